@@ -1,0 +1,29 @@
+# Finds every library the game uses and gives each one an imported target.
+# All of them come from Debian packages installed by scripts/setup.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Bullet's own CMake config is broken on Debian 12; pkg-config's is sound.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ship neither a CMake config nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  if(NOT TARGET Recast::${lib})
+    add_library(Recast::${lib} UNKNOWN IMPORTED)
+    set_target_properties(Recast::${lib} PROPERTIES
+      IMPORTED_LOCATION ${${lib}_LIBRARY}
+      INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+  endif()
+endforeach()

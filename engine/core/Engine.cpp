@@ -1,0 +1,380 @@
+#include "engine/core/Engine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::uint64_t hashName(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return h;
+}
+
+}  // namespace
+
+double FrameProfile::subsystemMs(std::string_view name) const {
+    for (const auto& s : subsystems)
+        if (name == s.name) return s.ms;
+    return 0.0;
+}
+
+// A scene being prepared on a loader thread.
+struct Engine::AsyncLoad {
+    std::shared_ptr<AsyncOperation> op;
+    std::unique_ptr<SceneBuilder> built;
+    std::thread worker;
+    std::uint64_t requestFrame = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    float workerProgress = 0.0f;  // guarded by mutex
+    bool workerDone = false;      // guarded by mutex
+
+    void report(float p) {
+        {
+            std::lock_guard lock(mutex);
+            workerProgress = std::max(workerProgress, p);
+        }
+        changed.notify_all();
+    }
+    // Blocks until the worker has got at least this far (or finished).
+    float waitFor(float atLeast) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return workerDone || workerProgress >= atLeast; });
+        return workerProgress;
+    }
+    float peek() {
+        std::lock_guard lock(mutex);
+        return workerDone ? 1.0f : workerProgress;
+    }
+    bool done() {
+        std::lock_guard lock(mutex);
+        return workerDone;
+    }
+};
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : m_options(options), m_random(options.seed) {
+    m_previous = g_current;
+    g_current = this;
+    Log::setMainThread();
+}
+
+Engine::~Engine() {
+    if (m_async && m_async->worker.joinable()) m_async->worker.join();
+    m_async.reset();
+    // Components' OnDestroy may still reach the engine (and its subsystems) through
+    // engine::current(), so the world goes first while everything else is here.
+    for (auto& s : m_subsystems) s->sceneUnloading();
+    m_world.clear();
+    m_subsystems.clear();
+    if (g_current == this) g_current = m_previous;
+}
+
+Engine& Engine::current() {
+    ENGINE_ASSERT(g_current != nullptr, "no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::setSeed(std::uint64_t seed) {
+    m_options.seed = seed;
+    m_random.setSeed(seed);
+}
+
+void Engine::timeSubsystem(Subsystem& s, double ms) {
+    for (auto& entry : m_profile.subsystems)
+        if (entry.name == s.name()) {
+            entry.ms += ms;
+            return;
+        }
+    m_profile.subsystems.push_back({s.name(), ms});
+}
+
+// One frame, top to bottom. Each phase is timed into m_profile.
+void Engine::runFrame(float unscaledSeconds) {
+    const auto frameStart = Clock::now();
+    for (auto& entry : m_profile.subsystems) entry.ms = 0.0;
+    Log::flushPending();
+
+    // Time: the frame counts for at most maximumDeltaTime, then the time scale applies.
+    m_time.unscaledDeltaTime = unscaledSeconds;
+    m_time.deltaTime = std::min(unscaledSeconds, m_time.maximumDeltaTime) * m_time.timeScale;
+    m_time.unscaledTime += unscaledSeconds;
+    m_time.time += m_time.deltaTime;
+    ++m_time.frameCount;
+    m_world.setFrameClock(m_time.frameCount, m_time.time);
+
+    // Input: poll devices.
+    for (auto& s : m_subsystems) {
+        const auto t = Clock::now();
+        s->beginFrame();
+        timeSubsystem(*s, msSince(t));
+    }
+
+    // Start calls of everything shown since the last frame.
+    auto t = Clock::now();
+    m_world.runStarts();
+    m_profile.starts = msSince(t);
+
+    // Fixed steps: FixedUpdate, then physics and contacts, as often as game time asks.
+    runFixedSteps();
+
+    // Start calls of objects made during the fixed steps, so they too start before Update.
+    t = Clock::now();
+    m_world.runStarts();
+    m_profile.starts += msSince(t);
+
+    // Navigation agents move before the game looks at them in Update.
+    for (auto& s : m_subsystems) {
+        const auto ts = Clock::now();
+        s->beforeUpdate(m_time.deltaTime);
+        timeSubsystem(*s, msSince(ts));
+    }
+
+    // Update.
+    t = Clock::now();
+    m_world.dispatch(Component::kUpdate);
+    m_profile.update = msSince(t);
+
+    // Timed routines that are due.
+    t = Clock::now();
+    m_world.routines().resumeDue(m_time.frameCount, m_time.time, m_time.unscaledTime);
+    m_profile.routines = msSince(t);
+
+    // LateUpdate (cameras follow what moved this frame).
+    t = Clock::now();
+    m_world.dispatch(Component::kLateUpdate);
+    m_profile.lateUpdate = msSince(t);
+
+    // End of frame: queued destroys, scene switches, background loads.
+    t = Clock::now();
+    endOfFrame();
+    m_profile.endOfFrame = msSince(t);
+    for (auto& s : m_subsystems) {
+        const auto ts = Clock::now();
+        s->endFrame();
+        timeSubsystem(*s, msSince(ts));
+    }
+    m_profile.total = msSince(frameStart);
+}
+
+void Engine::runFixedSteps() {
+    m_profile.fixedUpdate = 0.0;
+    m_profile.fixedSteps = 0;
+    const float step = m_time.fixedDeltaTime;
+    if (step <= 0.0f) return;
+    const double frameTime = m_time.time;
+    const float frameDelta = m_time.deltaTime;
+    // A step is due whenever a whole step of game time has passed since the last one.
+    // The small tolerance keeps 1/60 s frames from drifting through float rounding.
+    while (m_time.fixedTime + step <= frameTime + 1e-7) {
+        m_time.fixedTime += step;
+        m_time.time = m_time.fixedTime;
+        m_time.deltaTime = step;
+        m_time.inFixedStep = true;
+        m_world.setFrameClock(m_time.frameCount, m_time.time);
+
+        auto t = Clock::now();
+        m_world.dispatch(Component::kFixedUpdate);
+        m_profile.fixedUpdate += msSince(t);
+        for (auto& s : m_subsystems) {
+            const auto ts = Clock::now();
+            s->fixedStep(step);
+            timeSubsystem(*s, msSince(ts));
+        }
+        ++m_profile.fixedSteps;
+    }
+    m_time.inFixedStep = false;
+    m_time.time = frameTime;
+    m_time.deltaTime = frameDelta;
+    m_world.setFrameClock(m_time.frameCount, m_time.time);
+    for (auto& s : m_subsystems) {
+        const auto ts = Clock::now();
+        s->afterFixedSteps(m_profile.fixedSteps);
+        timeSubsystem(*s, msSince(ts));
+    }
+}
+
+void Engine::runGui() { m_world.dispatch(Component::kOnGUI); }
+
+void Engine::endOfFrame() {
+    m_world.processDestroys(m_time.time);
+    if (!m_pendingScene.empty()) {
+        const std::string name = std::move(m_pendingScene);
+        m_pendingScene.clear();
+        if (auto built = build(name, {})) switchTo(std::move(built));
+    }
+    pumpAsyncLoad();
+    m_world.compactCallLists();
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+std::unique_ptr<SceneBuilder> Engine::build(const std::string& name,
+                                            std::function<void(float)> progress) {
+    const SceneBuildFn* fn = SceneRegistry::findScene(name);
+    if (!fn) return nullptr;
+    // Builders draw from their own generator, seeded from the run's seed and the scene,
+    // so a scene comes out the same whichever thread builds it.
+    auto builder = std::make_unique<SceneBuilder>(name, m_options.seed ^ hashName(name));
+    const float subsystemShare = m_subsystems.empty() ? 0.0f : 0.3f;
+    if (progress) builder->setProgressSink([&, progress](float f) { progress(f * (1.0f - subsystemShare)); });
+    (*fn)(*builder);
+    builder->setProgressSink({});
+    if (progress) progress(1.0f - subsystemShare);
+    for (std::size_t i = 0; i < m_subsystems.size(); ++i) {
+        m_subsystems[i]->prepareScene(*builder);
+        if (progress)
+            progress(1.0f - subsystemShare +
+                     subsystemShare * static_cast<float>(i + 1) / static_cast<float>(m_subsystems.size()));
+    }
+    return builder;
+}
+
+void Engine::switchTo(std::unique_ptr<SceneBuilder> built) {
+    for (auto& s : m_subsystems) s->sceneUnloading();
+    m_world.unloadScene();
+    // A destroy queued for an object of the old scene no longer has a target.
+    m_world.processDestroys(m_time.time);
+    m_sceneName = built->sceneName();
+    for (auto& s : m_subsystems) s->installScene(*built);
+    logInfo("scene", "switched to \"{}\"", m_sceneName);
+    m_world.adopt(std::move(built->roots()));
+}
+
+bool Engine::loadScene(std::string_view name) {
+    if (!SceneRegistry::findScene(name)) {
+        logError("scene", "no scene named \"{}\"", name);
+        return false;
+    }
+    m_pendingScene = std::string(name);
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    auto built = build(std::string(name), {});
+    if (!built) {
+        logError("scene", "no scene named \"{}\"", name);
+        return false;
+    }
+    switchTo(std::move(built));
+    Log::flushPending();
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
+    if (!SceneRegistry::findScene(name)) {
+        logError("scene", "no scene named \"{}\"", name);
+        return nullptr;
+    }
+    if (m_async) {
+        logWarning("scene", "a background load of \"{}\" is running; \"{}\" waits for it",
+                   m_async->op->sceneName(), name);
+        if (m_async->worker.joinable()) m_async->worker.join();
+        m_async.reset();
+    }
+    auto load = std::make_unique<AsyncLoad>();
+    load->op = std::make_shared<AsyncOperation>();
+    load->op->m_sceneName = std::string(name);
+    load->requestFrame = m_time.frameCount;
+    AsyncLoad* raw = load.get();
+    const std::string sceneName(name);
+    load->worker = std::thread([this, raw, sceneName] {
+        auto built = build(sceneName, [raw](float p) { raw->report(p); });
+        {
+            std::lock_guard lock(raw->mutex);
+            raw->built = std::move(built);
+            raw->workerDone = true;
+            raw->workerProgress = 1.0f;
+        }
+        raw->changed.notify_all();
+    });
+    m_async = std::move(load);
+    return m_async->op;
+}
+
+void Engine::pumpAsyncLoad() {
+    if (!m_async) return;
+    AsyncLoad& load = *m_async;
+    AsyncOperation& op = *load.op;
+    bool ready;
+    if (m_options.deterministic) {
+        // Progress advances one step a frame and never runs ahead of the real work;
+        // the switch happens exactly kDeterministicLoadFrames after the request.
+        const auto frames = static_cast<float>(m_time.frameCount - load.requestFrame);
+        const float gate = std::min(1.0f, frames / static_cast<float>(kDeterministicLoadFrames));
+        load.waitFor(gate);
+        op.m_progress = std::min(gate, 0.9f + 0.1f * static_cast<float>(op.allowSceneActivation && gate >= 1.0f));
+        ready = gate >= 1.0f;
+        if (ready) load.waitFor(1.0f);
+    } else {
+        op.m_progress = std::min(load.peek(), 0.9f);
+        ready = load.done();
+    }
+    if (!ready || !op.allowSceneActivation) return;
+    load.worker.join();
+    Log::flushPending();
+    if (load.built) switchTo(std::move(load.built));
+    op.m_progress = 1.0f;
+    op.m_done = true;
+    m_async.reset();
+}
+
+GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, GameObject* parent) {
+    if (!tmpl) {
+        logWarning("scene", "instantiate of a missing template \"{}\"", tmpl.name());
+        return nullptr;
+    }
+    SceneBuilder builder(tmpl.name(), m_options.seed ^ hashName(tmpl.name()) ^ ++m_templateCount);
+    GameObject* root = (*tmpl.build())(builder);
+    if (!root) return nullptr;
+    std::unique_ptr<GameObject> owned;
+    for (auto& r : builder.roots())
+        if (r.get() == root) owned = std::move(r);
+    ENGINE_ASSERT(owned != nullptr, "a template must return one of its builder's roots");
+    if (parent) {
+        // Local pose relative to the new parent, as the commercial engines do.
+        owned->transform().setLocalPosition(Vec3(glm::inverse(parent->transform().localToWorldMatrix()) *
+                                                 Vec4(position, 1.0f)));
+        owned->transform().setLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
+    } else {
+        owned->transform().setLocalPosition(position);
+        owned->transform().setLocalRotation(rotation);
+    }
+    return m_world.adopt(std::move(owned), parent);
+}
+
+// ---- handles in reflection -------------------------------------------------------------
+
+namespace detail {
+Json objectPathJson(const GameObject* object) {
+    return object ? Json(object->path()) : Json(nullptr);
+}
+GameObject* objectFromPathJson(const Json& j, bool& ok) {
+    ok = false;
+    if (j.is_null()) {
+        ok = true;
+        return nullptr;
+    }
+    if (!j.is_string() || !Engine::currentOrNull()) return nullptr;
+    GameObject* o = Engine::current().world().find(j.get<std::string>(), true);
+    ok = o != nullptr;
+    return o;
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#pragma once
+// The engine: the world, the frame, time, the random generator, scenes and the
+// subsystems (input, physics, navigation, rendering, audio) that plug into the frame.
+//
+// One engine is current at a time (the newest one made); game code reaches it through
+// the free functions at the bottom of this file.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct TimeState {
+    // Seconds of game time since the last frame (capped, then scaled); inside
+    // FixedUpdate and physics it is the fixed step.
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    // 0 stops fixed steps, physics and timed waits; per-frame calls go on.
+    float timeScale = 1.0f;
+    // A frame never counts for more than this much unscaled time.
+    float maximumDeltaTime = 0.3333f;
+    double time = 0.0;          // game time at the start of this frame (or fixed step)
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;     // game time of the last fixed step
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// A part of the engine that takes part in the frame. Every hook is optional.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual const char* name() const = 0;
+
+    // Start of the frame, before Start calls: poll devices.
+    virtual void beginFrame() {}
+    // After each fixed step's FixedUpdate calls: step physics, report contacts.
+    virtual void fixedStep(float /*step*/) {}
+    // After all fixed steps of the frame (input latches are released here).
+    virtual void afterFixedSteps(int /*stepsRun*/) {}
+    // Before the frame's Update calls: move navigation agents.
+    virtual void beforeUpdate(float /*deltaTime*/) {}
+    // After the end-of-frame destroys and scene switches.
+    virtual void endFrame() {}
+
+    // A scene has been built but is not live. May run on a loader thread: touch only
+    // the builder's objects and this subsystem's own staging data.
+    virtual void prepareScene(SceneBuilder& /*scene*/) {}
+    // On the main thread, after the old scene is gone and before the new one's
+    // objects are woken: install what prepareScene made.
+    virtual void installScene(SceneBuilder& /*scene*/) {}
+    // On the main thread, before the current scene's objects are destroyed.
+    virtual void sceneUnloading() {}
+};
+
+// Milliseconds spent in each phase of the last frame.
+struct FrameProfile {
+    double starts = 0, fixedUpdate = 0, update = 0, routines = 0, lateUpdate = 0,
+           endOfFrame = 0, total = 0;
+    int fixedSteps = 0;
+    struct SubsystemTime {
+        const char* name;
+        double ms;
+    };
+    std::vector<SubsystemTime> subsystems;  // summed over the subsystem's hooks
+    double subsystemMs(std::string_view name) const;
+};
+
+class Engine {
+public:
+    struct Options {
+        std::uint64_t seed = 0x5eed;
+        // Headless runs: a background scene load finishes on a frame that does not
+        // depend on thread timing.
+        bool deterministic = true;
+    };
+
+    Engine();
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    World& world() { return m_world; }
+    RoutineScheduler& routines() { return m_world.routines(); }
+    Random& random() { return m_random; }
+    TimeState& time() { return m_time; }
+    const TimeState& time() const { return m_time; }
+    const FrameProfile& profile() const { return m_profile; }
+    const Options& options() const { return m_options; }
+    void setSeed(std::uint64_t seed);
+
+    // Subsystems run in the order they were added.
+    template <typename T>
+    T* addSubsystem(std::unique_ptr<T> subsystem) {
+        T* raw = subsystem.get();
+        m_subsystems.push_back(std::move(subsystem));
+        return raw;
+    }
+    template <typename T>
+    T* subsystem() const {
+        for (const auto& s : m_subsystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Runs one frame of `unscaledSeconds` (headless: exactly 1/60).
+    void runFrame(float unscaledSeconds);
+    // Immediate-mode GUI pass; the renderer calls it between its GUI begin and end.
+    void runGui();
+
+    // ---- scenes --------------------------------------------------------------------
+    // Switches at the end of this frame. False when no scene has that name.
+    bool loadScene(std::string_view name);
+    // Switches now (outside a frame): start-up and scripts.
+    bool loadSceneNow(std::string_view name);
+    // Prepares the scene on a loader thread; it switches in at the end of a later
+    // frame. Returns nothing when no scene has that name.
+    std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+    const std::string& activeSceneName() const { return m_sceneName; }
+    // Frames a deterministic background load takes from request to switch.
+    static constexpr int kDeterministicLoadFrames = 30;
+
+    GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+
+private:
+    struct AsyncLoad;
+
+    void runFixedSteps();
+    void endOfFrame();
+    void switchTo(std::unique_ptr<SceneBuilder> built);
+    std::unique_ptr<SceneBuilder> build(const std::string& name, std::function<void(float)> progress);
+    void pumpAsyncLoad();
+    void timeSubsystem(Subsystem& s, double ms);
+
+    Options m_options;
+    TimeState m_time;
+    Random m_random;
+    World m_world;
+    std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+    FrameProfile m_profile;
+    std::string m_sceneName;
+    std::string m_pendingScene;
+    std::unique_ptr<AsyncLoad> m_async;
+    std::uint64_t m_templateCount = 0;
+    Engine* m_previous = nullptr;
+};
+
+// ---- what game code calls ------------------------------------------------------------
+inline TimeState& time() { return Engine::current().time(); }
+inline Random& random() { return Engine::current().random(); }
+inline World& world() { return Engine::current().world(); }
+
+// Active objects by name or path ("Canvas/txt"); includeHidden finds hidden ones too.
+inline GameObject* find(std::string_view nameOrPath, bool includeHidden = false) {
+    return world().find(nameOrPath, includeHidden);
+}
+inline GameObject* findWithTag(std::string_view tag) { return world().findWithTag(tag); }
+inline std::vector<GameObject*> findObjectsWithTag(std::string_view tag) {
+    return world().findObjectsWithTag(tag);
+}
+inline GameObject* createObject(std::string name, GameObject* parent = nullptr) {
+    return world().createObject(std::move(name), parent);
+}
+inline void destroy(GameObject* object, float delay = 0.0f) { world().destroy(object, delay); }
+inline void destroy(Component* component, float delay = 0.0f) { world().destroy(component, delay); }
+inline void dontDestroyOnLoad(GameObject* object) { world().markPersistent(object); }
+inline Template loadTemplate(std::string_view name) { return Template::load(name); }
+inline GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation = kQuatIdentity,
+                               GameObject* parent = nullptr) {
+    return Engine::current().instantiate(tmpl, position, rotation, parent);
+}
+inline bool loadScene(std::string_view name) { return Engine::current().loadScene(name); }
+inline std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name) {
+    return Engine::current().loadSceneAsync(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The engine log. Every line has a type and a subsystem tag ("save", "physics").
+//
+// Lines go to standard error (filtered by the level set with --log-level), to every
+// listener of messageReceived() (on-screen consoles), and to the one callback slot
+// set with setCallback() (the latest setter wins). Scripts read recent lines through
+// takeCaptured().
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+const char* logTypeName(LogType type);
+
+class Log {
+public:
+    // (message, stack trace, type). Our stack trace is the subsystem tag.
+    using MessageEvent = Event<const std::string&, const std::string&, LogType>;
+    using Callback = std::function<void(const std::string&, const std::string&, LogType)>;
+
+    static MessageEvent& messageReceived();
+    static void setCallback(Callback callback);
+
+    // Least severe type written to standard error: Log shows everything, Warning
+    // hides plain log lines, Error shows only errors, asserts and exceptions.
+    static void setStderrLevel(LogType least);
+    static void setStderrEnabled(bool enabled);
+
+    static void write(LogType type, std::string_view tag, std::string_view text);
+
+    // Lines written on other threads are held until the main thread flushes them.
+    static void setMainThread();
+    static void flushPending();
+
+    // Lines written since the last call, formatted "type [tag] text".
+    static std::vector<std::string> takeCaptured();
+};
+
+template <typename... Args>
+void logInfo(std::string_view tag, fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogType::Log, tag, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void logWarning(std::string_view tag, fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogType::Warning, tag, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void logError(std::string_view tag, fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogType::Error, tag, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace engine
+
+// A programmer's bug: log it as an assert with its message, then stop.
+#define ENGINE_ASSERT(cond, msg)                                          \
+    do {                                                                  \
+        if (!(cond)) ::engine::detail::assertFailed(#cond, msg, __FILE__, __LINE__); \
+    } while (0)
+
+namespace engine::detail {
+[[noreturn]] void assertFailed(const char* cond, std::string_view msg, const char* file, int line);
+}

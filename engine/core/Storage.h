@@ -1,0 +1,55 @@
+#pragma once
+// The persistent data folder and the local date.
+//
+// Files are addressed by plain name inside the data folder ("data.txt"); names with
+// a path separator or ".." are refused, so nothing outside the folder can be reached.
+// The folder is SDL's per-user folder unless --data-dir (setDataDir) overrides it.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Storage {
+public:
+    static void setDataDir(std::filesystem::path dir);
+    // The folder, created on first use.
+    static const std::filesystem::path& dataDir();
+    // Full path of a file in the folder ("" for a refused name).
+    static std::string pathOf(std::string_view name);
+
+    static bool exists(std::string_view name);
+    // The whole file, or nothing when it is missing or unreadable.
+    static std::optional<std::string> readFile(std::string_view name);
+    // Replaces the whole file without ever leaving a half-written one: the text goes
+    // to a temporary file in the same folder, is flushed to disk, then renamed over
+    // the old file. Returns false (and logs) when the write fails; the old file is
+    // then untouched.
+    [[nodiscard]] static bool writeFile(std::string_view name, std::string_view text);
+    [[nodiscard]] static bool copyFile(std::string_view from, std::string_view to);
+
+    // Tests: make writes of a file fail after its temporary file has been partly written
+    // (as a full disk or a crash would). Pass an empty function to switch off.
+    static void setWriteFault(std::function<bool(std::string_view name)> shouldFail);
+};
+
+struct Date {
+    int year = 1970;
+    int month = 1;  // 1 to 12
+    int day = 1;    // 1 to 31
+    friend bool operator==(const Date&, const Date&) = default;
+};
+
+class Clock {
+public:
+    // The local date: the machine's, unless a test or script has set one.
+    static Date today();
+    static void setToday(std::optional<Date> date);
+    // Parses "YYYY-MM-DD".
+    static std::optional<Date> parse(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Vec3 Transform::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+void Transform::setLocalEulerAngles(Vec3 degrees) { m_localRotation = quatFromEuler(degrees); }
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                 glm::scale(Mat4(1.0f), m_localScale);
+    const GameObject* p = m_owner.parent();
+    return p ? p->transform().localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+    const GameObject* p = m_owner.parent();
+    return p ? p->transform().transformPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const GameObject* p = m_owner.parent();
+    m_localPosition = p ? p->transform().inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    const GameObject* p = m_owner.parent();
+    return p ? p->transform().rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::setRotation(Quat world) {
+    const GameObject* p = m_owner.parent();
+    m_localRotation = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+}
+
+Vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
+void Transform::setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+
+Vec3 Transform::lossyScale() const {
+    const GameObject* p = m_owner.parent();
+    return p ? p->transform().lossyScale() * m_localScale : m_localScale;
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+    if (space == Space::Self) delta = rotation() * delta;
+    setPosition(position() + delta);
+}
+
+void Transform::rotate(Vec3 degrees, Space space) {
+    const Quat q = quatFromEuler(degrees);
+    if (space == Space::Self)
+        m_localRotation = glm::normalize(m_localRotation * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
+    const Vec3 dir = worldPoint - position();
+    if (glm::length(dir) > 1e-6f) setRotation(lookRotation(dir, worldUp));
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = m_owner.parent();
+    return p ? &p->transform() : nullptr;
+}
+std::size_t Transform::childCount() const { return m_owner.childCount(); }
+Transform* Transform::child(std::size_t index) const {
+    GameObject* c = m_owner.child(index);
+    return c ? &c->transform() : nullptr;
+}
+Transform* Transform::find(std::string_view path) const {
+    GameObject* c = m_owner.findChild(path);
+    return c ? &c->transform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/input/Input.h"
+
+#include <cmath>
+
+namespace engine {
+
+Input* Input::get() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->subsystem<Input>() : nullptr;
+}
+
+bool Input::pointerWentDown() const {
+    const Engine* e = Engine::currentOrNull();
+    return e && e->time().inFixedStep ? m_downFixed : m_downFrame;
+}
+
+bool Input::pointerWentUp() const {
+    const Engine* e = Engine::currentOrNull();
+    return e && e->time().inFixedStep ? m_upFixed : m_upFrame;
+}
+
+bool Input::keyHeld(std::string_view key) const {
+    auto it = m_keys.find(std::string(key));
+    return it != m_keys.end() && it->second.held;
+}
+
+bool Input::keyWentDown(std::string_view key) const {
+    auto it = m_keys.find(std::string(key));
+    if (it == m_keys.end()) return false;
+    const Engine* e = Engine::currentOrNull();
+    return e && e->time().inFixedStep ? it->second.downFixed : it->second.downFrame;
+}
+
+bool Input::keyWentUp(std::string_view key) const {
+    auto it = m_keys.find(std::string(key));
+    if (it == m_keys.end()) return false;
+    const Engine* e = Engine::currentOrNull();
+    return e && e->time().inFixedStep ? it->second.upFixed : it->second.upFrame;
+}
+
+void Input::pointerDown(Vec2 position) {
+    m_position = position;
+    m_held = true;
+    m_pendingDown = true;
+}
+
+void Input::pointerMove(Vec2 position) { m_position = position; }
+
+void Input::pointerUp(Vec2 position) {
+    m_position = position;
+    if (!m_held && !m_pendingDown) return;
+    m_held = false;
+    m_pendingUp = true;
+}
+
+void Input::key(std::string_view key, bool down) {
+    auto& state = m_keys[std::string(key)];
+    auto& pending = m_pendingKeys[std::string(key)];
+    if (down && !state.held) pending.first = true;
+    if (!down && state.held) pending.second = true;
+    state.held = down;
+}
+
+void Input::setGamepadStick(Vec2 stick) {
+    constexpr float kDeadZone = 0.2f;
+    const float len = glm::length(stick);
+    m_stick = len < kDeadZone ? Vec2(0.0f) : stick / std::max(len, 1.0f);
+}
+
+void Input::releaseAll() {
+    if (m_held) pointerUp(m_position);
+    for (auto& [name, state] : m_keys)
+        if (state.held) key(name, false);
+    m_stick = Vec2(0.0f);
+}
+
+void Input::beginFrame() {
+    m_downFrame = m_pendingDown;
+    m_upFrame = m_pendingUp;
+    m_downFixed = m_downFixed || m_pendingDown;
+    m_upFixed = m_upFixed || m_pendingUp;
+    m_pendingDown = m_pendingUp = false;
+    for (auto& [name, state] : m_keys) {
+        auto it = m_pendingKeys.find(name);
+        const bool down = it != m_pendingKeys.end() && it->second.first;
+        const bool up = it != m_pendingKeys.end() && it->second.second;
+        state.downFrame = down;
+        state.upFrame = up;
+        state.downFixed = state.downFixed || down;
+        state.upFixed = state.upFixed || up;
+    }
+    m_pendingKeys.clear();
+}
+
+void Input::afterFixedSteps(int stepsRun) {
+    // Latches hold until at least one fixed step has seen them.
+    if (stepsRun == 0) return;
+    m_downFixed = m_upFixed = false;
+    for (auto& [name, state] : m_keys) state.downFixed = state.upFixed = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The player's input: the primary pointer (left mouse button or first finger), the
+// keyboard and a gamepad's left stick.
+//
+// Screen positions are in pixels of the 1080 x 1920 reference screen with the origin
+// at the bottom left, whatever the window's real size (the window maps its pixels
+// onto the letterboxed reference screen). Devices and scripts feed events in through
+// the feed functions; game code reads the state.
+//
+// Went-down and went-up: in Update they tell whether the press or release happened
+// since the last frame; in FixedUpdate they stay set until a fixed step has seen them,
+// so a tap that starts and ends between two physics steps is never lost.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+inline constexpr float kReferenceWidth = 1080.0f;
+inline constexpr float kReferenceHeight = 1920.0f;
+
+class Input : public Subsystem {
+public:
+    const char* name() const override { return "input"; }
+
+    static Input* get();  // the current engine's input, or nullptr
+
+    // ---- reading -------------------------------------------------------------------
+    Vec2 pointerPosition() const { return m_position; }
+    bool pointerHeld() const { return m_held; }
+    bool pointerWentDown() const;
+    bool pointerWentUp() const;
+    // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
+    // "Return", "Escape", "F1", "F11" ...
+    bool keyHeld(std::string_view key) const;
+    bool keyWentDown(std::string_view key) const;
+    bool keyWentUp(std::string_view key) const;
+    // Gamepad left stick, each axis -1 to 1 with screen-up positive, dead zone applied.
+    Vec2 gamepadStick() const { return m_stick; }
+    // When the retained UI or the GUI owns the pointer this frame (a press on a button),
+    // the game's joystick should not react to it.
+    bool pointerOverUi() const { return m_pointerOverUi; }
+    void setPointerOverUi(bool over) { m_pointerOverUi = over; }
+
+    // ---- feeding (devices, scripts) ------------------------------------------------
+    void pointerDown(Vec2 position);
+    void pointerMove(Vec2 position);
+    void pointerUp(Vec2 position);
+    void pointerUp() { pointerUp(m_position); }
+    void key(std::string_view key, bool down);
+    void setGamepadStick(Vec2 stick);
+    // Drops every held key and the pointer (focus loss).
+    void releaseAll();
+
+    // ---- frame hooks ---------------------------------------------------------------
+    void beginFrame() override;
+    void afterFixedSteps(int stepsRun) override;
+
+private:
+    struct KeyState {
+        bool held = false;
+        bool downFrame = false, upFrame = false;  // since the previous frame
+        bool downFixed = false, upFixed = false;  // until a fixed step has run
+    };
+
+    Vec2 m_position{0.0f};
+    bool m_held = false;
+    // Events fed since the last beginFrame, promoted to frame state there.
+    bool m_pendingDown = false, m_pendingUp = false;
+    bool m_downFrame = false, m_upFrame = false;
+    bool m_downFixed = false, m_upFixed = false;
+    bool m_pointerOverUi = false;
+    Vec2 m_stick{0.0f};
+    std::unordered_map<std::string, KeyState> m_keys;
+    std::unordered_map<std::string, std::pair<bool, bool>> m_pendingKeys;  // down, up
+};
+
+}  // namespace engine
