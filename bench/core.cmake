@@ -1,0 +1,1 @@
+crush_bench(bench_core SOURCES CoreBench.cpp LIBS crush_core)

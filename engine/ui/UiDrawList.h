@@ -1,0 +1,56 @@
+#pragma once
+// What the retained UI hands the renderer each frame: plain data, no GL.
+//
+// Positions are in pixels of the 1080 x 1920 reference screen, origin bottom left;
+// the renderer maps the reference screen onto the letterboxed window. Commands are
+// drawn in order (back to front) with alpha blending. A command's texture is a CPU
+// image owned by the UI (sprite atlas, font atlas); the renderer uploads it again
+// whenever its version changes.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+struct UiTexture {
+    std::uint32_t id = 0;       // stable for the texture's life, never 0 for a real one
+    std::uint32_t version = 0;  // bumped whenever pixels change
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
+};
+
+struct UiVertex {
+    Vec2 position;      // reference-screen pixels
+    Vec2 uv;            // 0..1 over the texture, v = 0 at the top row
+    std::uint32_t rgba; // colour multiplier, 0xAABBGGRR (R in the low byte)
+};
+
+struct UiDrawCommand {
+    const UiTexture* texture = nullptr;  // nullptr: untextured (white)
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+struct UiDrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<UiDrawCommand> commands;
+
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+inline std::uint32_t packColor(Vec4 c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f);
+    };
+    return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
+}
+
+}  // namespace engine::ui
