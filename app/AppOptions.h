@@ -1,0 +1,21 @@
+#pragma once
+// The command line of crush-derby, parsed once in main().
+
+#include <cstdint>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    bool demo = false;             // headless autopilot match with a summary
+    std::string scene;             // start scene; empty: the splash (or nothing with --script)
+    long frames = -1;              // stop after this many frames; -1: run until quit
+    std::uint64_t seed = 0x5eed;
+    std::string dataDir;           // empty: the per-user data folder
+    std::string script;            // automation script
+    std::string logLevel = "log";  // log, warning, error
+    std::string screenshot;        // PNG written after --frames frames (windowed)
+    int fpsCap = 0;                // 0: vsync only
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+};
