@@ -152,6 +152,16 @@ Component* GameObject::attach(std::unique_ptr<Component> component, std::string_
     return raw;
 }
 
+bool GameObject::sendMessage(std::string_view message) {
+    bool understood = false;
+    // By index: a handler may add components.
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (!c->m_destroyed && c->handleMessage(message)) understood = true;
+    }
+    return understood;
+}
+
 Component* GameObject::getComponent(std::string_view typeName) const {
     for (const auto& c : m_components)
         if (!c->m_destroyed && c->m_typeName == typeName) return c.get();

@@ -111,6 +111,9 @@ public:
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    // Offers a named message to every component; true when one understood it.
+    bool sendMessage(std::string_view message);
+
     bool isLive() const { return m_world != nullptr; }
     World* world() const { return m_world; }
     bool isDestroyQueued() const { return m_destroyQueued; }

@@ -75,6 +75,7 @@ void Input::releaseAll() {
 }
 
 void Input::beginFrame() {
+    m_frameText = std::exchange(m_text, {});
     m_downFrame = m_pendingDown;
     m_upFrame = m_pendingUp;
     m_downFixed = m_downFixed || m_pendingDown;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -53,6 +54,12 @@ public:
     void pointerUp() { pointerUp(m_position); }
     void key(std::string_view key, bool down);
     void setGamepadStick(Vec2 stick);
+    // UTF-8 text typed since the last frame (the window's text input). The UI's
+    // focused input field takes it with takeText(); editing keys arrive as keys
+    // ("Backspace", "Return", "Delete", "Left", "Right").
+    void feedText(std::string_view utf8) { m_text += utf8; }
+    std::string takeText() { return std::exchange(m_frameText, {}); }
+    const std::string& frameText() const { return m_frameText; }
     // Drops every held key and the pointer (focus loss).
     void releaseAll();
 
@@ -75,6 +82,7 @@ private:
     bool m_downFixed = false, m_upFixed = false;
     bool m_pointerOverUi = false;
     Vec2 m_stick{0.0f};
+    std::string m_text, m_frameText;
     std::unordered_map<std::string, KeyState> m_keys;
     std::unordered_map<std::string, std::pair<bool, bool>> m_pendingKeys;  // down, up
 };
