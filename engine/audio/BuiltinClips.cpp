@@ -7,6 +7,8 @@
 
 #include "engine/audio/BuiltinClips.h"
 
+#include <algorithm>
+
 #include "engine/audio/Synth.h"
 
 namespace engine {
@@ -248,6 +250,7 @@ std::vector<float> coin() {
 // 8 bars of 4/4 at 128 beats a minute (exactly 15 s), A minor: Am F C G | Am F G E.
 // Every voice is written into the buffer modulo its length, so the tails of the last
 // notes ring on over the first beat and the loop is seamless by construction.
+// The clip begins 10 ms before the first beat (see music()).
 
 constexpr int kStepFrames = 5625;  // a sixteenth note at 128 bpm, in frames
 constexpr int kStepsPerBar = 16;
@@ -400,6 +403,9 @@ std::vector<float> music() {
         const float duck = 1.0f - 0.35f * decay(sinceBeat, 0.2f);
         buf[i] = drive(beat.samples[i] + (bassline.samples[i] + arp.samples[i]) * duck + tune.samples[i], 1.2f);
     }
+    // The loop starts 10 ms before the first downbeat, so the seam falls in the quiet
+    // end of the snare roll instead of on the attack of a kick.
+    std::rotate(buf.begin(), buf.end() - framesFor(0.01f), buf.end());
     normalize(buf, 0.75f);
     return buf;
 }
