@@ -22,8 +22,9 @@ namespace engine {
 using Json = nlohmann::json;
 
 // Floats go out as the shortest decimal that reads back as the same float, so a
-// script sees 0.3 rather than 0.30000001192092896.
-double jsonFloat(float v);
+// script sees 0.3 rather than 0.30000001192092896, and whole values as integers
+// ([1.5,0,3], not [1.5,0.0,3.0]).
+Json jsonFloat(float v);
 
 // How one field type converts to and from JSON. Specialise for new types;
 // set() returns false when the JSON value does not fit the type.
