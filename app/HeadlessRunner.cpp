@@ -13,6 +13,8 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A headless run with neither --frames nor a script stops here unless the game
 // asks to quit earlier (the demo match does).
 constexpr long kDefaultFrameLimit = 60L * 60 * 10;
+// The demo plays at most this long if the game does not end it first.
+constexpr long kDemoFrameLimit = 60L * 60 * 3;
 }  // namespace
 
 int runHeadless(engine::Engine& engine, const AppOptions& options) {
@@ -34,7 +36,7 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         return 1;
     }
 
-    const long limit = options.frames >= 0 ? options.frames : kDefaultFrameLimit;
+    const long limit = options.frames >= 0 ? options.frames : (options.demo ? kDemoFrameLimit : kDefaultFrameLimit);
     long frame = 0;
     while (frame < limit && !engine.quitRequested()) {
         engine.runFrame(kFrameSeconds);
