@@ -18,7 +18,7 @@ TEST_F(GameManagerTest, FirstLaunchWritesTheNewPlayerLineWithToday) {
     EXPECT_EQ(p.level, 1);
 }
 
-TEST_F(GameManagerTest, LoadsTheSaveBeforeItsFirstFrameOnly) {
+TEST_F(GameManagerTest, ReadsTheSaveBeforeItsFirstFrameAndWritesNothing) {
     writeSave("|2350|3|1|2|0,7|14|0|1|0|812|40|9|31|");
     ASSERT_TRUE(eng->loadSceneNow(kBootScene));
     EXPECT_EQ(Playerinfo::Instance().gold, 10000);  // created, not started yet
