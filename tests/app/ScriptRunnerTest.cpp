@@ -145,3 +145,47 @@ TEST_F(ScriptRunnerTest, DumpAndLogWriteToTheScriptOutput) {
     EXPECT_NE(text.find("\"speed\":2.5"), std::string::npos);
     EXPECT_NE(text.find("switched to \"script_fixture\""), std::string::npos) << text;
 }
+
+namespace {
+// Wanders by the engine's random generator, turns on a timed routine: enough moving
+// parts for a run to diverge if anything depended on the wall clock.
+class Wanderer : public engine::Component {
+public:
+    int turns = 0;
+    void Start() override { startRoutine(turnNowAndThen()); }
+    void FixedUpdate() override {
+        transform().translate({engine::random().range(-1.0f, 1.0f), 0, 0.1f});
+    }
+    engine::Routine turnNowAndThen() {
+        for (;;) {
+            co_await engine::WaitForSeconds{engine::random().range(0.1f, 0.5f)};
+            transform().rotate({0, static_cast<float>(engine::random().range(0, 360)), 0});
+            ++turns;
+        }
+    }
+    void reflect(engine::Fields& f) override { f.add("turns", turns); }
+};
+}  // namespace
+
+TEST(DeterminismTest, TheSameSeedAndScriptGiveTheSameRunFrameForFrame) {
+    engine::SceneRegistry::registerScene("determinism_fixture", [](SceneBuilder& b) {
+        for (int i = 0; i < 20; ++i) b.create("w" + std::to_string(i))->addComponent<Wanderer>();
+    });
+    const std::string script = "seed 99\nscene determinism_fixture\nseconds 3\ndump\nseconds 2\ndump\n";
+    std::vector<std::string> runs;
+    for (int run = 0; run < 2; ++run) {
+        Engine engine;
+        std::ostringstream out, err;
+        ScriptRunner runner(
+            engine,
+            [&engine] {
+                engine.runFrame(1.0f / 60.0f);
+                return true;
+            },
+            out, err);
+        ASSERT_EQ(runner.runText(script, "determinism.txt"), 0) << err.str();
+        runs.push_back(out.str());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0].find("\"turns\""), std::string::npos);
+}
