@@ -16,7 +16,8 @@ constexpr int kBlockFrames = engine::kAudioSampleRate / 100;  // 10 ms
 // pitched: every voice at its own playback rate (the interpolating path); otherwise
 // all at pitch 1 (the straight multiply-add path).
 void fillMixer(engine::Mixer& mixer, bool pitched) {
-    const char* names[] = {"engine_hum", "crunch", "splat", "explosion", "music", "coin", "levelup", "click"};
+    const char* names[] = {"engine_hum", "crunch", "splat",   "explosion",
+                           "music",      "coin",   "levelup", "click"};
     for (int i = 0; i < kVoices; ++i) {
         engine::MixerCommand c;
         c.type = engine::MixerCommand::Type::Start;
@@ -42,8 +43,12 @@ void mixBlock(benchmark::State& state, bool pitched) {
     state.SetItemsProcessed(state.iterations() * kBlockFrames * kVoices);
 }
 
-void BM_Mix16Voices10ms(benchmark::State& state) { mixBlock(state, false); }
-void BM_Mix16Voices10msPitched(benchmark::State& state) { mixBlock(state, true); }
+void BM_Mix16Voices10ms(benchmark::State& state) {
+    mixBlock(state, false);
+}
+void BM_Mix16Voices10msPitched(benchmark::State& state) {
+    mixBlock(state, true);
+}
 
 }  // namespace
 

@@ -8,11 +8,17 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { leaveSystem(); }
+AudioSource::~AudioSource() {
+    leaveSystem();
+}
 
-void AudioSource::setClip(std::string_view name) { m_clip = ClipLibrary::find(name); }
+void AudioSource::setClip(std::string_view name) {
+    m_clip = ClipLibrary::find(name);
+}
 
-void AudioSource::setClip(ClipPtr clip) { m_clip = std::move(clip); }
+void AudioSource::setClip(ClipPtr clip) {
+    m_clip = std::move(clip);
+}
 
 VoiceParams AudioSource::currentParams() const {
     return {mute ? 0.0f : volume, pitch, loop};
@@ -21,13 +27,15 @@ VoiceParams AudioSource::currentParams() const {
 // The audio system to play on, or nullptr with one warning per source.
 AudioSystem* AudioSource::system(const char* action) {
     const char* why = nullptr;
-    if (!isActiveAndEnabled()) why = "it is not shown";
-    else if (!m_system) why = "there is no audio subsystem";
+    if (!isActiveAndEnabled())
+        why = "it is not shown";
+    else if (!m_system)
+        why = "there is no audio subsystem";
     if (!why) return m_system;
     if (!m_warned) {
         m_warned = true;
-        logWarning("audio", "cannot {} the audio source on \"{}\": {}", action,
-                   gameObject().path(), why);
+        logWarning("audio", "cannot {} the audio source on \"{}\": {}", action, gameObject().path(),
+                   why);
     }
     return nullptr;
 }
@@ -49,12 +57,15 @@ void AudioSource::play() {
 void AudioSource::stop() {
     if (!m_system) return;
     m_system->stop(m_voice);
-    for (VoiceId id : m_oneShots) m_system->stop(id);
+    for (VoiceId id : m_oneShots)
+        m_system->stop(id);
     m_voice = {};
     m_oneShots.clear();
 }
 
-bool AudioSource::isPlaying() const { return m_system && m_system->isPlaying(m_voice); }
+bool AudioSource::isPlaying() const {
+    return m_system && m_system->isPlaying(m_voice);
+}
 
 void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
     AudioSystem* audio = system("play a one-shot on");
@@ -89,7 +100,9 @@ void AudioSource::OnDisable() {
     leaveSystem();
 }
 
-void AudioSource::OnDestroy() { leaveSystem(); }
+void AudioSource::OnDestroy() {
+    leaveSystem();
+}
 
 void AudioSource::leaveSystem() {
     if (m_system) m_system->removeSource(this);

@@ -32,7 +32,8 @@ void registerAudioRecord() {
             f.addReadOnly("plays", "map", [] {
                 Json out = Json::object();
                 if (AudioSystem* a = AudioSystem::get())
-                    for (const auto& [name, n] : a->playCounts()) out[name] = n;
+                    for (const auto& [name, n] : a->playCounts())
+                        out[name] = n;
                 return out;
             });
             f.addProperty(
@@ -82,15 +83,18 @@ AudioSystem::AudioSystem(Engine& engine, AudioBackend backend)
     m_inbox.reserve(MixerCommandQueue::kCapacity);
     if (backend == AudioBackend::Sdl) {
         m_output = SdlOutput::open(m_mixer, m_queue, m_mixPaused);
-        if (m_output) m_backend = AudioBackend::Sdl;
-        else logWarning("audio", "falling back to silent audio: sounds are tracked but not heard");
+        if (m_output)
+            m_backend = AudioBackend::Sdl;
+        else
+            logWarning("audio", "falling back to silent audio: sounds are tracked but not heard");
     }
 }
 
 AudioSystem::~AudioSystem() {
     // The device thread goes first: it reads the mixer and the queue.
     m_output.reset();
-    for (AudioSource* s : m_sources) s->detachFromSystem();
+    for (AudioSource* s : m_sources)
+        s->detachFromSystem();
 }
 
 void AudioSystem::send(MixerCommand command) {
@@ -109,7 +113,8 @@ int AudioSystem::pickSlot() {
     // (the engine, the music) are never cut for a new sound.
     int oldest = -1;
     for (int i = 0; i < Mixer::kMaxVoices; ++i)
-        if (!m_slots[i].params.loop && (oldest < 0 || m_slots[i].startedAt < m_slots[oldest].startedAt))
+        if (!m_slots[i].params.loop &&
+            (oldest < 0 || m_slots[i].startedAt < m_slots[oldest].startedAt))
             oldest = i;
     return oldest;
 }
@@ -127,8 +132,8 @@ VoiceId AudioSystem::play(const ClipPtr& clip, VoiceParams params, bool oneShot)
     if (slot < 0) {
         if (!m_warnedNoVoice) {
             m_warnedNoVoice = true;
-            logWarning("audio", "all {} voices are looping; \"{}\" is not played", Mixer::kMaxVoices,
-                       clip->name());
+            logWarning("audio", "all {} voices are looping; \"{}\" is not played",
+                       Mixer::kMaxVoices, clip->name());
         }
         return {};
     }
@@ -169,7 +174,8 @@ void AudioSystem::stopAll() {
 void AudioSystem::setParams(VoiceId id, VoiceParams params) {
     if (!isPlaying(id)) return;
     Slot& s = m_slots[id.slot];
-    if (s.params.volume == params.volume && s.params.pitch == params.pitch && s.params.loop == params.loop)
+    if (s.params.volume == params.volume && s.params.pitch == params.pitch &&
+        s.params.loop == params.loop)
         return;
     s.params = params;
     send({MixerCommand::Type::SetParams, id.slot, id.generation, nullptr, params, 0.0f});
@@ -182,7 +188,8 @@ bool AudioSystem::isPlaying(VoiceId id) const {
 }
 
 int AudioSystem::voicesPlaying() const {
-    return static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.playing; }));
+    return static_cast<int>(
+        std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.playing; }));
 }
 
 std::vector<VoiceInfo> AudioSystem::voices() const {
@@ -240,40 +247,51 @@ int AudioSystem::oneShotCount(std::string_view clip) const {
 
 int AudioSystem::totalPlays() const {
     int n = 0;
-    for (const auto& [name, c] : m_counts) n += c.plays;
+    for (const auto& [name, c] : m_counts)
+        n += c.plays;
     return n;
 }
 
 std::map<std::string, int, std::less<>> AudioSystem::playCounts() const {
     std::map<std::string, int, std::less<>> out;
-    for (const auto& [name, c] : m_counts) out[name] = c.plays;
+    for (const auto& [name, c] : m_counts)
+        out[name] = c.plays;
     return out;
 }
 
-void AudioSystem::resetCounters() { m_counts.clear(); }
+void AudioSystem::resetCounters() {
+    m_counts.clear();
+}
 
 // ---- sources ---------------------------------------------------------------------------
 
 void AudioSystem::addSource(AudioSource* source) {
-    if (std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end()) m_sources.push_back(source);
+    if (std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end())
+        m_sources.push_back(source);
 }
 
-void AudioSystem::removeSource(AudioSource* source) { std::erase(m_sources, source); }
+void AudioSystem::removeSource(AudioSource* source) {
+    std::erase(m_sources, source);
+}
 
 // ---- frame -----------------------------------------------------------------------------
 
-void AudioSystem::beginFrame() { collectEnded(); }
+void AudioSystem::beginFrame() {
+    collectEnded();
+}
 
 void AudioSystem::endFrame() {
     // Volume, pitch and loop changes made to sources this frame reach their voices.
-    for (AudioSource* s : m_sources) s->syncVoice(*this);
+    for (AudioSource* s : m_sources)
+        s->syncVoice(*this);
 
     if (m_backend == AudioBackend::Null) {
         // The null device mixes on the main thread: take the frame's commands, then
         // move the voices on by the frame's real time.
         if (m_queue.tryTake(m_inbox)) m_mixer.applyAll(m_inbox);
         if (!m_paused) {
-            m_clockFrames += static_cast<double>(m_engine.time().unscaledDeltaTime) * m_mixer.outputRate();
+            m_clockFrames +=
+                static_cast<double>(m_engine.time().unscaledDeltaTime) * m_mixer.outputRate();
             const auto due = static_cast<std::int64_t>(std::floor(m_clockFrames + 1e-6));
             m_mixer.advance(static_cast<int>(due - m_framesAdvanced));
             m_framesAdvanced = due;

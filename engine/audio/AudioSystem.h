@@ -140,7 +140,7 @@ private:
     float m_masterVolume = 1.0f;
     bool m_paused = false;
     std::atomic<bool> m_mixPaused{false};  // what the mixing thread sees
-    double m_clockFrames = 0.0;    // Null: output frames owed by elapsed time
+    double m_clockFrames = 0.0;            // Null: output frames owed by elapsed time
     std::int64_t m_framesAdvanced = 0;
     bool m_warnedFull = false, m_warnedNoVoice = false;
     std::map<std::string, Counts, std::less<>> m_counts;

@@ -24,7 +24,8 @@ void addGrain(std::vector<float>& buf, Noise& noise, float start, float length, 
     const int n = framesFor(length * 3.0f);
     for (int i = 0; i < n && from + i < static_cast<int>(buf.size()); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        buf[from + i] += f.process(noise.white(), centreHz, resonance).band * pluck(t, 0.0008f, length) * amp;
+        buf[from + i] +=
+            f.process(noise.white(), centreHz, resonance).band * pluck(t, 0.0008f, length) * amp;
     }
 }
 
@@ -40,11 +41,13 @@ std::vector<float> engineHum() {
     OnePole rumble;
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float wobble = 1.0f + 0.015f * std::sin(kTwoPi * 0.5f * t) + 0.006f * std::sin(kTwoPi * 3.0f * t);
+        const float wobble =
+            1.0f + 0.015f * std::sin(kTwoPi * 0.5f * t) + 0.006f * std::sin(kTwoPi * 3.0f * t);
         const float hz = 46.0f * wobble;
         const float p = main.next(hz);
         const float body = tone.process(saw(p), 420.0f, 1.2f).low;
-        const float low = 0.5f * square(sub.next(hz * 0.5f)) * 0.35f + 0.3f * sine(second.next(hz * 2.0f));
+        const float low =
+            0.5f * square(sub.next(hz * 0.5f)) * 0.35f + 0.3f * sine(second.next(hz * 2.0f));
         const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * p);
         const float exhaust = rumble.low(noise.white(), 220.0f) * pulse * pulse * 2.2f;
         const float shake = 1.0f + 0.12f * std::sin(kTwoPi * 7.0f * t);
@@ -64,9 +67,11 @@ std::vector<float> crunch() {
     Svf body, crack;
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float thump = sine(thumpPhase.next(38.0f + 52.0f * std::exp(-t / 0.05f))) * pluck(t, 0.002f, 0.35f);
+        const float thump =
+            sine(thumpPhase.next(38.0f + 52.0f * std::exp(-t / 0.05f))) * pluck(t, 0.002f, 0.35f);
         const float n = noise.white();
-        const float wall = body.process(n, 250.0f + 3500.0f * std::exp(-t / 0.08f), 0.9f).low * pluck(t, 0.001f, 0.3f);
+        const float wall = body.process(n, 250.0f + 3500.0f * std::exp(-t / 0.08f), 0.9f).low *
+                           pluck(t, 0.001f, 0.3f);
         const float snap = crack.process(n, 2500.0f, 0.7f).high * decay(t, 0.03f);
         buf[i] = thump + 0.9f * wall + 0.5f * snap;
     }
@@ -74,11 +79,14 @@ std::vector<float> crunch() {
         const float u = noise.uniform(0.0f, 1.0f);
         const float start = 0.04f + 0.65f * u * u;
         const bool chunk = g % 4 == 0;  // a few heavier lumps among the grit
-        const float centre = chunk ? noise.uniform(300.0f, 800.0f) : noise.uniform(1500.0f, 6000.0f);
-        const float amp = 0.45f * (1.0f - start / 0.8f) * noise.uniform(0.4f, 1.0f) * (chunk ? 1.6f : 1.0f);
+        const float centre =
+            chunk ? noise.uniform(300.0f, 800.0f) : noise.uniform(1500.0f, 6000.0f);
+        const float amp =
+            0.45f * (1.0f - start / 0.8f) * noise.uniform(0.4f, 1.0f) * (chunk ? 1.6f : 1.0f);
         addGrain(buf, noise, start, noise.uniform(0.01f, 0.05f), centre, chunk ? 6.0f : 4.0f, amp);
     }
-    for (float& s : buf) s = drive(s, 2.0f);
+    for (float& s : buf)
+        s = drive(s, 2.0f);
     normalize(buf, 0.9f);
     fadeEnds(buf, 0.0005f, 0.05f);
     return buf;
@@ -93,13 +101,16 @@ std::vector<float> splat() {
     Svf squash, suck;
     for (std::size_t i = 0; i < buf.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float thump = sine(thumpPhase.next(55.0f + 85.0f * std::exp(-t / 0.03f))) * pluck(t, 0.002f, 0.12f);
+        const float thump =
+            sine(thumpPhase.next(55.0f + 85.0f * std::exp(-t / 0.03f))) * pluck(t, 0.002f, 0.12f);
         const float n = noise.white();
-        const float down = 180.0f + 2200.0f * std::exp(-t / 0.07f) * (1.0f + 0.2f * std::sin(kTwoPi * 31.0f * t));
+        const float down =
+            180.0f + 2200.0f * std::exp(-t / 0.07f) * (1.0f + 0.2f * std::sin(kTwoPi * 31.0f * t));
         const float squelch = squash.process(n, down, 6.0f).band * pluck(t, 0.004f, 0.3f);
         const float tb = t - 0.09f;
         const float up = 300.0f + 900.0f * clamp01(tb / 0.1f);
-        const float back = tb > 0.0f ? suck.process(n, up, 8.0f).band * pluck(tb, 0.01f, 0.18f) : 0.0f;
+        const float back =
+            tb > 0.0f ? suck.process(n, up, 8.0f).band * pluck(tb, 0.01f, 0.18f) : 0.0f;
         buf[i] = 0.8f * thump + 1.2f * squelch + 0.7f * back;
     }
     for (int d = 0; d < 7; ++d) {
@@ -116,7 +127,8 @@ std::vector<float> splat() {
             buf[from + i] += sine(p.next(base * (1.0f + 3.0f * x))) * env * env * amp;
         }
     }
-    for (float& s : buf) s = drive(s, 1.5f);
+    for (float& s : buf)
+        s = drive(s, 1.5f);
     normalize(buf, 0.9f);
     fadeEnds(buf, 0.0005f, 0.04f);
     return buf;
@@ -135,18 +147,21 @@ std::vector<float> explosion() {
         const float t = static_cast<float>(i) / kRate;
         const float n = noise.white();
         const float snap = crack.process(n, 1500.0f, 0.7f).high * decay(t, 0.04f);
-        const float body = roar.process(n, 150.0f + 5000.0f * std::exp(-t / 0.25f), 0.8f).low * pluck(t, 0.003f, 1.4f);
-        const float boom = sine(boomPhase.next(28.0f + 60.0f * std::exp(-t / 0.12f))) * pluck(t, 0.004f, 1.2f);
+        const float body = roar.process(n, 150.0f + 5000.0f * std::exp(-t / 0.25f), 0.8f).low *
+                           pluck(t, 0.003f, 1.4f);
+        const float boom =
+            sine(boomPhase.next(28.0f + 60.0f * std::exp(-t / 0.12f))) * pluck(t, 0.004f, 1.2f);
         const float flutter = 1.0f + 0.6f * flutterSmooth.low(noise.white(), 6.0f) * 8.0f;
         const float rumble = brown.low(n, 60.0f) * 8.0f * pluck(t, 0.05f, 2.2f) * flutter;
         buf[i] = 0.6f * snap + body + 1.1f * boom + 0.7f * rumble;
     }
     for (int g = 0; g < 30; ++g) {
         const float start = noise.uniform(0.1f, 1.6f);
-        addGrain(buf, noise, start, noise.uniform(0.005f, 0.02f), noise.uniform(2000.0f, 7000.0f), 3.0f,
-                 0.25f * (1.0f - start / 1.8f));
+        addGrain(buf, noise, start, noise.uniform(0.005f, 0.02f), noise.uniform(2000.0f, 7000.0f),
+                 3.0f, 0.25f * (1.0f - start / 1.8f));
     }
-    for (float& s : buf) s = drive(s, 2.5f);
+    for (float& s : buf)
+        s = drive(s, 2.5f);
     normalize(buf, 0.92f);
     fadeEnds(buf, 0.0005f, 0.2f);
     return buf;
@@ -174,13 +189,15 @@ std::vector<float> click() {
 float chipNote(Phase& phase, Phase& shimmer, float hz, float t) {
     const float vibrato = t > 0.15f ? 1.0f + 0.004f * std::sin(kTwoPi * 6.0f * t) : 1.0f;
     const float p = phase.next(hz * vibrato);
-    return 0.6f * square(p, 0.25f) + 0.4f * triangle(p) + 0.15f * sine(shimmer.next(hz * 2.0f * vibrato));
+    return 0.6f * square(p, 0.25f) + 0.4f * triangle(p) +
+           0.15f * sine(shimmer.next(hz * 2.0f * vibrato));
 }
 
 // Echoes of the buffer fed back onto itself, `delay` seconds apart.
 void echo(std::vector<float>& buf, float delay, float feedback) {
     const int d = framesFor(delay);
-    for (std::size_t i = d; i < buf.size(); ++i) buf[i] += feedback * buf[i - d];
+    for (std::size_t i = d; i < buf.size(); ++i)
+        buf[i] += feedback * buf[i - d];
 }
 
 // Level up: a quick arpeggio climbing a major chord, landing on a ringing chord with
@@ -192,8 +209,8 @@ std::vector<float> levelUp() {
         float start, t60, midi, amp;
     };
     const Note notes[] = {
-        {0.00f, 0.25f, 72, 0.5f}, {0.07f, 0.25f, 76, 0.5f}, {0.14f, 0.25f, 79, 0.5f},
-        {0.21f, 0.25f, 84, 0.5f}, {0.28f, 0.3f, 88, 0.5f},  {0.35f, 0.85f, 84, 0.35f},
+        {0.00f, 0.25f, 72, 0.5f},  {0.07f, 0.25f, 76, 0.5f},  {0.14f, 0.25f, 79, 0.5f},
+        {0.21f, 0.25f, 84, 0.5f},  {0.28f, 0.3f, 88, 0.5f},   {0.35f, 0.85f, 84, 0.35f},
         {0.35f, 0.85f, 88, 0.35f}, {0.35f, 0.85f, 91, 0.35f},
     };
     for (const Note& n : notes) {
@@ -202,14 +219,16 @@ std::vector<float> levelUp() {
         const float hz = noteHz(n.midi);
         for (int i = framesFor(n.start); i < static_cast<int>(buf.size()); ++i) {
             const float t = static_cast<float>(i) / kRate - n.start;
-            buf[i] += soften.process(chipNote(p, s, hz, t), 6000.0f, 0.7f).low * pluck(t, 0.004f, n.t60) * n.amp;
+            buf[i] += soften.process(chipNote(p, s, hz, t), 6000.0f, 0.7f).low *
+                      pluck(t, 0.004f, n.t60) * n.amp;
         }
     }
     for (int k = 0; k < 9; ++k) {
         const float start = noise.uniform(0.35f, 0.95f);
         const float hz = noteHz(noise.uniform(0.0f, 1.0f) < 0.5f ? 96.0f : 100.0f);
         Phase p;
-        for (int i = framesFor(start), e = std::min<int>(buf.size(), i + framesFor(0.25f)); i < e; ++i) {
+        for (int i = framesFor(start), e = std::min<int>(buf.size(), i + framesFor(0.25f)); i < e;
+             ++i) {
             const float t = static_cast<float>(i) / kRate - start;
             buf[i] += 0.08f * sine(p.next(hz)) * pluck(t, 0.002f, 0.12f);
         }
@@ -236,7 +255,8 @@ std::vector<float> coin() {
             const float gate = note == 0 ? clamp01((kSecond - t) / 0.005f) : 1.0f;
             if (gate <= 0.0f) break;
             const float tone = 0.55f * soften.process(square(p.next(hz)), 7000.0f, 0.7f).low +
-                               0.45f * sine(sine1.next(hz)) + 0.15f * sine(bell.next(hz * 2.76f)) * decay(t, 0.1f);
+                               0.45f * sine(sine1.next(hz)) +
+                               0.15f * sine(bell.next(hz * 2.76f)) * decay(t, 0.1f);
             buf[i] += tone * pluck(t, 0.002f, note == 0 ? 0.3f : 0.5f) * gate;
         }
     }
@@ -266,14 +286,15 @@ struct Chord {
     int root;  // MIDI note of the bass root
     bool minor;
 };
-constexpr Chord kChords[kBars] = {{45, true},  {41, false}, {48, false}, {43, false},
-                                  {45, true},  {41, false}, {43, false}, {40, false}};
+constexpr Chord kChords[kBars] = {{45, true}, {41, false}, {48, false}, {43, false},
+                                  {45, true}, {41, false}, {43, false}, {40, false}};
 
 void kick(LoopBuffer& out, int at, Noise& noise) {
     Phase p;
     for (int i = 0; i < framesFor(0.35f); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        out.add(at + i, 0.9f * sine(p.next(45.0f + 110.0f * std::exp(-t / 0.035f))) * pluck(t, 0.001f, 0.32f) +
+        out.add(at + i, 0.9f * sine(p.next(45.0f + 110.0f * std::exp(-t / 0.035f))) *
+                                pluck(t, 0.001f, 0.32f) +
                             0.2f * noise.white() * decay(t, 0.003f));
     }
 }
@@ -283,8 +304,9 @@ void snare(LoopBuffer& out, int at, Noise& noise, float amp) {
     Svf rattle;
     for (int i = 0; i < framesFor(0.25f); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        out.add(at + i, amp * (0.5f * sine(p.next(190.0f)) * decay(t, 0.08f) +
-                               0.9f * rattle.process(noise.white(), 3000.0f, 0.7f).band * decay(t, 0.16f)));
+        out.add(at + i,
+                amp * (0.5f * sine(p.next(190.0f)) * decay(t, 0.08f) +
+                       0.9f * rattle.process(noise.white(), 3000.0f, 0.7f).band * decay(t, 0.16f)));
     }
 }
 
@@ -292,7 +314,8 @@ void hat(LoopBuffer& out, int at, Noise& noise, float t60, float amp) {
     Svf air;
     for (int i = 0; i < framesFor(t60 * 1.2f); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        out.add(at + i, amp * air.process(noise.white(), 8000.0f, 0.8f).high * pluck(t, 0.0005f, t60));
+        out.add(at + i,
+                amp * air.process(noise.white(), 8000.0f, 0.8f).high * pluck(t, 0.0005f, t60));
     }
 }
 
@@ -304,10 +327,13 @@ void drums(LoopBuffer& out) {
             const int at = barStart + step * kStepFrames;
             if (step % 4 == 0) kick(out, at, noise);
             if (step == 4 || step == 12) snare(out, at, noise, 0.55f);
-            if (step % 4 == 2) hat(out, at, noise, step == 14 && bar % 2 == 1 ? 0.25f : 0.04f, 0.2f);
-            else if (step % 2 == 1) hat(out, at, noise, 0.025f, 0.08f);
+            if (step % 4 == 2)
+                hat(out, at, noise, step == 14 && bar % 2 == 1 ? 0.25f : 0.04f, 0.2f);
+            else if (step % 2 == 1)
+                hat(out, at, noise, 0.025f, 0.08f);
             // A snare roll at the end of the loop leads back into the first bar.
-            if (bar == kBars - 1 && step >= 13) snare(out, at, noise, 0.25f + 0.1f * static_cast<float>(step - 13));
+            if (bar == kBars - 1 && step >= 13)
+                snare(out, at, noise, 0.25f + 0.1f * static_cast<float>(step - 13));
         }
     }
 }
@@ -325,7 +351,8 @@ void bass(LoopBuffer& out) {
                 const float t = static_cast<float>(i) / kRate;
                 const float release = clamp01((length + 0.03f - t) / 0.03f);
                 const float cutoff = 250.0f + 1800.0f * decay(t, 0.12f);
-                out.add(at + i, 0.45f * filter.process(saw(p.next(hz)), cutoff, 2.0f).low * pluck(t, 0.003f, 0.35f) * release);
+                out.add(at + i, 0.45f * filter.process(saw(p.next(hz)), cutoff, 2.0f).low *
+                                    pluck(t, 0.003f, 0.35f) * release);
             }
         }
     }
@@ -333,7 +360,8 @@ void bass(LoopBuffer& out) {
 
 // Sixteenth-note chord arpeggio, two octaves up and down, soft.
 void arpeggio(LoopBuffer& out) {
-    static constexpr int kShape[8] = {0, 1, 2, 3, 4, 3, 2, 1};  // chord tone index, rising then falling
+    static constexpr int kShape[8] = {0, 1, 2, 3,
+                                      4, 3, 2, 1};  // chord tone index, rising then falling
     for (int bar = 0; bar < kBars; ++bar) {
         const Chord c = kChords[bar];
         const int tones[5] = {0, c.minor ? 3 : 4, 7, 12, c.minor ? 15 : 16};
@@ -357,14 +385,15 @@ void lead(LoopBuffer& out) {
         int bar, step, length, midi;
     };
     static constexpr Note kTune[] = {
-        {0, 0, 2, 76}, {0, 2, 2, 79}, {0, 4, 4, 81}, {0, 8, 2, 79}, {0, 10, 2, 76}, {0, 12, 4, 74},
-        {1, 0, 3, 72}, {1, 3, 3, 74}, {1, 6, 2, 76}, {1, 8, 6, 77}, {1, 14, 2, 76},
-        {2, 0, 2, 79}, {2, 2, 2, 76}, {2, 4, 2, 72}, {2, 6, 2, 76}, {2, 8, 4, 79}, {2, 12, 4, 84},
-        {3, 0, 6, 83}, {3, 6, 2, 81}, {3, 8, 4, 79}, {3, 12, 4, 74},
-        {4, 0, 2, 81}, {4, 2, 2, 84}, {4, 4, 4, 88}, {4, 8, 2, 86}, {4, 10, 2, 84}, {4, 12, 4, 81},
-        {5, 0, 2, 77}, {5, 2, 2, 81}, {5, 4, 4, 84}, {5, 8, 4, 81}, {5, 12, 4, 77},
-        {6, 0, 3, 79}, {6, 3, 3, 83}, {6, 6, 2, 86}, {6, 8, 6, 83}, {6, 14, 2, 81},
-        {7, 0, 4, 80}, {7, 4, 4, 83}, {7, 8, 4, 88}, {7, 12, 4, 76},
+        {0, 0, 2, 76},  {0, 2, 2, 79},  {0, 4, 4, 81}, {0, 8, 2, 79}, {0, 10, 2, 76},
+        {0, 12, 4, 74}, {1, 0, 3, 72},  {1, 3, 3, 74}, {1, 6, 2, 76}, {1, 8, 6, 77},
+        {1, 14, 2, 76}, {2, 0, 2, 79},  {2, 2, 2, 76}, {2, 4, 2, 72}, {2, 6, 2, 76},
+        {2, 8, 4, 79},  {2, 12, 4, 84}, {3, 0, 6, 83}, {3, 6, 2, 81}, {3, 8, 4, 79},
+        {3, 12, 4, 74}, {4, 0, 2, 81},  {4, 2, 2, 84}, {4, 4, 4, 88}, {4, 8, 2, 86},
+        {4, 10, 2, 84}, {4, 12, 4, 81}, {5, 0, 2, 77}, {5, 2, 2, 81}, {5, 4, 4, 84},
+        {5, 8, 4, 81},  {5, 12, 4, 77}, {6, 0, 3, 79}, {6, 3, 3, 83}, {6, 6, 2, 86},
+        {6, 8, 6, 83},  {6, 14, 2, 81}, {7, 0, 4, 80}, {7, 4, 4, 83}, {7, 8, 4, 88},
+        {7, 12, 4, 76},
     };
     LoopBuffer dry;
     for (const Note& n : kTune) {
@@ -375,8 +404,10 @@ void lead(LoopBuffer& out) {
         Svf filter;
         for (int i = 0; i < framesFor(length + 0.06f); ++i) {
             const float t = static_cast<float>(i) / kRate;
-            const float vibrato = 1.0f + 0.005f * clamp01((t - 0.12f) / 0.1f) * std::sin(kTwoPi * 5.5f * t);
-            const float osc = 0.7f * square(p.next(hz * vibrato), 0.25f) + 0.3f * saw(detuned.next(hz * vibrato * 1.004f));
+            const float vibrato =
+                1.0f + 0.005f * clamp01((t - 0.12f) / 0.1f) * std::sin(kTwoPi * 5.5f * t);
+            const float osc = 0.7f * square(p.next(hz * vibrato), 0.25f) +
+                              0.3f * saw(detuned.next(hz * vibrato * 1.004f));
             const float env = (t < 0.01f ? t / 0.01f : 0.6f + 0.4f * decay(t - 0.01f, 0.2f)) *
                               clamp01((length + 0.06f - t) / 0.06f);
             dry.add(at + i, 0.22f * filter.process(osc, 3500.0f, 1.0f).low * env);
@@ -401,7 +432,9 @@ std::vector<float> music() {
         // Bass and arpeggio duck under each kick, which gives the track its pump.
         const float sinceBeat = static_cast<float>(i % (4 * kStepFrames)) / kRate;
         const float duck = 1.0f - 0.35f * decay(sinceBeat, 0.2f);
-        buf[i] = drive(beat.samples[i] + (bassline.samples[i] + arp.samples[i]) * duck + tune.samples[i], 1.2f);
+        buf[i] =
+            drive(beat.samples[i] + (bassline.samples[i] + arp.samples[i]) * duck + tune.samples[i],
+                  1.2f);
     }
     // The loop starts 10 ms before the first downbeat, so the seam falls in the quiet
     // end of the snare roll instead of on the attack of a kick.
@@ -414,8 +447,8 @@ std::vector<float> music() {
 
 const std::vector<BuiltinClip>& builtinClips() {
     static const std::vector<BuiltinClip> clips = {
-        {"engine_hum", engineHum}, {"crunch", crunch}, {"splat", splat}, {"explosion", explosion},
-        {"click", click},          {"levelup", levelUp}, {"coin", coin}, {"music", music},
+        {"engine_hum", engineHum}, {"crunch", crunch},   {"splat", splat}, {"explosion", explosion},
+        {"click", click},          {"levelup", levelUp}, {"coin", coin},   {"music", music},
     };
     return clips;
 }

@@ -20,7 +20,8 @@ struct Entry {
 
     ClipPtr get() {
         std::lock_guard lock(mutex);
-        if (!clip) clip = std::make_shared<const AudioClip>(name, synth ? synth() : std::vector<float>{});
+        if (!clip)
+            clip = std::make_shared<const AudioClip>(name, synth ? synth() : std::vector<float>{});
         return clip;
     }
 };
@@ -71,7 +72,8 @@ std::vector<std::string> ClipLibrary::names() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::vector<std::string> out;
-    for (const auto& [name, entry] : r.entries) out.push_back(name);
+    for (const auto& [name, entry] : r.entries)
+        out.push_back(name);
     return out;
 }
 
@@ -95,7 +97,8 @@ void ClipLibrary::add(ClipPtr clip) {
 }
 
 void ClipLibrary::preloadAll() {
-    for (const std::string& name : names()) find(name);
+    for (const std::string& name : names())
+        find(name);
 }
 
 }  // namespace engine

@@ -69,8 +69,10 @@ void Mixer::apply(const MixerCommand& c) {
             v.gain = c.params.volume;
             v.fadeLeft = -1;
             v.active = true;
-            if (!v.clip || v.clip->frames() == 0) end(c.slot);
-            else publish(c.slot);
+            if (!v.clip || v.clip->frames() == 0)
+                end(c.slot);
+            else
+                publish(c.slot);
             break;
         case MixerCommand::Type::Stop:
             if (v.active && v.generation == c.generation && v.fadeLeft < 0)
@@ -85,7 +87,8 @@ void Mixer::apply(const MixerCommand& c) {
 }
 
 void Mixer::applyAll(std::vector<MixerCommand>& commands) {
-    for (const MixerCommand& c : commands) apply(c);
+    for (const MixerCommand& c : commands)
+        apply(c);
     commands.clear();
 }
 
@@ -111,15 +114,16 @@ double Mixer::publishedFrame(int slot, std::uint32_t generation) const {
 
 int Mixer::activeVoices() const {
     int n = 0;
-    for (const Voice& v : m_voices) n += v.active ? 1 : 0;
+    for (const Voice& v : m_voices)
+        n += v.active ? 1 : 0;
     return n;
 }
 
 bool Mixer::render(Voice& v, float* acc, int frames) {
     const float* s = v.clip->samples().data();
     const auto n = static_cast<std::int64_t>(v.clip->frames());
-    const double step = std::max(0.0f, v.params.pitch) * v.clip->sampleRate() /
-                        static_cast<double>(m_outputRate);
+    const double step =
+        std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / static_cast<double>(m_outputRate);
     if (step == 0.0) return true;  // pitch 0 holds the voice where it is, silent
     const float target = std::max(0.0f, v.params.volume);
 
@@ -132,7 +136,8 @@ bool Mixer::render(Voice& v, float* acc, int frames) {
             const int run = static_cast<int>(std::min<std::int64_t>(frames - done, n - p));
             const float* src = s + p;
             float* dst = acc + done;
-            for (int i = 0; i < run; ++i) dst[i] += src[i] * target;
+            for (int i = 0; i < run; ++i)
+                dst[i] += src[i] * target;
             done += run;
             p += run;
             if (p >= n) {
@@ -178,8 +183,8 @@ bool Mixer::skip(Voice& v, int frames) {
         v.fadeLeft -= frames;
         if (v.fadeLeft < 0) return false;
     }
-    const double step = std::max(0.0f, v.params.pitch) * v.clip->sampleRate() /
-                        static_cast<double>(m_outputRate);
+    const double step =
+        std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / static_cast<double>(m_outputRate);
     const auto length = static_cast<double>(v.clip->frames());
     v.position += step * frames;
     v.gain = std::max(0.0f, v.params.volume);
@@ -198,8 +203,10 @@ void Mixer::mix(float* out, int frames) {
         for (int slot = 0; slot < kMaxVoices; ++slot) {
             Voice& v = m_voices[slot];
             if (!v.active) continue;
-            if (render(v, acc, chunk)) publish(slot);
-            else end(slot);
+            if (render(v, acc, chunk))
+                publish(slot);
+            else
+                end(slot);
         }
         // Clips are mono and centred: both channels carry the limited sum.
         for (int i = 0; i < chunk; ++i) {
@@ -217,8 +224,10 @@ void Mixer::advance(int frames) {
     for (int slot = 0; slot < kMaxVoices; ++slot) {
         Voice& v = m_voices[slot];
         if (!v.active) continue;
-        if (skip(v, frames)) publish(slot);
-        else end(slot);
+        if (skip(v, frames))
+            publish(slot);
+        else
+            end(slot);
     }
 }
 

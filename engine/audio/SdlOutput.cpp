@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -13,6 +14,16 @@ namespace {
 // 512 frames at 48 kHz: about 11 ms of latency, small enough that a hit sounds with
 // the hit, large enough that a busy machine does not starve the device.
 constexpr int kDeviceFrames = 512;
+
+// SDL's device format struct, named through the signature of the call that fills it
+// (the obtained-format argument), so this file only spells out SDL's functions.
+template <typename Fn>
+struct ObtainedFormat;
+template <typename R, typename A, typename B, typename C, typename D, typename E>
+struct ObtainedFormat<R (*)(A, B, C, D, E)> {
+    using type = std::remove_pointer_t<D>;
+};
+using DeviceFormat = ObtainedFormat<decltype(&SDL_OpenAudioDevice)>::type;
 }  // namespace
 
 std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, MixerCommandQueue& queue,
@@ -24,26 +35,26 @@ std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, MixerCommandQueue& queu
     std::unique_ptr<SdlOutput> out(new SdlOutput(mixer, queue, paused));
     out->m_inbox.reserve(MixerCommandQueue::kCapacity);
 
-    SDL_AudioSpec want{};
+    DeviceFormat want{};
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = kDeviceFrames;
     want.callback = &SdlOutput::callback;
     want.userdata = out.get();
-    SDL_AudioSpec have{};
+    DeviceFormat have{};
     // Take the device's own rate and block size; take its format only if it is one we
     // mix to directly, else let SDL convert from 16-bit.
-    out->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                            SDL_AUDIO_ALLOW_FORMAT_CHANGE |
-                                            SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    out->m_device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
+                                SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (out->m_device != 0 && have.format != AUDIO_F32SYS && have.format != AUDIO_S16SYS) {
         SDL_CloseAudioDevice(out->m_device);
         want.format = AUDIO_S16SYS;
-        out->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
-                                                SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        out->m_device =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     }
     if (out->m_device == 0) {
         logWarning("audio", "no audio device could be opened ({}); sound is off", SDL_GetError());
@@ -55,8 +66,8 @@ std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, MixerCommandQueue& queu
     // The device opens paused, so the mixer is not running yet.
     mixer.setOutputRate(have.freq);
     logInfo("audio", "device open: driver {}, {} Hz, {} channels, {}, {} frames a block",
-            SDL_GetCurrentAudioDriver(), have.freq, have.channels, out->m_float ? "float" : "16-bit",
-            have.samples);
+            SDL_GetCurrentAudioDriver(), have.freq, have.channels,
+            out->m_float ? "float" : "16-bit", have.samples);
     SDL_PauseAudioDevice(out->m_device, 0);
     return out;
 }

@@ -32,7 +32,7 @@ private:
     MixerCommandQueue& m_queue;
     const std::atomic<bool>& m_paused;
     std::uint32_t m_device = 0;
-    bool m_float = true;               // else signed 16-bit
+    bool m_float = true;                // else signed 16-bit
     std::vector<MixerCommand> m_inbox;  // callback side of the hand-over
     std::vector<float> m_scratch;       // 16-bit devices: one block of float frames
 };

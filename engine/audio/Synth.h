@@ -18,8 +18,12 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kTwoPi = 2.0f * kPi;
 inline constexpr float kRate = static_cast<float>(kAudioSampleRate);
 
-inline int framesFor(float seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-inline float noteHz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
+inline int framesFor(float seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
+inline float noteHz(float midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f);
+}
 
 // White noise in [-1, 1], seeded so a clip comes out the same on every run.
 class Noise {
@@ -34,7 +38,8 @@ private:
 
 inline std::uint64_t seedFrom(std::string_view name) {
     std::uint64_t h = 1469598103934665603ULL;
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return h;
 }
 
@@ -88,13 +93,23 @@ private:
     float m_phase = 0.0f;
 };
 
-inline float sine(float phase) { return std::sin(kTwoPi * phase); }
-inline float saw(float phase) { return 2.0f * phase - 1.0f; }
-inline float square(float phase, float width = 0.5f) { return phase < width ? 1.0f : -1.0f; }
-inline float triangle(float phase) { return 1.0f - 4.0f * std::fabs(phase - 0.5f); }
+inline float sine(float phase) {
+    return std::sin(kTwoPi * phase);
+}
+inline float saw(float phase) {
+    return 2.0f * phase - 1.0f;
+}
+inline float square(float phase, float width = 0.5f) {
+    return phase < width ? 1.0f : -1.0f;
+}
+inline float triangle(float phase) {
+    return 1.0f - 4.0f * std::fabs(phase - 0.5f);
+}
 
 // Exponential decay that falls to -60 dB after `t60` seconds.
-inline float decay(float t, float t60) { return std::exp(-6.9078f * t / t60); }
+inline float decay(float t, float t60) {
+    return std::exp(-6.9078f * t / t60);
+}
 // Attack-decay: a linear rise over `attack`, then exponential decay.
 inline float pluck(float t, float attack, float t60) {
     if (t < 0.0f) return 0.0f;
@@ -103,15 +118,19 @@ inline float pluck(float t, float attack, float t60) {
 }
 
 // Soft saturation: warmth and punch without hard edges.
-inline float drive(float x, float amount) { return std::tanh(x * amount) / std::tanh(amount); }
+inline float drive(float x, float amount) {
+    return std::tanh(x * amount) / std::tanh(amount);
+}
 
 // Scales the buffer so its loudest sample has magnitude `peak`.
 inline void normalize(std::vector<float>& buf, float peak) {
     float m = 0.0f;
-    for (float s : buf) m = std::fmax(m, std::fabs(s));
+    for (float s : buf)
+        m = std::fmax(m, std::fabs(s));
     if (m <= 0.0f) return;
     const float k = peak / m;
-    for (float& s : buf) s *= k;
+    for (float& s : buf)
+        s *= k;
 }
 
 // Short linear fades at both ends of a one-shot, so it starts and stops without a click.
@@ -119,8 +138,10 @@ inline void fadeEnds(std::vector<float>& buf, float inSeconds, float outSeconds)
     const int n = static_cast<int>(buf.size());
     const int fi = std::min(n, framesFor(inSeconds));
     const int fo = std::min(n, framesFor(outSeconds));
-    for (int i = 0; i < fi; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(fi);
-    for (int i = 0; i < fo; ++i) buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
+    for (int i = 0; i < fi; ++i)
+        buf[i] *= static_cast<float>(i) / static_cast<float>(fi);
+    for (int i = 0; i < fo; ++i)
+        buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
 }
 
 // Turns a buffer of `loopFrames + tail` frames into a seamless loop of `loopFrames`:

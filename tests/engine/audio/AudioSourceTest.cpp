@@ -163,7 +163,8 @@ TEST_F(Sources, FieldListReadsAndSetsTheSource) {
     EXPECT_FALSE(f.find("clip")->set("no_such_clip"));
     EXPECT_FALSE(f.find("clip")->set(3));
     EXPECT_EQ(s->clipName(), "coin");
-    for (const char* name : {"pitch", "loop", "playOnAwake", "mute"}) EXPECT_NE(f.find(name), nullptr) << name;
+    for (const char* name : {"pitch", "loop", "playOnAwake", "mute"})
+        EXPECT_NE(f.find(name), nullptr) << name;
 }
 
 TEST(AudioSourceWithoutAudio, PlayingIsHarmless) {

@@ -56,8 +56,10 @@ TEST_F(NullAudio, OneShotEndsAfterItsLengthInFramesAndALoopGoesOn) {
         float pitch;
         int frames;
     };
-    for (const Case c : {Case{0.1, 1.0f, 6}, Case{0.1, 2.0f, 3}, Case{0.25, 1.0f, 15}, Case{0.26, 1.0f, 16}}) {
-        const engine::VoiceId id = audio.play(constantClip("tone", c.seconds), {1.0f, c.pitch, false});
+    for (const Case c :
+         {Case{0.1, 1.0f, 6}, Case{0.1, 2.0f, 3}, Case{0.25, 1.0f, 15}, Case{0.26, 1.0f, 16}}) {
+        const engine::VoiceId id =
+            audio.play(constantClip("tone", c.seconds), {1.0f, c.pitch, false});
         EXPECT_EQ(framesUntilEnded(id), c.frames) << c.seconds << " s at pitch " << c.pitch;
     }
 
@@ -116,7 +118,8 @@ TEST_F(NullAudio, TimeScaleZeroDoesNotStopSound) {
 TEST_F(NullAudio, WhenEveryVoiceIsBusyTheOldestOneShotMakesRoom) {
     const engine::VoiceId music = audio.play(constantClip("music_like", 1.0), {1.0f, 1.0f, true});
     std::vector<engine::VoiceId> shots;
-    for (int i = 1; i < engine::Mixer::kMaxVoices; ++i) shots.push_back(audio.play(constantClip("shot", 1.0), {}, true));
+    for (int i = 1; i < engine::Mixer::kMaxVoices; ++i)
+        shots.push_back(audio.play(constantClip("shot", 1.0), {}, true));
     frames(1);
     const engine::VoiceId extra = audio.play(constantClip("extra", 1.0), {}, true);
     EXPECT_TRUE(audio.isPlaying(extra));
@@ -127,7 +130,8 @@ TEST_F(NullAudio, WhenEveryVoiceIsBusyTheOldestOneShotMakesRoom) {
 
     // Only loops left: a new sound is refused, with a warning, and nothing is cut.
     audio.stopAll();
-    for (int i = 0; i < engine::Mixer::kMaxVoices; ++i) audio.play(constantClip("loop", 1.0), {1.0f, 1.0f, true});
+    for (int i = 0; i < engine::Mixer::kMaxVoices; ++i)
+        audio.play(constantClip("loop", 1.0), {1.0f, 1.0f, true});
     engine::Log::takeCaptured();
     EXPECT_FALSE(audio.play(constantClip("refused", 0.1)));
     EXPECT_TRUE(audiotest::logged(engine::Log::takeCaptured(), "voices are looping"));
@@ -167,7 +171,8 @@ TEST(AudioDevice, DeviceThreadPlaysAndReportsEndedVoices) {
     audio.setMasterVolume(0.8f);
     // Wall-clock wait for the device thread (generous: the machine may be busy).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (audio.isPlaying(shot) && std::chrono::steady_clock::now() < deadline) engine.runFrame(audiotest::kFrame);
+    while (audio.isPlaying(shot) && std::chrono::steady_clock::now() < deadline)
+        engine.runFrame(audiotest::kFrame);
     EXPECT_FALSE(audio.isPlaying(shot));
     EXPECT_TRUE(audio.isPlaying(loop));
     EXPECT_EQ(audio.voicesPlaying(), 1);

@@ -34,7 +34,8 @@ protected:
         engine::Log::takeCaptured();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.runFrame(kFrame);
     }
     // Frames run until the voice ends (stops counting at `limit`).
     int framesUntilEnded(engine::VoiceId id, int limit = 10000) {

@@ -22,14 +22,15 @@ struct Expect {
 };
 
 constexpr Expect kBuiltins[] = {
-    {"engine_hum", 1.0, 4.0, true}, {"crunch", 0.3, 1.5, false},   {"splat", 0.2, 1.0, false},
-    {"explosion", 1.0, 3.5, false}, {"click", 0.02, 0.2, false},   {"levelup", 0.6, 2.0, false},
+    {"engine_hum", 1.0, 4.0, true}, {"crunch", 0.3, 1.5, false}, {"splat", 0.2, 1.0, false},
+    {"explosion", 1.0, 3.5, false}, {"click", 0.02, 0.2, false}, {"levelup", 0.6, 2.0, false},
     {"coin", 0.2, 1.0, false},      {"music", 8.0, 40.0, true},
 };
 
 float rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
     double sum = 0.0;
-    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
 }
 
@@ -38,7 +39,8 @@ float rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
 TEST(ClipLibrary, EveryBuiltinIsAudibleBoundedAndOfItsKind) {
     const auto names = ClipLibrary::names();
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    for (const Expect& e : kBuiltins) EXPECT_NE(std::find(names.begin(), names.end(), e.name), names.end()) << e.name;
+    for (const Expect& e : kBuiltins)
+        EXPECT_NE(std::find(names.begin(), names.end(), e.name), names.end()) << e.name;
 
     for (const Expect& e : kBuiltins) {
         SCOPED_TRACE(e.name);
@@ -74,7 +76,8 @@ TEST(ClipLibrary, LoopsJoinWithoutAClick) {
         SCOPED_TRACE(name);
         const auto& s = ClipLibrary::find(name)->samples();
         std::vector<float> steps;
-        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            steps.push_back(std::fabs(s[i] - s[i - 1]));
         std::sort(steps.begin(), steps.end());
         const float typical = steps[steps.size() * 99 / 100];
         const float seam = std::fabs(s.front() - s.back());
@@ -86,7 +89,8 @@ TEST(ClipLibrary, LoopsJoinWithoutAClick) {
 TEST(ClipLibrary, MusicKeepsGoingThroughEveryBar) {
     const auto& s = ClipLibrary::find("music")->samples();
     const std::size_t bars = 8, bar = s.size() / bars;
-    for (std::size_t b = 0; b < bars; ++b) EXPECT_GT(rms(s, b * bar, (b + 1) * bar), 0.05f) << "bar " << b;
+    for (std::size_t b = 0; b < bars; ++b)
+        EXPECT_GT(rms(s, b * bar, (b + 1) * bar), 0.05f) << "bar " << b;
 }
 
 TEST(ClipLibrary, SynthesisIsDeterministic) {
@@ -101,8 +105,9 @@ TEST(ClipLibrary, UnknownNamesWarnOnceAndAddedClipsAreFound) {
     EXPECT_EQ(ClipLibrary::find("no_such_clip"), nullptr);
     EXPECT_EQ(ClipLibrary::find("no_such_clip"), nullptr);
     const auto lines = engine::Log::takeCaptured();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("no_such_clip") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("no_such_clip") != std::string::npos; }),
               1);
     EXPECT_FALSE(ClipLibrary::has("no_such_clip"));
 

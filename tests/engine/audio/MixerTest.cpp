@@ -10,15 +10,16 @@
 
 #include "AudioTestSupport.h"
 
+using audiotest::constantClip;
 using engine::Mixer;
 using engine::MixerCommand;
 using engine::VoiceParams;
-using audiotest::constantClip;
 
 namespace {
 
 void start(Mixer& m, int slot, std::uint32_t gen, engine::ClipPtr clip, VoiceParams p = {}) {
-    m.apply({MixerCommand::Type::Start, static_cast<std::uint16_t>(slot), gen, std::move(clip), p, 0.0f});
+    m.apply({MixerCommand::Type::Start, static_cast<std::uint16_t>(slot), gen, std::move(clip), p,
+             0.0f});
 }
 
 std::vector<float> mixFrames(Mixer& m, int frames) {
@@ -34,10 +35,12 @@ TEST(Mixer, SumsVoicesIntoBothChannels) {
     start(m, 0, 1, constantClip("a", 0.1, 0.25f));
     start(m, 1, 2, constantClip("b", 0.1, 0.25f), {0.5f, 1.0f, false});
     const auto out = mixFrames(m, 64);
-    for (float s : out) EXPECT_FLOAT_EQ(s, 0.25f + 0.125f);
+    for (float s : out)
+        EXPECT_FLOAT_EQ(s, 0.25f + 0.125f);
 
     m.apply({MixerCommand::Type::SetMasterVolume, 0, 0, nullptr, {}, 2.0f});
-    for (float s : mixFrames(m, 64)) EXPECT_FLOAT_EQ(s, 0.75f);
+    for (float s : mixFrames(m, 64))
+        EXPECT_FLOAT_EQ(s, 0.75f);
 }
 
 TEST(Mixer, LimiterKeepsEverySampleInRange) {
@@ -46,9 +49,11 @@ TEST(Mixer, LimiterKeepsEverySampleInRange) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f},    {0.5f, 0.5f, 0.5f},   {-0.9f, -0.9f, -0.9f},  // below the knee: untouched
-        {1.0f, 0.9f, 1.0f},    {3.0f, 0.95f, 1.0f},  {-40.0f, -1.0f, -0.99f},
-        {inf, 1.0f, 1.0f},     {-inf, -1.0f, -1.0f}, {std::nanf(""), 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},      {0.5f, 0.5f, 0.5f},
+        {-0.9f, -0.9f, -0.9f},  // below the knee: untouched
+        {1.0f, 0.9f, 1.0f},      {3.0f, 0.95f, 1.0f},
+        {-40.0f, -1.0f, -0.99f}, {inf, 1.0f, 1.0f},
+        {-inf, -1.0f, -1.0f},    {std::nanf(""), 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         const float y = Mixer::limit(c.in);
@@ -67,7 +72,8 @@ TEST(Mixer, LimiterKeepsEverySampleInRange) {
 
 TEST(Mixer, ManyLoudVoicesAndBadSamplesStayBounded) {
     Mixer m;
-    for (int i = 0; i < Mixer::kMaxVoices; ++i) start(m, i, i + 1, constantClip("loud", 0.1, 0.95f), {3.0f, 1.0f, true});
+    for (int i = 0; i < Mixer::kMaxVoices; ++i)
+        start(m, i, i + 1, constantClip("loud", 0.1, 0.95f), {3.0f, 1.0f, true});
     std::vector<float> bad(4800, std::numeric_limits<float>::quiet_NaN());
     start(m, 0, 99, std::make_shared<const engine::AudioClip>("nan", bad));
     for (float s : mixFrames(m, 2048)) {
@@ -124,7 +130,8 @@ TEST(Mixer, StopFadesOutWithoutAClickAndIgnoresStaleGenerations) {
     EXPECT_EQ(m.activeVoices(), 0);
     EXPECT_EQ(m.endedGeneration(0), 1u);
     float biggestStep = 0.0f;
-    for (std::size_t i = 2; i < out.size(); i += 2) biggestStep = std::max(biggestStep, std::fabs(out[i] - out[i - 2]));
+    for (std::size_t i = 2; i < out.size(); i += 2)
+        biggestStep = std::max(biggestStep, std::fabs(out[i] - out[i - 2]));
     EXPECT_LT(biggestStep, 0.8f / Mixer::kStopFadeFrames * 1.5f);
     EXPECT_FLOAT_EQ(out.back(), 0.0f);
 }
@@ -137,22 +144,26 @@ TEST(Mixer, VolumeChangeIsRampedAcrossTheBlock) {
     const auto out = mixFrames(m, 256);
     EXPECT_LT(out[0], 0.05f);
     EXPECT_NEAR(out[2 * 255], 0.8f, 0.01f);
-    for (std::size_t i = 2; i < out.size(); i += 2) EXPECT_GE(out[i], out[i - 2]);
+    for (std::size_t i = 2; i < out.size(); i += 2)
+        EXPECT_GE(out[i], out[i - 2]);
 }
 
 TEST(Mixer, PitchInterpolatesBetweenFrames) {
     std::vector<float> ramp(1000);
-    for (int i = 0; i < 1000; ++i) ramp[i] = static_cast<float>(i) / 1000.0f;
+    for (int i = 0; i < 1000; ++i)
+        ramp[i] = static_cast<float>(i) / 1000.0f;
     Mixer m;
     start(m, 0, 1, std::make_shared<const engine::AudioClip>("ramp", ramp), {1.0f, 0.5f, false});
     const auto out = mixFrames(m, 8);
-    for (int i = 0; i < 8; ++i) EXPECT_NEAR(out[2 * i], 0.0005f * i, 1e-6f) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(out[2 * i], 0.0005f * i, 1e-6f) << i;
 }
 
 TEST(MixerCommandQueue, HandsOverInOrderAndRefusesWhenFull) {
     engine::MixerCommandQueue q;
     for (std::size_t i = 0; i < engine::MixerCommandQueue::kCapacity; ++i)
-        ASSERT_TRUE(q.push({MixerCommand::Type::SetMasterVolume, 0, 0, nullptr, {}, static_cast<float>(i)}));
+        ASSERT_TRUE(q.push(
+            {MixerCommand::Type::SetMasterVolume, 0, 0, nullptr, {}, static_cast<float>(i)}));
     EXPECT_FALSE(q.push({}));
     std::vector<MixerCommand> taken;
     ASSERT_TRUE(q.tryTake(taken));
