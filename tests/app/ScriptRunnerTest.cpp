@@ -169,7 +169,7 @@ public:
 
 TEST(DeterminismTest, TheSameSeedAndScriptGiveTheSameRunFrameForFrame) {
     engine::SceneRegistry::registerScene("determinism_fixture", [](SceneBuilder& b) {
-        for (int i = 0; i < 20; ++i) b.create("w" + std::to_string(i))->addComponent<Wanderer>();
+        for (int i = 0; i < 20; ++i) b.create(fmt::format("w{}", i))->addComponent<Wanderer>();
     });
     const std::string script = "seed 99\nscene determinism_fixture\nseconds 3\ndump\nseconds 2\ndump\n";
     std::vector<std::string> runs;
