@@ -126,7 +126,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             if (r->castShadow) {
                 const float shadowR = r->shadowRadius > 0.0f
                                           ? r->shadowRadius
-                                          : 0.62f * std::max(b.size().x * glm::length(Vec3(model[0])),
+                                          : 0.8f * std::max(b.size().x * glm::length(Vec3(model[0])),
                                                              b.size().z * glm::length(Vec3(model[2])));
                 const Vec3 at(centre.x, plan.settings.shadowHeight, centre.z);
                 if (frustum.sphereVisible(at, shadowR)) {
