@@ -137,6 +137,15 @@ public:
     GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation,
                             GameObject* parent = nullptr);
 
+    // Asks the runner to stop after this frame with this exit status (the demo match
+    // ends itself this way).
+    void requestQuit(int status = 0) {
+        m_quitRequested = true;
+        m_quitStatus = status;
+    }
+    bool quitRequested() const { return m_quitRequested; }
+    int quitStatus() const { return m_quitStatus; }
+
 private:
     struct AsyncLoad;
 
@@ -158,6 +167,8 @@ private:
     std::unique_ptr<AsyncLoad> m_async;
     std::uint64_t m_templateCount = 0;
     Engine* m_previous = nullptr;
+    bool m_quitRequested = false;
+    int m_quitStatus = 0;
 };
 
 // ---- what game code calls ------------------------------------------------------------

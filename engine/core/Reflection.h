@@ -21,6 +21,11 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// Floats go out as the shortest decimal that reads back as the same float, so a
+// script sees 0.3 rather than 0.30000001192092896, and whole values as integers
+// ([1.5,0,3], not [1.5,0.0,3.0]).
+Json jsonFloat(float v);
+
 // How one field type converts to and from JSON. Specialise for new types;
 // set() returns false when the JSON value does not fit the type.
 template <typename T, typename Enable = void>
@@ -102,7 +107,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kType = "float";
-    static Json get(const T& v) { return v; }
+    static Json get(const T& v) {
+        if constexpr (std::is_same_v<T, float>) return jsonFloat(v);
+        return v;
+    }
     static bool set(T& v, const Json& j) {
         if (!j.is_number()) return false;
         v = j.get<T>();
@@ -135,19 +143,23 @@ inline bool setFloats(float* out, const Json& j) {
 template <>
 struct FieldCodec<Vec2> {
     static constexpr const char* kType = "vec2";
-    static Json get(const Vec2& v) { return Json::array({v.x, v.y}); }
+    static Json get(const Vec2& v) { return Json::array({jsonFloat(v.x), jsonFloat(v.y)}); }
     static bool set(Vec2& v, const Json& j) { return detail::setFloats<2>(&v.x, j); }
 };
 template <>
 struct FieldCodec<Vec3> {
     static constexpr const char* kType = "vec3";
-    static Json get(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static Json get(const Vec3& v) {
+        return Json::array({jsonFloat(v.x), jsonFloat(v.y), jsonFloat(v.z)});
+    }
     static bool set(Vec3& v, const Json& j) { return detail::setFloats<3>(&v.x, j); }
 };
 template <>
 struct FieldCodec<Vec4> {
     static constexpr const char* kType = "vec4";
-    static Json get(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static Json get(const Vec4& v) {
+        return Json::array({jsonFloat(v.x), jsonFloat(v.y), jsonFloat(v.z), jsonFloat(v.w)});
+    }
     static bool set(Vec4& v, const Json& j) { return detail::setFloats<4>(&v.x, j); }
 };
 

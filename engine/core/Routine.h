@@ -15,7 +15,8 @@
 //  - Routines resume after the frame's Update calls, in the order they were started.
 //  - Hiding the owner's object, or destroying the owner, ends its routines: the
 //    coroutine frame is destroyed and the code after the co_await never runs.
-//    Switching only the component off does not end them.
+//    Switching only the component off does not end them. A routine that hides its
+//    own object runs on to its next co_await and ends there.
 //  - After a co_await the world may have changed: look objects up again, or hold
 //    them through Handles.
 

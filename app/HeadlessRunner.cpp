@@ -1,0 +1,48 @@
+#include "app/HeadlessRunner.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "app/AppSetup.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A headless run with neither --frames nor a script stops here unless the game
+// asks to quit earlier (the demo match does).
+constexpr long kDefaultFrameLimit = 60L * 60 * 10;
+// The demo plays at most this long if the game does not end it first.
+constexpr long kDemoFrameLimit = 60L * 60 * 3;
+}  // namespace
+
+int runHeadless(engine::Engine& engine, const AppOptions& options) {
+    if (!options.script.empty()) {
+        // With a script nothing loads until its first `scene` line.
+        ScriptRunner runner(
+            engine,
+            [&engine] {
+                engine.runFrame(kFrameSeconds);
+                return true;
+            },
+            std::cout, std::cerr);
+        configureScriptRunner(runner);
+        return runner.runFile(options.script);
+    }
+
+    if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
+        std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
+        return 1;
+    }
+
+    const long limit = options.frames >= 0 ? options.frames : (options.demo ? kDemoFrameLimit : kDefaultFrameLimit);
+    long frame = 0;
+    while (frame < limit && !engine.quitRequested()) {
+        engine.runFrame(kFrameSeconds);
+        ++frame;
+    }
+    std::cout << fmt::format("headless run: {} frames, {:.2f} s of game time, scene \"{}\", {} objects\n", frame,
+                             engine.time().time, engine.activeSceneName(), engine.world().objectCount());
+    return engine.quitRequested() ? engine.quitStatus() : 0;
+}

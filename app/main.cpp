@@ -1,0 +1,77 @@
+// crush-derby: the game, windowed or headless.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/AppOptions.h"
+#include "app/AppSetup.h"
+#include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scenes.h"
+#include "engine/core/Storage.h"
+#include "game/GameContent.h"
+
+namespace {
+
+// The splash scene starts the game when no --scene is given.
+constexpr const char* kStartScene = "logo";
+
+bool applyLogLevel(const std::string& level) {
+    using engine::Log;
+    using engine::LogType;
+    if (level == "log") {
+        Log::setStderrLevel(LogType::Log);
+    } else if (level == "warning") {
+        Log::setStderrLevel(LogType::Warning);
+    } else if (level == "error") {
+        Log::setStderrLevel(LogType::Error);
+    } else if (level == "none") {
+        Log::setStderrEnabled(false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    CLI::App cli{"Crush Derby: a 3D arcade car game. Steer with the mouse, touch, arrow keys or a gamepad."};
+    cli.add_flag("--headless", options.headless, "run without a window, frames of exactly 1/60 s");
+    cli.add_flag("--demo", options.demo, "headless: play a demo match with the autopilot and print a summary");
+    cli.add_option("--scene", options.scene, "start scene (default: the splash)");
+    cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "seed of the random generator");
+    cli.add_option("--data-dir", options.dataDir, "folder for the save file (default: the per-user folder)");
+    cli.add_option("--script", options.script, "run an automation script (see README)")->check(CLI::ExistingFile);
+    cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
+        ->check(CLI::IsMember({"log", "warning", "error", "none"}));
+    cli.add_option("--screenshot", options.screenshot, "windowed: write a PNG after --frames frames and exit");
+    cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--height", options.height, "window height in pixels")->check(CLI::PositiveNumber);
+    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+    CLI11_PARSE(cli, argc, argv);
+
+    applyLogLevel(options.logLevel);
+    if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
+    if (options.demo) options.headless = true;
+
+    registerGameContent();
+    if (options.scene.empty() && options.script.empty() && engine::SceneRegistry::findScene(kStartScene))
+        options.scene = kStartScene;
+
+    engine::Engine::Options engineOptions;
+    engineOptions.seed = options.seed;
+    engineOptions.deterministic = options.headless;
+    engine::Engine engine(engineOptions);
+    installEngineSubsystems(engine, options);
+
+    if (options.headless) return runHeadless(engine, options);
+    return runWindowed(engine, options);
+}

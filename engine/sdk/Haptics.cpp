@@ -1,0 +1,27 @@
+#include "engine/sdk/Haptics.h"
+
+namespace engine {
+namespace {
+struct HapticsState {
+    int light = 0;
+    int medium = 0;
+    std::function<void(HapticImpact)> sink;
+};
+HapticsState& state() {
+    static HapticsState s;
+    return s;
+}
+}  // namespace
+
+void Haptics::impact(HapticImpact kind) {
+    HapticsState& s = state();
+    (kind == HapticImpact::Light ? s.light : s.medium) += 1;
+    if (s.sink) s.sink(kind);
+}
+
+int Haptics::lightCount() { return state().light; }
+int Haptics::mediumCount() { return state().medium; }
+void Haptics::resetCounts() { state().light = state().medium = 0; }
+void Haptics::setDeviceSink(std::function<void(HapticImpact)> sink) { state().sink = std::move(sink); }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "game/progress/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+#include "game/progress/Playerinfo.h"
+
+namespace {
+constexpr std::string_view kTag = "save";
+}
+
+void GameManager::Awake() {
+    if (instance) {
+        engine::destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::dontDestroyOnLoad(&gameObject());
+}
+
+void GameManager::Start() {
+    // A copy is only gone at the end of the frame; it must not load a second time.
+    if (instance.get() != this) return;
+
+    Playerinfo& record = Playerinfo::Instance();
+    if (!engine::Storage::exists(Playerinfo::kSaveFile)) {
+        record.loaddata(Playerinfo::kDefaultSaveLine);
+        record.savedata();
+        return;
+    }
+
+    const std::optional<std::string> text = engine::Storage::readFile(Playerinfo::kSaveFile);
+    if (!text) {
+        // There is a file but it cannot be read: play on with a new player's record and
+        // leave the file alone until the next save.
+        engine::logError(kTag, "cannot read {}; starting from the new-player values",
+                         engine::Storage::pathOf(Playerinfo::kSaveFile));
+        record.loaddata(Playerinfo::kDefaultSaveLine);
+        return;
+    }
+    if (!record.loadSaveLine(*text)) {
+        // The next save writes over the damaged file, so keep what the player had.
+        if (engine::Storage::writeFile(Playerinfo::kDamagedSaveFile, *text))
+            engine::logWarning(kTag, "the unreadable save was kept as {}",
+                               engine::Storage::pathOf(Playerinfo::kDamagedSaveFile));
+        else
+            engine::logError(kTag, "could not keep the unreadable save as {}",
+                             Playerinfo::kDamagedSaveFile);
+    }
+}
