@@ -1,5 +1,6 @@
 // The windowed runner: opens the game window and runs the engine frame by frame at
-// the real frame time until the window closes, --frames runs out, or a script ends.
+// the real frame time until the window closes, the game quits, --frames runs out, or
+// a script ends.
 
 #include "app/WindowedRunner.h"
 
@@ -33,6 +34,11 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         return runner.runFile(options.script);
     }
 
+    if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
+        std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
+        return 1;
+    }
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     float dt = 1.0f / 60.0f;  // the first frame has no previous one to measure against
@@ -40,6 +46,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         const bool lastFrame = options.frames >= 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) window->requestScreenshot(options.screenshot);
         if (!window->step(dt)) return 0;  // closed
+        if (engine.quitRequested()) return engine.quitStatus();
         if (lastFrame) {
             if (!options.screenshot.empty() && !window->screenshotWritten()) {
                 std::fprintf(stderr, "crush-derby: could not write the screenshot %s\n",
