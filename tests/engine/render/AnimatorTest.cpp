@@ -15,13 +15,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+using Received = std::vector<std::pair<std::string, float>>;  // message, animator time
+
 class MessageLog : public Component {
 public:
-    std::vector<std::pair<std::string, float>> received;  // message, animator time
+    Received* sink = nullptr;  // owned by the fixture: it outlives a destroyed object
     Animator* animator = nullptr;
     bool destroyOnDes = false;
     bool handleMessage(std::string_view message) override {
-        received.emplace_back(std::string(message), animator ? animator->normalizedTime() : 0.0f);
+        sink->emplace_back(std::string(message), animator ? animator->normalizedTime() : 0.0f);
         if (destroyOnDes && message == "des") destroy(&gameObject());
         return true;
     }
@@ -32,12 +34,14 @@ struct AnimatorFixture : ::testing::Test {
     GameObject* object = nullptr;
     Animator* animator = nullptr;
     MessageLog* log = nullptr;
+    Received received;
 
     void SetUp() override {
         object = engine.world().createObject("boom");
         animator = object->addComponent<Animator>();
         log = object->addComponent<MessageLog>();
         log->animator = animator;
+        log->sink = &received;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
@@ -78,22 +82,22 @@ TEST_F(AnimatorFixture, AnEventFiresOnceAtItsTimeAndReachesHandleMessage) {
     s.event(0.0f, "start").event(0.25f, "mid").event(0.5f, "des");
     animator->play("explode");
     frames(1);
-    ASSERT_EQ(log->received.size(), 1u);
-    EXPECT_EQ(log->received[0].first, "start");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, "start");
     frames(14);  // 0.25 s exactly
-    ASSERT_EQ(log->received.size(), 2u);
-    EXPECT_EQ(log->received[1].first, "mid");
-    EXPECT_NEAR(log->received[1].second, 0.5f, 1e-3f);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].first, "mid");
+    EXPECT_NEAR(received[1].second, 0.5f, 1e-3f);
     frames(60);
-    ASSERT_EQ(log->received.size(), 3u);
-    EXPECT_EQ(log->received[2].first, "des");
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2].first, "des");
 }
 
 TEST_F(AnimatorFixture, LoopingStatesRepeatEventsEachCycle) {
     animator->addState("walk", 0.5f, true).event(0.1f, "step");
     animator->play("walk");
     frames(60);  // two cycles
-    EXPECT_EQ(log->received.size(), 2u);
+    EXPECT_EQ(received.size(), 2u);
     EXPECT_NEAR(animator->normalizedTime(), 2.0f, 1e-3f);
 }
 
@@ -103,12 +107,12 @@ TEST_F(AnimatorFixture, SwitchedOffItHoldsAndPlayingAnotherStateFromAHandlerWins
     animator->play("a");
     animator->setEnabled(false);
     frames(60);
-    EXPECT_TRUE(log->received.empty());
+    EXPECT_TRUE(received.empty());
     EXPECT_EQ(animator->normalizedTime(), 0.0f);
     animator->setEnabled(true);
     log->destroyOnDes = true;
     frames(31);
-    ASSERT_EQ(log->received.size(), 1u);
+    ASSERT_EQ(received.size(), 1u);
     frames(1);  // destroyed at the end of the frame that fired "des"
     EXPECT_EQ(engine.world().find("boom"), nullptr);
 }
