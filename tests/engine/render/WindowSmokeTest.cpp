@@ -277,6 +277,17 @@ TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {
     ASSERT_TRUE(window->step(1.0f / 60.0f));
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 
+    // F1 opens the inspector, which the GUI then draws over the game.
+    const int guiCallsBefore = window->renderer().stats().drawCalls;
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_TRUE(window->inspectorVisible());
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_GT(window->renderer().stats().drawCalls, guiCallsBefore);
+
     SDL_Event q{};
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
