@@ -1,0 +1,186 @@
+#include "engine/render/FramePlan.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& viewProjection) {
+        const Mat4 m = glm::transpose(viewProjection);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+
+    bool sphereVisible(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+struct Item {
+    const MeshRenderer* renderer;
+    const Shader* shader;
+    Mat4 model;
+    Vec4 color;
+    float depth;  // along the camera's forward, for sorting transparent items
+};
+
+float maxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshBatch>& out,
+                   FramePlan& plan) {
+    if (sortByDepth)
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    else
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.shader != b.shader) return a.shader < b.shader;
+            return a.renderer->mesh()->id() < b.renderer->mesh()->id();
+        });
+    for (const Item& item : items) {
+        const MeshPtr& mesh = item.renderer->mesh();
+        // Transparent items only merge with the item right behind them, so the
+        // back-to-front order holds; opaque ones are already grouped by the sort.
+        if (out.empty() || out.back().mesh.get() != mesh.get() || out.back().shader != item.shader)
+            out.push_back(MeshBatch{mesh, item.shader, static_cast<std::uint32_t>(plan.instances.size()), 0});
+        plan.instances.push_back(MeshInstance{item.model, item.color});
+        ++out.back().instanceCount;
+        plan.stats.triangles += static_cast<std::int64_t>(mesh->triangleCount());
+        ++plan.stats.instances;
+    }
+}
+
+}  // namespace
+
+void FramePlan::clear() {
+    instances.clear();
+    shadows.clear();
+    particles.clear();
+    passes.clear();
+    overlay = nullptr;
+    overlayBatches.clear();
+    stats = {};
+}
+
+void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan) {
+    plan.clear();
+    plan.settings = RenderSettings::current();
+    const RenderLists& lists = renderLists(&world);
+    if (const Light* light = lists.lights.empty() ? nullptr : lists.lights.front()) {
+        plan.lightDirection = light->direction();
+        plan.lightColor = light->color * light->intensity;
+    } else {
+        plan.lightDirection = glm::normalize(plan.settings.fallbackLightDirection);
+        plan.lightColor = plan.settings.fallbackLightColor;
+    }
+
+    std::vector<const Camera*> cameras(lists.cameras.begin(), lists.cameras.end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    std::vector<Item> opaque, transparent;
+    std::vector<bool> seen(lists.meshRenderers.size(), false);
+    for (const Camera* camera : cameras) {
+        CameraPass pass;
+        pass.view = camera->viewMatrix();
+        pass.projection = camera->projectionMatrix();
+        pass.cameraPosition = camera->transform().position();
+        pass.pixelRect = camera->pixelRect();
+        pass.clearColor = camera->backgroundColor;
+        const Frustum frustum(pass.projection * pass.view);
+        const Vec3 forward = camera->transform().forward();
+
+        opaque.clear();
+        transparent.clear();
+        pass.firstShadow = static_cast<std::uint32_t>(plan.shadows.size());
+        for (std::size_t i = 0; i < lists.meshRenderers.size(); ++i) {
+            const MeshRenderer* r = lists.meshRenderers[i];
+            if (!r->mesh() || r->mesh()->indices().empty()) continue;
+            const Mat4 model = r->transform().localToWorldMatrix();
+            const Bounds& b = r->mesh()->bounds();
+            const Vec3 centre = Vec3(model * Vec4(b.center(), 1.0f));
+            const float radius = glm::length(b.size()) * 0.5f * maxScale(model);
+            const Material& material = r->drawnMaterial();
+            if (r->castShadow) {
+                const float shadowR = r->shadowRadius > 0.0f
+                                          ? r->shadowRadius
+                                          : 0.8f * std::max(b.size().x * glm::length(Vec3(model[0])),
+                                                             b.size().z * glm::length(Vec3(model[2])));
+                const Vec3 at(centre.x, plan.settings.shadowHeight, centre.z);
+                if (frustum.sphereVisible(at, shadowR)) {
+                    const float alpha = plan.settings.shadowStrength *
+                                        (material.shader().transparent() ? material.color.a : 1.0f);
+                    plan.shadows.push_back(MeshInstance{
+                        glm::scale(glm::translate(Mat4(1.0f), at), Vec3(shadowR, 1.0f, shadowR)),
+                        Vec4(0.0f, 0.0f, 0.0f, alpha)});
+                }
+            }
+            if (!frustum.sphereVisible(centre, radius)) continue;
+            seen[i] = true;
+            Item item{r, &material.shader(), model, material.color, glm::dot(centre - pass.cameraPosition, forward)};
+            (material.shader().transparent() ? transparent : opaque).push_back(item);
+        }
+        pass.shadowCount = static_cast<std::uint32_t>(plan.shadows.size()) - pass.firstShadow;
+        appendBatches(opaque, false, pass.opaque, plan);
+        appendBatches(transparent, true, pass.transparent, plan);
+
+        pass.firstParticle = static_cast<std::uint32_t>(plan.particles.size());
+        for (const ParticleSystem* ps : lists.particleSystems)
+            for (const Particle& p : ps->particles()) {
+                const float size = ps->particleSize(p);
+                if (!frustum.sphereVisible(p.position, size)) continue;
+                plan.particles.push_back(BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
+            }
+        pass.particleCount = static_cast<std::uint32_t>(plan.particles.size()) - pass.firstParticle;
+
+        plan.stats.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size()) +
+                                (pass.shadowCount ? 1 : 0) + (pass.particleCount ? 1 : 0);
+        plan.stats.triangles += 2 * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
+        plan.stats.shadows += static_cast<int>(pass.shadowCount);
+        plan.stats.particles += static_cast<int>(pass.particleCount);
+        plan.passes.push_back(std::move(pass));
+    }
+    plan.stats.culled = static_cast<int>(std::count(seen.begin(), seen.end(), false));
+
+    // The overlay: runs of commands with one texture and back-to-back indices merge.
+    plan.overlay = overlay;
+    if (overlay) {
+        for (const ui::UiDrawCommand& c : overlay->commands) {
+            if (c.indexCount == 0) continue;
+            if (!plan.overlayBatches.empty()) {
+                OverlayBatch& last = plan.overlayBatches.back();
+                if (last.texture == c.texture && last.firstIndex + last.indexCount == c.firstIndex) {
+                    last.indexCount += c.indexCount;
+                    continue;
+                }
+            }
+            plan.overlayBatches.push_back(OverlayBatch{c.texture, c.firstIndex, c.indexCount});
+        }
+        plan.stats.drawCalls += static_cast<int>(plan.overlayBatches.size());
+        for (const OverlayBatch& b : plan.overlayBatches) plan.stats.triangles += b.indexCount / 3;
+    }
+}
+
+}  // namespace engine

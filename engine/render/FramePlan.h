@@ -1,0 +1,85 @@
+#pragma once
+// What one frame will draw, worked out without GL: per camera, the visible mesh
+// renderers grouped into instanced batches (one draw call per mesh + shader pair, the
+// colour per instance), transparent ones sorted back to front, the blob shadows and
+// the particles as one instanced draw each, then the UI overlay. The GL backend only
+// uploads and issues what the plan says, so draw-call counts are testable headless.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class World;
+class Camera;
+class Shader;
+
+struct RenderStats {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int instances = 0;  // mesh instances drawn
+    int particles = 0;
+    int shadows = 0;
+    int culled = 0;     // mesh renderers outside every camera's view
+};
+
+struct MeshInstance {
+    Mat4 model{1.0f};
+    Vec4 color{1.0f};
+};
+
+struct BillboardInstance {
+    Vec4 positionSize{0.0f};  // world position, world size
+    Vec4 color{1.0f};
+};
+
+struct MeshBatch {
+    MeshPtr mesh;
+    const Shader* shader = nullptr;
+    std::uint32_t firstInstance = 0;  // into FramePlan::instances
+    std::uint32_t instanceCount = 0;
+};
+
+struct CameraPass {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    Vec4 pixelRect{0.0f};  // reference-screen pixels
+    Vec4 clearColor{0.0f};
+    std::vector<MeshBatch> opaque;
+    std::vector<MeshBatch> transparent;  // back to front
+    std::uint32_t firstShadow = 0, shadowCount = 0;        // into FramePlan::shadows
+    std::uint32_t firstParticle = 0, particleCount = 0;    // into FramePlan::particles
+};
+
+// A run of overlay commands drawn with one call (same texture, contiguous indices).
+struct OverlayBatch {
+    const ui::UiTexture* texture = nullptr;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+struct FramePlan {
+    std::vector<MeshInstance> instances;
+    std::vector<MeshInstance> shadows;  // model places a unit disc; colour alpha = darkness
+    std::vector<BillboardInstance> particles;
+    std::vector<CameraPass> passes;     // in camera depth order
+    const ui::UiDrawList* overlay = nullptr;
+    std::vector<OverlayBatch> overlayBatches;
+    RenderSettings settings;
+    Vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    Vec3 lightColor{1.0f};
+    RenderStats stats;  // what drawing the plan costs (without the immediate-mode GUI)
+
+    void clear();
+};
+
+// Fills `plan` from the shown render components of `world`.
+void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan);
+
+}  // namespace engine

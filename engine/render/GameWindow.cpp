@@ -1,0 +1,356 @@
+// The SDL window, its GL context, the event pump and the GUI around the frame.
+//
+// Index: opening (context attributes, MSAA fallback, GUI set-up) - events (pointer,
+// touch, keys, text, gamepad, focus) - present (scene, overlay, GUI, screenshot, swap).
+
+#include "engine/render/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/GuiFrame.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct GameWindow::State {
+    Engine* engine = nullptr;
+    Renderer* renderer = nullptr;
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ImGuiContext* gui = nullptr;
+    Inspector inspector;
+    SDL_GameController* pad = nullptr;
+    SDL_FingerID primaryFinger = 0;
+    bool fingerDown = false;
+    bool closed = false;
+    bool paused = false;
+    bool fullscreen = false;
+    std::string screenshotPath;
+    bool screenshotOk = false;
+    std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
+
+    ~State() {
+        if (gui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext(gui);
+        }
+        // The GL objects go while the context is still current.
+        if (renderer) renderer->setBackend(nullptr);
+        if (pad) SDL_GameControllerClose(pad);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
+    Vec2 windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    Vec2 drawableSize() const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    // Window points (origin top left) to reference-screen pixels.
+    Vec2 toReference(float x, float y) const {
+        const Vec2 size = windowSize();
+        return Letterbox::fit(size).toReference({x, y}, size.y);
+    }
+
+    void setPaused(bool p) {
+        if (p == paused) return;
+        paused = p;
+        if (p)
+            if (Input* in = engine->subsystem<Input>()) in->releaseAll();
+        engine->world().broadcastApplicationPause(p);
+    }
+
+    void handle(const SDL_Event& e);
+};
+
+namespace {
+
+// Our key names (see Input.h) from SDL's.
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_KP_ENTER: return "Return";
+        default: return SDL_GetKeyName(key);
+    }
+}
+
+bool writePng(const std::string& path, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up, PNG's top down; the window has no use for alpha.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
+                    &flipped[static_cast<std::size_t>(y) * row]);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->engine = &engine;
+    state->options = options;
+
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Anti-aliasing when the driver offers it; without it otherwise.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         options.width, options.height, flags);
+        if (!state->window) continue;
+        state->context = SDL_GL_CreateContext(state->window);
+        if (state->context) break;
+        SDL_DestroyWindow(state->window);
+        state->window = nullptr;
+    }
+    if (!state->window || !state->context) {
+        error = std::string("cannot open an OpenGL 3.3 window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    state->fullscreen = options.fullscreen;
+    SDL_GL_MakeCurrent(state->window, state->context);
+    // Adaptive vsync where it exists, plain vsync otherwise.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    state->renderer = Renderer::install(engine);
+    auto backend = createGlBackend(false);
+    if (!backend) {
+        error = "the OpenGL context cannot run the game's shaders";
+        return nullptr;
+    }
+    state->renderer->setBackend(std::move(backend));
+
+    IMGUI_CHECKVERSION();
+    state->gui = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing written next to the binary
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().WindowRounding = 6.0f;
+    ImGui::GetStyle().Alpha = 0.94f;
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const float dpi = state->drawableSize().x / std::max(1.0f, state->windowSize().x);
+    if (std::filesystem::exists(font)) {
+        io.Fonts->AddFontFromFileTTF(font, 15.0f * dpi);
+        io.FontGlobalScale = 1.0f / dpi;
+    }
+    ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i) && !state->pad) state->pad = SDL_GameControllerOpen(i);
+    SDL_StartTextInput();
+    logInfo("render", "window {}x{}, {}", options.width, options.height,
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
+}
+
+GameWindow::GameWindow(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+GameWindow::~GameWindow() = default;
+
+void GameWindow::State::handle(const SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    Input* input = engine->subsystem<Input>();
+    switch (e.type) {
+        case SDL_QUIT: closed = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (down && !e.key.repeat) {
+                const bool altEnter = (key == SDLK_RETURN) && (e.key.keysym.mod & KMOD_ALT);
+                if (key == SDLK_F11 || altEnter) {
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                if (key == SDLK_F1) inspector.toggle();
+            }
+            // A key typed into the inspector is not the game's.
+            if (input && !e.key.repeat && (!io.WantCaptureKeyboard || !down)) input->key(keyName(key), down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (input && !io.WantTextInput) input->feedText(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches come as finger events; SDL's mouse copies of them are skipped.
+            if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                !io.WantCaptureMouse)
+                input->pointerDown(toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                input->pointerUp(toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+                input->pointerMove(toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!input) break;
+            const Vec2 size = windowSize();
+            const Vec2 at = toReference(e.tfinger.x * size.x, e.tfinger.y * size.y);
+            if (e.type == SDL_FINGERDOWN && !fingerDown) {
+                fingerDown = true;
+                primaryFinger = e.tfinger.fingerId;
+                input->pointerDown(at);
+            } else if (fingerDown && e.tfinger.fingerId == primaryFinger) {
+                if (e.type == SDL_FINGERUP) {
+                    fingerDown = false;
+                    input->pointerUp(at);
+                } else {
+                    input->pointerMove(at);
+                }
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+                if (input) input->setGamepadStick(Vec2(0.0f));
+            }
+            break;
+        default: break;
+    }
+}
+
+bool GameWindow::pollEvents() {
+    State& s = *m_state;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) s.handle(e);
+    if (s.pad)
+        if (Input* input = s.engine->subsystem<Input>()) {
+            const float x = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+            const float y = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+            input->setGamepadStick({x, -y});  // SDL's y grows downward
+        }
+    return !s.closed;
+}
+
+void GameWindow::present() {
+    State& s = *m_state;
+    const Vec2 drawable = s.drawableSize();
+    const Vec2 window = s.windowSize();
+
+    // The 3D scene and the UI overlay.
+    s.renderer->render(drawable);
+
+    // The immediate-mode GUI over everything.
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    gui::GuiFrame& frame = gui::GuiFrame::current();
+    frame.active = true;
+    frame.box = Letterbox::fit(window);
+    frame.windowHeight = window.y;
+    s.engine->runGui();
+    s.inspector.draw(s.engine->world());
+    frame.active = false;
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    int calls = 0;
+    std::int64_t triangles = 0;
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+        calls += data->CmdLists[i]->CmdBuffer.Size;
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) triangles += cmd.ElemCount / 3;
+    }
+    s.renderer->addGuiStats(calls, triangles);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+
+    if (!s.screenshotPath.empty()) {
+        s.screenshotOk = writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+        if (!s.screenshotOk) logError("render", "cannot write the screenshot '{}'", s.screenshotPath);
+        s.screenshotPath.clear();
+    }
+    SDL_GL_SwapWindow(s.window);
+
+    // An fps cap on top of vsync: sleep out the rest of the frame.
+    if (s.options.fpsCap > 0) {
+        const auto frameTime = std::chrono::duration<double>(1.0 / s.options.fpsCap);
+        const auto due = s.lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+        std::this_thread::sleep_until(due);
+    }
+    s.lastPresent = std::chrono::steady_clock::now();
+}
+
+bool GameWindow::step(float dt) {
+    if (!pollEvents()) return false;
+    m_state->engine->runFrame(dt);
+    present();
+    return !m_state->closed;
+}
+
+void GameWindow::requestScreenshot(std::string path) {
+    m_state->screenshotPath = std::move(path);
+    m_state->screenshotOk = false;
+}
+bool GameWindow::screenshotWritten() const { return m_state->screenshotOk; }
+bool GameWindow::closed() const { return m_state->closed; }
+void GameWindow::toggleFullscreen() {
+    m_state->fullscreen = !m_state->fullscreen;
+    SDL_SetWindowFullscreen(m_state->window, m_state->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+bool GameWindow::inspectorVisible() const { return m_state->inspector.visible(); }
+void GameWindow::toggleInspector() { m_state->inspector.toggle(); }
+Vec2 GameWindow::drawableSize() const { return m_state->drawableSize(); }
+Renderer& GameWindow::renderer() { return *m_state->renderer; }
+std::string GameWindow::glVersion() const { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
+
+}  // namespace engine

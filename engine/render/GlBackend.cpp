@@ -1,0 +1,600 @@
+// The GL backend: draws a FramePlan.
+//
+// Index: shader sources - program helpers - GPU caches (meshes, UI textures) -
+// per-frame draw: bars, camera passes (opaque, blob shadows, faded, particles), the
+// UI overlay.
+//
+// Every mesh instance is 80 bytes (model matrix + colour) in one stream buffer that is
+// filled once a frame; a batch points the instance attributes at its slice, so a
+// hundred zombies cost one glDrawElementsInstanced.
+
+#include "engine/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+// ---- shader sources --------------------------------------------------------------------
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Rotation times scale: dividing by the squared axis lengths is the inverse
+    // transpose, without a per-vertex inverse.
+    vec3 invScaleSq = vec3(1.0 / max(dot(iModel0.xyz, iModel0.xyz), 1e-8),
+                           1.0 / max(dot(iModel1.xyz, iModel1.xyz), 1e-8),
+                           1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
+    vNormal = mat3(model) * (aNormal * invScaleSq);
+    vColor = aColor * iColor;
+    vDistance = distance(world.xyz, uCameraPosition);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kToonFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vDistance;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+uniform float uLit;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 color = vColor.rgb;
+    if (uLit > 0.5) {
+        // Three flat bands with narrow soft edges: the cartoon look.
+        float ndl = dot(n, -uLightDirection);
+        float band = 0.26 * smoothstep(0.02, 0.08, ndl) + 0.3 * smoothstep(0.5, 0.56, ndl);
+        // A touch of sky from above keeps the shadowed sides from going grey.
+        vec3 ambient = uAmbient * (0.9 + 0.2 * n.y);
+        color *= ambient + uLightColor * band;
+    }
+    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * 0.85);
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out float vAlpha;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vLocal = aPosition.xz;
+    vAlpha = iColor.a;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vLocal;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float a = vAlpha * (1.0 - smoothstep(0.25, 1.0, r));
+    fragColor = vec4(0.08, 0.1, 0.22, a);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = iColor;
+    vec3 world = iPositionSize.xyz +
+                 (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * iPositionSize.w);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb * (1.15 - 0.3 * r), a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / vec2(1080.0, 1920.0) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// ---- program helpers -------------------------------------------------------------------
+
+GLuint compile(GLenum type, const std::string& source, const char* label) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        logError("render", "shader '{}' does not compile: {}", label, log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+
+    GLint at(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        return uniforms[name] = glGetUniformLocation(id, name);
+    }
+};
+
+bool link(Program& p, const std::string& header, const char* vs, const char* fs, const char* label) {
+    const GLuint v = compile(GL_VERTEX_SHADER, header + vs, label);
+    const GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, label);
+    if (!v || !f) return false;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        logError("render", "program '{}' does not link: {}", label, log);
+        return false;
+    }
+    return true;
+}
+
+// ---- GPU caches --------------------------------------------------------------------------
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    std::uint32_t version = ~0u;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    std::uint32_t version = ~0u;
+    GLuint id = 0;
+};
+
+void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    for (int i = 0; i < 5; ++i) {
+        const GLuint loc = static_cast<GLuint>(3 + i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(base + static_cast<std::size_t>(i) * sizeof(Vec4)));
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+class GlBackend : public RenderBackend {
+public:
+    bool init(bool gles);
+    ~GlBackend() override;
+    void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize, RenderStats& stats) override;
+
+private:
+    GpuMesh& upload(const MeshPtr& mesh);
+    GLuint texture(const ui::UiTexture* tex);
+    void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, RenderStats& stats);
+    void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches, const Mat4& viewProjection,
+                     const Vec3& cameraPosition, RenderStats& stats);
+    void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
+
+    Program m_toon, m_shadow, m_particle, m_ui;
+    GLuint m_instanceBuffer = 0;
+    std::size_t m_instanceCapacity = 0;
+    GLuint m_particleVao = 0, m_particleQuad = 0, m_particleBuffer = 0;
+    std::size_t m_particleCapacity = 0;
+    GLuint m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+    GLuint m_white = 0;
+    MeshPtr m_shadowDisc;
+    std::unordered_map<std::uint64_t, GpuMesh> m_meshes;
+    std::unordered_map<std::uint32_t, GpuTexture> m_textures;
+    std::uint64_t m_frames = 0;
+};
+
+bool GlBackend::init(bool gles) {
+    const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    if (!link(m_toon, header, kMeshVertex, kToonFragment, "toon") ||
+        !link(m_shadow, header, kShadowVertex, kShadowFragment, "shadow") ||
+        !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
+        !link(m_ui, header, kUiVertex, kUiFragment, "ui"))
+        return false;
+
+    glGenBuffers(1, &m_instanceBuffer);
+
+    // Billboards: one quad, instance data from a stream buffer.
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &m_particleVao);
+    glBindVertexArray(m_particleVao);
+    glGenBuffers(1, &m_particleQuad);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleQuad);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &m_particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
+    for (GLuint loc = 1; loc <= 2; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                              reinterpret_cast<const void*>((loc - 1) * sizeof(Vec4)));
+        glVertexAttribDivisor(loc, 1);
+    }
+
+    // The UI overlay's stream buffers.
+    glGenVertexArrays(1, &m_uiVao);
+    glBindVertexArray(m_uiVao);
+    glGenBuffers(1, &m_uiVbo);
+    glGenBuffers(1, &m_uiIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex),
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UiVertex),
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ui::UiVertex),
+                          reinterpret_cast<const void*>(offsetof(ui::UiVertex, rgba)));
+    glBindVertexArray(0);
+
+    const std::uint32_t white = 0xffffffffu;
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    m_shadowDisc = MeshBuilder().plane({2.0f, 2.0f}).build("blob shadow");
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, m] : m_meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : m_textures) glDeleteTextures(1, &t.id);
+    const GLuint buffers[] = {m_instanceBuffer, m_particleQuad, m_particleBuffer, m_uiVbo, m_uiIbo};
+    glDeleteBuffers(5, buffers);
+    glDeleteVertexArrays(1, &m_particleVao);
+    glDeleteVertexArrays(1, &m_uiVao);
+    glDeleteTextures(1, &m_white);
+    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui})
+        if (p->id) glDeleteProgram(p->id);
+}
+
+GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
+    GpuMesh& g = m_meshes[mesh->id()];
+    if (g.version == mesh->version()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.source = mesh;
+    g.version = mesh->version();
+    g.indexCount = static_cast<GLsizei>(mesh->indices().size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
+                 mesh->vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    return g;
+}
+
+GLuint GlBackend::texture(const ui::UiTexture* tex) {
+    if (!tex || tex->id == 0 || tex->width <= 0 || tex->height <= 0 ||
+        tex->rgba.size() < static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+        return m_white;
+    GpuTexture& g = m_textures[tex->id];
+    if (g.version != tex->version) {
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Row 0 is the top row and v = 0 samples it: the rows go up as they are.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = tex->version;
+    }
+    return g.id;
+}
+
+void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize, RenderStats& stats) {
+    ++m_frames;
+    // Meshes nobody holds any more leave the cache now and then.
+    if (m_frames % 300 == 0) {
+        for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+            if (it->second.source.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = m_meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Bars around the letterboxed screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+    glClearColor(0.04f, 0.04f, 0.07f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // One upload of every instance this frame: meshes first, then the shadow discs.
+    const std::size_t instanceCount = plan.instances.size() + plan.shadows.size();
+    if (instanceCount > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+        const std::size_t bytes = instanceCount * sizeof(MeshInstance);
+        if (instanceCount > m_instanceCapacity) {
+            m_instanceCapacity = instanceCount * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
+                         nullptr, GL_STREAM_DRAW);
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
+                         nullptr, GL_STREAM_DRAW);  // orphan last frame's copy
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(MeshInstance)),
+                        plan.instances.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(plan.instances.size() * sizeof(MeshInstance)),
+                        static_cast<GLsizeiptr>(bytes - plan.instances.size() * sizeof(MeshInstance)),
+                        plan.shadows.data());
+    }
+    if (!plan.particles.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
+        if (plan.particles.size() > m_particleCapacity) m_particleCapacity = plan.particles.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleCapacity * sizeof(BillboardInstance)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(BillboardInstance)),
+                        plan.particles.data());
+    }
+
+    for (const CameraPass& pass : plan.passes) drawPass(plan, pass, box, stats);
+    drawOverlay(plan, box, stats);
+
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+}
+
+void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
+                            const Mat4& viewProjection, const Vec3& cameraPosition, RenderStats& stats) {
+    if (batches.empty()) return;
+    glUseProgram(m_toon.id);
+    glUniformMatrix4fv(m_toon.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(m_toon.at("uCameraPosition"), 1, &cameraPosition[0]);
+    glUniform3fv(m_toon.at("uLightDirection"), 1, &plan.lightDirection[0]);
+    glUniform3fv(m_toon.at("uLightColor"), 1, &plan.lightColor[0]);
+    glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
+    glUniform3fv(m_toon.at("uFogColor"), 1, &plan.settings.fogColor[0]);
+    glUniform3f(m_toon.at("uFog"), plan.settings.fogStart, plan.settings.fogEnd, plan.settings.fog ? 1.0f : 0.0f);
+    for (const MeshBatch& b : batches) {
+        GpuMesh& g = upload(b.mesh);
+        glUniform1f(m_toon.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
+        if (b.shader->blend() == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(g.vao);
+        pointInstanceAttributes(m_instanceBuffer, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<std::int64_t>(g.indexCount / 3) * b.instanceCount;
+    }
+}
+
+void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, RenderStats& stats) {
+    // The camera's rectangle on the reference screen, then in drawable pixels; it may
+    // hang over the edge (shake), the scissor keeps it inside the letterbox.
+    const float s = box.scale();
+    const GLint vx = static_cast<GLint>(box.x + pass.pixelRect.x * s);
+    const GLint vy = static_cast<GLint>(box.y + pass.pixelRect.y * s);
+    const GLsizei vw = static_cast<GLsizei>(pass.pixelRect.z * s + 0.5f);
+    const GLsizei vh = static_cast<GLsizei>(pass.pixelRect.w * s + 0.5f);
+    glViewport(vx, vy, vw, vh);
+    const GLint sx0 = std::max(vx, static_cast<GLint>(box.x)), sy0 = std::max(vy, static_cast<GLint>(box.y));
+    const GLint sx1 = std::min(vx + vw, static_cast<GLint>(box.x + box.width + 0.5f));
+    const GLint sy1 = std::min(vy + vh, static_cast<GLint>(box.y + box.height + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(sx0, sy0, std::max(0, sx1 - sx0), std::max(0, sy1 - sy0));
+    glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Mat4 viewProjection = pass.projection * pass.view;
+    // Fronts run counter-clockwise on screen (see Mesh.h).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Opaque meshes.
+    glDisable(GL_BLEND);
+    drawBatches(plan, pass.opaque, viewProjection, pass.cameraPosition, stats);
+
+    // Blob shadows: soft discs on the ground, blended, not writing depth.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (pass.shadowCount > 0) {
+        GpuMesh& disc = upload(m_shadowDisc);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(m_shadow.id);
+        glUniformMatrix4fv(m_shadow.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glBindVertexArray(disc.vao);
+        pointInstanceAttributes(m_instanceBuffer, plan.instances.size() + pass.firstShadow);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glDrawElementsInstanced(GL_TRIANGLES, disc.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(pass.shadowCount));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        ++stats.drawCalls;
+        stats.triangles += 2 * static_cast<std::int64_t>(pass.shadowCount);
+    }
+
+    // Faded meshes, back to front.
+    drawBatches(plan, pass.transparent, viewProjection, pass.cameraPosition, stats);
+
+    // Particles: camera-facing billboards.
+    if (pass.particleCount > 0) {
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(m_particle.id);
+        glUniformMatrix4fv(m_particle.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        const Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+        const Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+        glUniform3fv(m_particle.at("uCameraRight"), 1, &right[0]);
+        glUniform3fv(m_particle.at("uCameraUp"), 1, &up[0]);
+        glBindVertexArray(m_particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
+        for (GLuint loc = 1; loc <= 2; ++loc)
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                                  reinterpret_cast<const void*>(pass.firstParticle * sizeof(BillboardInstance) +
+                                                                (loc - 1) * sizeof(Vec4)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(pass.particleCount));
+        ++stats.drawCalls;
+        stats.triangles += 2 * static_cast<std::int64_t>(pass.particleCount);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats) {
+    if (!plan.overlay || plan.overlayBatches.empty()) return;
+    const ui::UiDrawList& list = *plan.overlay;
+    glViewport(static_cast<GLint>(box.x), static_cast<GLint>(box.y), static_cast<GLsizei>(box.width + 0.5f),
+               static_cast<GLsizei>(box.height + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(box.x), static_cast<GLint>(box.y), static_cast<GLsizei>(box.width + 0.5f),
+              static_cast<GLsizei>(box.height + 0.5f));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_ui.id);
+    glUniform1i(m_ui.at("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const OverlayBatch& b : plan.overlayBatches) {
+        if (b.firstIndex + b.indexCount > list.indices.size()) continue;  // a damaged list
+        glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += b.indexCount / 3;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createGlBackend(bool gles) {
+    auto backend = std::make_unique<GlBackend>();
+    if (!backend->init(gles)) return nullptr;
+    return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// What draws a frame plan. The GL backend is the real one; with none set the
+// renderer plans frames and draws nothing (headless runs, tests).
+
+#include "engine/render/FramePlan.h"
+#include "engine/render/Letterbox.h"
+
+namespace engine {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    // Draws `plan` into a drawable of `drawableSize` pixels with the reference screen
+    // at `box` (drawable pixels), and adds what it issued to `stats`.
+    virtual void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
+                      RenderStats& stats) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The renderer: each drawn frame it plans what the shown cameras see (FramePlan),
+// hands the plan to its backend, and keeps the frame's draw-call and triangle counts.
+//
+// The retained UI's draw list comes in through setOverlaySource and is drawn over the
+// 3D scene, scaled onto the letterboxed reference screen.
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Renderer : public Subsystem {
+public:
+    const char* name() const override { return "render"; }
+
+    // Adds a renderer (no backend yet) to `engine` and returns it.
+    static Renderer* install(Engine& engine);
+    // The current engine's renderer, or nullptr (headless runs have none).
+    static Renderer* get();
+
+    // Called once a frame for the UI to draw over the scene; may return nullptr.
+    void setOverlaySource(std::function<const ui::UiDrawList*()> source) {
+        m_overlaySource = std::move(source);
+    }
+    void setBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
+    bool hasBackend() const { return m_backend != nullptr; }
+
+    // Plans the frame for the current world and draws it into a drawable of that many
+    // pixels (without a backend: plans only).
+    void render(Vec2 drawableSize);
+
+    // The last rendered frame's counts; the window adds the immediate-mode GUI's.
+    const RenderStats& stats() const { return m_stats; }
+    void addGuiStats(int drawCalls, std::int64_t triangles) {
+        m_stats.drawCalls += drawCalls;
+        m_stats.triangles += triangles;
+    }
+    const FramePlan& plan() const { return m_plan; }
+    // Where the reference screen sits in the drawable, in pixels.
+    const Letterbox& letterbox() const { return m_letterbox; }
+
+private:
+    std::function<const ui::UiDrawList*()> m_overlaySource;
+    std::unique_ptr<RenderBackend> m_backend;
+    FramePlan m_plan;
+    RenderStats m_stats;
+    Letterbox m_letterbox;
+};
+
+}  // namespace engine

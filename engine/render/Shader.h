@@ -1,0 +1,43 @@
+#pragma once
+// Shaders by name. Game code asks for a shader by the name the content uses and puts
+// it in a material; the GL backend keeps one compiled program per program kind.
+//
+// Built in:
+//   "Toon"                               banded lighting, opaque (the normal look)
+//   "Legacy Shaders/Transparent/Diffuse" lit like Toon, alpha blended by the
+//                                        material colour's alpha (fading buildings)
+//   "Unlit/Color"                        flat colour, opaque
+//   "Particles/Alpha Blended"            soft round billboards
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class ShaderProgram { Toon, Unlit };
+enum class BlendMode { Opaque, Alpha, Additive };
+
+class Shader {
+public:
+    // Null (with one warning per name) when no shader has that name.
+    static const Shader* find(std::string_view name);
+    // The shader materials use when none is set.
+    static const Shader* standard();
+    // Adds or replaces a named shader made of a built-in program and a blend mode.
+    static const Shader* add(std::string name, ShaderProgram program, BlendMode blend);
+
+    const std::string& name() const { return m_name; }
+    ShaderProgram program() const { return m_program; }
+    BlendMode blend() const { return m_blend; }
+    bool transparent() const { return m_blend != BlendMode::Opaque; }
+
+    Shader(std::string name, ShaderProgram program, BlendMode blend)
+        : m_name(std::move(name)), m_program(program), m_blend(blend) {}
+
+private:
+    std::string m_name;
+    ShaderProgram m_program;
+    BlendMode m_blend;
+};
+
+}  // namespace engine

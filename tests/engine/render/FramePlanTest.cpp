@@ -1,0 +1,128 @@
+// Frame planning without GL: repeated mesh + shader pairs become one instanced draw,
+// transparent objects are drawn back to front, the overlay merges its commands.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+struct PlanFixture : ::testing::Test {
+    Engine engine;
+    Renderer* renderer = Renderer::install(engine);
+    MeshPtr cube = MeshBuilder().box(Vec3(1.0f)).build("cube");
+    MeshPtr ball = MeshBuilder().sphere(0.5f).build("ball");
+    MaterialPtr green = std::make_shared<Material>(Vec4(0, 1, 0, 1));
+
+    void SetUp() override {
+        GameObject* cam = engine.world().createObject("cam");
+        cam->transform().setPosition({0.0f, 0.0f, -20.0f});
+        cam->addComponent<Camera>();
+    }
+    MeshRenderer* add(MeshPtr mesh, Vec3 at, bool shadow = false) {
+        GameObject* o = engine.world().createObject("thing");
+        o->transform().setPosition(at);
+        auto* r = o->addComponent<MeshRenderer>(mesh, green);
+        r->castShadow = shadow;
+        return r;
+    }
+    const RenderStats& render() {
+        renderer->render({540.0f, 960.0f});
+        return renderer->stats();
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanFixture, IdenticalMeshesShareOneDrawCallWithTheirOwnColours) {
+    for (int i = 0; i < 50; ++i) {
+        MeshRenderer* r = add(cube, {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), 0.0f});
+        if (i % 2) r->material().color = Vec4(1, 0, 0, 1);  // own copies, same shader
+    }
+    EXPECT_EQ(render().drawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 50);
+    EXPECT_EQ(renderer->stats().triangles, 50 * 12);
+    const MeshBatch& batch = renderer->plan().passes.at(0).opaque.at(0);
+    EXPECT_EQ(batch.instanceCount, 50u);
+    int reds = 0;
+    for (std::uint32_t i = 0; i < batch.instanceCount; ++i)
+        reds += renderer->plan().instances[batch.firstInstance + i].color.r > 0.5f;
+    EXPECT_EQ(reds, 25);
+
+    // A second mesh and a second shader each add one draw.
+    for (int i = 0; i < 20; ++i) add(ball, {static_cast<float>(i) - 10.0f, -3.0f, 0.0f});
+    EXPECT_EQ(render().drawCalls, 2);
+    add(cube, {0, 5, 0})->material().setShader(Shader::find("Unlit/Color"));
+    EXPECT_EQ(render().drawCalls, 3);
+}
+
+TEST_F(PlanFixture, ShadowsAndParticlesAreOneDrawEachAndOffScreenObjectsAreCulled) {
+    for (int i = 0; i < 10; ++i) add(cube, {static_cast<float>(i) - 5.0f, 0.5f, 0.0f}, true);
+    add(cube, {0.0f, 0.0f, -40.0f});  // behind the camera
+    auto* ps = engine.world().createObject("fx")->addComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->emit(100);
+    ps->emit(0);
+    const RenderStats& s = render();
+    EXPECT_EQ(s.drawCalls, 3);  // cubes, shadows, particles
+    EXPECT_EQ(s.shadows, 10);
+    EXPECT_EQ(s.particles, 100);
+    EXPECT_EQ(s.culled, 1);
+    EXPECT_EQ(s.instances, 10);
+}
+
+TEST_F(PlanFixture, FadedObjectsAreDrawnBackToFrontAfterTheOpaqueOnes) {
+    const Shader* fade = Shader::find("Legacy Shaders/Transparent/Diffuse");
+    for (float z : {5.0f, 15.0f, 10.0f}) {
+        MeshRenderer* r = add(cube, {0.0f, 0.0f, z});
+        r->material().setShader(fade);
+        r->material().color.a = 0.4f;
+    }
+    add(ball, {0.0f, 0.0f, 12.0f})->material().setShader(fade);
+    render();
+    const CameraPass& pass = renderer->plan().passes.at(0);
+    EXPECT_TRUE(pass.opaque.empty());
+    std::vector<float> zs;
+    for (const MeshBatch& b : pass.transparent)
+        for (std::uint32_t i = 0; i < b.instanceCount; ++i)
+            zs.push_back(renderer->plan().instances[b.firstInstance + i].model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{15.0f, 12.0f, 10.0f, 5.0f}));
+    // The ball splits the cubes: [15] [ball] [10, 5].
+    EXPECT_EQ(pass.transparent.size(), 3u);
+}
+
+TEST_F(PlanFixture, OverlayCommandsMergeWhileTheTextureStaysTheSame) {
+    ui::UiDrawList list;
+    ui::UiTexture font;
+    font.id = 7;
+    auto quad = [&](const ui::UiTexture* tex) {
+        const auto base = static_cast<std::uint32_t>(list.vertices.size());
+        for (int k = 0; k < 4; ++k) list.vertices.push_back({{0, 0}, {0, 0}, 0xffffffffu});
+        const auto first = static_cast<std::uint32_t>(list.indices.size());
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        list.commands.push_back({tex, first, 6});
+    };
+    for (int i = 0; i < 300; ++i) quad(nullptr);  // panels
+    for (int i = 0; i < 40; ++i) quad(&font);     // text
+    quad(nullptr);                                // a panel over the text
+    renderer->setOverlaySource([&] { return &list; });
+    const RenderStats& s = render();
+    EXPECT_EQ(renderer->plan().overlayBatches.size(), 3u);
+    EXPECT_EQ(s.drawCalls, 3);
+    EXPECT_EQ(s.triangles, 341 * 2);
+}
+
+TEST(Renderer, HeadlessEnginesWithoutARendererStillRunRenderComponents) {
+    Engine engine;
+    EXPECT_EQ(Renderer::get(), nullptr);
+    auto* ps = engine.world().createObject("fx")->addComponent<ParticleSystem>();
+    ps->looping = true;
+    for (int i = 0; i < 12; ++i) engine.runFrame(1.0f / 60.0f);  // 10 a second by default
+    EXPECT_GT(ps->particleCount(), 0u);
+}
