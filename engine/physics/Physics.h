@@ -34,8 +34,8 @@ public:
     void setGravity(Vec3 gravity);
 
     // Every collider on the segment from `origin` along `direction` (need not be unit)
-    // for `length` world units, triggers included, nearest first. A ray that starts
-    // inside a collider does not report it. Sees the transforms as they are now.
+    // for `length` world units, triggers included, nearest first (a tie goes to the
+    // collider switched on first). Sees the transforms as they are now.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float length);
 
     // Counts for the inspector and benchmarks.
