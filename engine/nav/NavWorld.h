@@ -1,0 +1,63 @@
+#pragma once
+// Private to engine/nav: the installed mesh, the crowd and the agents' slots.
+//
+// An agent is in the crowd only while it has somewhere to go: switched on, with a
+// destination it has not reached, and not stopped. Standing agents cost nothing per
+// frame (the match keeps a hundred and fifty zombies with agents switched on).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshData.h"
+
+class dtCrowd;
+
+namespace engine::detail {
+
+struct AgentSlot {
+    NavMeshAgent* agent = nullptr;
+    int crowdIndex = -1;
+    std::uint64_t targetRef = 0;  // polygon of the destination
+    Vec3 written{0.0f};           // the position the crowd last gave the transform
+    // Parameters as last given to the crowd.
+    float speed = -1, acceleration = -1, radius = -1, height = -1;
+    bool avoidance = false;
+};
+
+class NavWorld {
+public:
+    NavWorld();
+    ~NavWorld();
+
+    // Takes over `mesh` (nullptr: no mesh); agents on the way go on over the new one.
+    void install(std::unique_ptr<NavMeshData> mesh);
+    const NavMeshData* mesh() const { return m_mesh.get(); }
+
+    void addAgent(NavMeshAgent* agent);
+    void removeAgent(NavMeshAgent* agent);
+    PathError setDestination(NavMeshAgent& agent, Vec3 target);
+    void setStopped(NavMeshAgent& agent, bool stopped);
+    void resetPath(NavMeshAgent& agent);
+    PathError warp(NavMeshAgent& agent, Vec3 position);
+
+    bool nearestPoint(Vec3 point, Vec3 halfExtents, Vec3& onMesh, std::uint64_t& ref) const;
+    void update(float deltaTime);
+
+    int agentCount() const { return static_cast<int>(m_agents.size()); }
+
+private:
+    PathError enterCrowd(AgentSlot& slot);
+    void leaveCrowd(AgentSlot& slot);
+    void pushParameters(AgentSlot& slot, bool force);
+    void makeCrowd(int capacity);
+    void turnToward(NavMeshAgent& agent, Vec3 velocity, float deltaTime);
+
+    std::unique_ptr<NavMeshData> m_mesh;
+    dtCrowd* m_crowd = nullptr;
+    int m_capacity = 0;
+    std::vector<std::unique_ptr<AgentSlot>> m_agents;  // in the order they were switched on
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,39 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (m_physics) m_physics->removeCollider(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return m_slot && m_slot->body ? m_slot->body->rigidbody : nullptr;
+}
+
+void Collider::OnEnable() {
+    if (Physics* physics = Physics::get())
+        physics->world().addCollider(this);
+    else
+        logWarning("physics", "{}: collider switched on with no physics installed", gameObject().name());
+}
+
+void Collider::OnDisable() {
+    if (m_physics) m_physics->removeCollider(this);
+}
+
+void Collider::reflect(Fields& fields) {
+    fields.addProperty(
+        "enabled", "bool", [this] { return Json(enabled()); },
+        [this](const Json& j) {
+            if (!j.is_boolean()) return false;
+            setEnabled(j.get<bool>());
+            return true;
+        });
+    fields.add("isTrigger", isTrigger);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The physics subsystem: a Bullet dynamics world that follows the scene.
+//
+// Every fixed step, after the FixedUpdate calls: bodies and colliders are brought in
+// line with their transforms (kinematic and static ones moved, dynamic ones whose
+// transform game code set teleported), the world is stepped once by exactly the fixed
+// step, dynamic poses are written back to their transforms, and then the step's
+// contacts are reported (see Collider.h). The same inputs give the same results.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collision.h"
+
+namespace engine {
+
+namespace detail {
+class PhysicsWorld;
+}
+
+class Physics : public Subsystem {
+public:
+    Physics();
+    ~Physics() override;
+    const char* name() const override { return "physics"; }
+
+    // Adds a physics subsystem to the engine and returns it.
+    static Physics& install(Engine& engine);
+    // The current engine's physics, or nullptr.
+    static Physics* get();
+
+    Vec3 gravity() const;
+    void setGravity(Vec3 gravity);
+
+    // Every collider on the segment from `origin` along `direction` (need not be unit)
+    // for `length` world units, triggers included, nearest first (a tie goes to the
+    // collider switched on first). Sees the transforms as they are now.
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float length);
+
+    // Counts for the inspector and benchmarks.
+    struct Stats {
+        int bodies = 0, colliders = 0, touchingPairs = 0;
+    };
+    Stats stats() const;
+
+    void fixedStep(float step) override;
+
+    detail::PhysicsWorld& world() { return *m_world; }
+
+private:
+    std::unique_ptr<detail::PhysicsWorld> m_world;
+};
+
+}  // namespace engine

@@ -1,0 +1,563 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
+constexpr int kMaskNotStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+// Bullet keeps manifold points up to a small distance apart; closer than this counts
+// as touching (faces that meet exactly, cars parked against a wall).
+constexpr btScalar kTouchDistance = 0.005f;
+// Smaller boxes would turn inside out once Bullet takes its collision margin off.
+constexpr float kMinHalfExtent = 0.001f;
+constexpr btScalar kBoxMargin = 0.04f;
+
+// User index of a collision object: which kind of slot its user pointer is.
+constexpr int kOwnerCollider = 1;
+constexpr int kOwnerBody = 2;
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
+bool nearPose(const btTransform& a, const btTransform& b) {
+    constexpr btScalar eps = 1e-6f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    for (int r = 0; r < 3; ++r)
+        if ((a.getBasis()[r] - b.getBasis()[r]).length2() > eps * eps) return false;
+    return true;
+}
+
+std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
+    auto box = std::make_unique<btBoxShape>(toBt(half));
+    // Thin boxes get a thinner margin so their inner box does not go negative.
+    const float smallest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(kBoxMargin, smallest * 0.5f));
+    return box;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(&m_dispatcher, &m_broadphase, &m_solver,
+                                                         &m_configuration);
+    m_world->setGravity(toBt(m_gravity));
+    // Bounding boxes of objects that moved are refreshed by the sync itself.
+    m_world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& c : m_colliders) {
+        dropStandalone(*c);
+        c->collider->m_slot = nullptr;
+        c->collider->m_physics = nullptr;
+    }
+    for (auto& b : m_bodies) {
+        if (b->body) m_world->removeRigidBody(b->body.get());
+        b->rigidbody->m_slot = nullptr;
+        b->rigidbody->m_physics = nullptr;
+    }
+    m_colliders.clear();
+    m_bodies.clear();
+    m_world.reset();
+}
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+    m_gravity = gravity;
+    m_world->setGravity(toBt(gravity));
+    for (auto& b : m_bodies) b->rebuild = true;
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider* collider) {
+    if (collider->m_slot) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = collider;
+    slot->id = m_nextId++;
+    collider->m_slot = slot.get();
+    collider->m_physics = this;
+    m_colliders.push_back(std::move(slot));
+    m_bodiesChanged = true;  // its body is looked up at the next sync
+}
+
+void PhysicsWorld::removeCollider(Collider* collider) {
+    ColliderSlot* slot = collider->m_slot;
+    if (!slot) return;
+    dropStandalone(*slot);
+    if (slot->body && slot->childIndex >= 0) {
+        slot->body->rebuild = true;
+        slot->body->children[static_cast<std::size_t>(slot->childIndex)] = nullptr;
+    }
+    for (auto it = m_touching.begin(); it != m_touching.end();)
+        it = (it->first.first == slot->id || it->first.second == slot->id) ? m_touching.erase(it) : std::next(it);
+    collider->m_slot = nullptr;
+    collider->m_physics = nullptr;
+    std::erase_if(m_colliders, [&](const auto& c) { return c.get() == slot; });
+}
+
+void PhysicsWorld::addBody(Rigidbody* body) {
+    if (body->m_slot) return;
+    auto slot = std::make_unique<BodySlot>();
+    slot->rigidbody = body;
+    slot->id = m_nextId++;
+    body->m_slot = slot.get();
+    body->m_physics = this;
+    m_bodies.push_back(std::move(slot));
+    m_bodiesChanged = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody* body) {
+    BodySlot* slot = body->m_slot;
+    if (!slot) return;
+    if (slot->body) m_world->removeRigidBody(slot->body.get());
+    for (auto& c : m_colliders)
+        if (c->body == slot) {
+            c->body = nullptr;
+            c->childIndex = -1;
+        }
+    body->m_slot = nullptr;
+    body->m_physics = nullptr;
+    m_bodiesChanged = true;
+    std::erase_if(m_bodies, [&](const auto& b) { return b.get() == slot; });
+}
+
+// ---- transforms -> Bullet ----------------------------------------------------------------
+
+void PhysicsWorld::resolveAttachments() {
+    if (!m_bodiesChanged) return;
+    m_bodiesChanged = false;
+    for (auto& c : m_colliders) {
+        Rigidbody* rb = c->collider->gameObject().getComponentInParent<Rigidbody>();
+        BodySlot* body = rb ? rb->m_slot : nullptr;
+        if (body == c->body) continue;
+        if (c->body) c->body->rebuild = true;
+        if (body) body->rebuild = true;
+        c->body = body;
+        c->childIndex = -1;
+    }
+}
+
+void PhysicsWorld::syncFromTransforms(bool forQuery) {
+    resolveAttachments();
+    for (auto& c : m_colliders) syncCollider(*c, forQuery);
+    for (auto& b : m_bodies) syncBody(*b, forQuery);
+}
+
+void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
+    const Collider::WorldBox box = slot.collider->worldBox();
+    const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
+    const bool trigger = slot.collider->isTrigger;
+    slot.worldPose = btTransform(toBt(box.rotation), toBt(box.center));
+
+    if (slot.body && !trigger) {
+        // A solid part of its body: the body's compound holds it.
+        dropStandalone(slot);
+        if (slot.childIndex < 0 || half != slot.halfExtents || slot.trigger) slot.body->rebuild = true;
+        slot.halfExtents = half;
+        slot.trigger = false;
+        return;
+    }
+    if (slot.body && slot.childIndex >= 0) slot.body->rebuild = true;  // turned trigger
+    slot.childIndex = -1;
+
+    const bool onBody = slot.body != nullptr;
+    if (!slot.object || half != slot.halfExtents || trigger != slot.trigger || onBody != slot.standaloneOnBody) {
+        dropStandalone(slot);
+        slot.shape = makeBox(half);
+        slot.object = std::make_unique<btCollisionObject>();
+        slot.object->setCollisionShape(slot.shape.get());
+        int flags = onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        slot.object->setCollisionFlags(flags);
+        if (onBody) slot.object->forceActivationState(DISABLE_DEACTIVATION);
+        slot.object->setUserPointer(&slot);
+        slot.object->setUserIndex(kOwnerCollider);
+        slot.object->setWorldTransform(slot.worldPose);
+        slot.appliedPose = slot.worldPose;
+        m_world->addCollisionObject(slot.object.get(), onBody ? kGroupKinematic : kGroupStatic,
+                                    onBody ? kMaskAll : kMaskNotStatic);
+        slot.halfExtents = half;
+        slot.trigger = trigger;
+        slot.standaloneOnBody = onBody;
+        return;
+    }
+    if (!samePose(slot.worldPose, slot.appliedPose)) {
+        slot.object->setWorldTransform(slot.worldPose);
+        slot.appliedPose = slot.worldPose;
+        if (forQuery) m_world->updateSingleAabb(slot.object.get());
+    }
+}
+
+void PhysicsWorld::dropStandalone(ColliderSlot& slot) {
+    if (!slot.object) return;
+    m_world->removeCollisionObject(slot.object.get());
+    slot.object.reset();
+    slot.shape.reset();
+}
+
+void PhysicsWorld::syncBody(BodySlot& slot, bool forQuery) {
+    Rigidbody& rb = *slot.rigidbody;
+    const btTransform pose(toBt(rb.rotation()), toBt(rb.position()));
+    if (slot.rebuild || rb.isKinematic != slot.kinematic || rb.mass != slot.mass ||
+        rb.useGravity != slot.useGravity || rb.freezeRotation != slot.freezeRotation) {
+        rebuildBody(slot, pose);
+        return;
+    }
+    // Colliders that moved within the body (a child object moved by game code).
+    for (std::size_t i = 0; i < slot.children.size(); ++i) {
+        ColliderSlot* child = slot.children[i];
+        if (!child) continue;
+        const btTransform local = pose.inverse() * child->worldPose;
+        if (!nearPose(local, child->appliedPose)) {
+            slot.shape->updateChildTransform(static_cast<int>(i), local, true);
+            child->appliedPose = local;
+        }
+    }
+    btRigidBody& body = *slot.body;
+    if (slot.kinematic) {
+        // Through the motion state, so the step works out the body's velocity from the
+        // move; the world transform too, so ray casts before the step see it.
+        slot.motion->setWorldTransform(pose);
+        body.setWorldTransform(pose);
+        if (forQuery) m_world->updateSingleAabb(&body);
+        return;
+    }
+    if (rb.position() != slot.writtenPosition || rb.rotation() != slot.writtenRotation) {
+        // Game code set the transform of a dynamic body: teleport, keep the velocity.
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        slot.motion->setWorldTransform(pose);
+        body.activate(true);
+        m_world->updateSingleAabb(&body);
+        slot.writtenPosition = rb.position();
+        slot.writtenRotation = rb.rotation();
+    }
+}
+
+void PhysicsWorld::rebuildBody(BodySlot& slot, const btTransform& pose) {
+    Rigidbody& rb = *slot.rigidbody;
+    if (slot.body) m_world->removeRigidBody(slot.body.get());
+
+    // The compound of the body's solid colliders, in the order they were switched on.
+    slot.shape = std::make_unique<btCompoundShape>(false);
+    slot.childShapes.clear();
+    slot.children.clear();
+    for (auto& c : m_colliders) {
+        if (c->body != &slot) continue;
+        if (c->collider->isTrigger) {
+            c->childIndex = -1;
+            continue;
+        }
+        c->childIndex = static_cast<int>(slot.children.size());
+        c->appliedPose = pose.inverse() * c->worldPose;
+        slot.childShapes.push_back(makeBox(c->halfExtents));
+        slot.shape->addChildShape(c->appliedPose, slot.childShapes.back().get());
+        slot.children.push_back(c.get());
+    }
+    const bool empty = slot.children.empty();
+    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(&m_placeholderShape) : slot.shape.get();
+
+    const bool kinematic = rb.isKinematic;
+    if (!kinematic && !(rb.mass > 0.0f))
+        logWarning("physics", "{}: a dynamic body needs a mass above 0 (has {}); using 1",
+                   rb.gameObject().name(), rb.mass);
+    const btScalar mass = kinematic ? 0.0f : (rb.mass > 0.0f ? rb.mass : 1.0f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (empty)
+            btBoxShape(btVector3(0.5f, 0.5f, 0.5f)).calculateLocalInertia(mass, inertia);
+        else
+            slot.shape->calculateLocalInertia(mass, inertia);
+    }
+
+    if (!slot.body) {
+        slot.motion = std::make_unique<btDefaultMotionState>(pose);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, slot.motion.get(), shape, inertia);
+        slot.body = std::make_unique<btRigidBody>(info);
+        slot.body->setUserPointer(&slot);
+        slot.body->setUserIndex(kOwnerBody);
+    } else {
+        slot.body->setCollisionShape(shape);
+        slot.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *slot.body;
+    slot.motion->setWorldTransform(pose);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.setFlags(BT_DISABLE_WORLD_GRAVITY);
+    body.setDamping(0.0f, 0.0f);  // drag is ours (applyDynamics)
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    body.updateInertiaTensor();
+    if (kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+        body.setLinearVelocity(toBt(rb.velocity));
+        body.setAngularVelocity(toBt(rb.angularVelocity));
+    }
+    const int group = empty ? 0 : (kinematic ? kGroupKinematic : kGroupDynamic);
+    const int mask = empty ? 0 : kMaskAll;
+    m_world->addRigidBody(&body, group, mask);
+    body.setGravity(!kinematic && rb.useGravity ? toBt(m_gravity) : btVector3(0, 0, 0));
+
+    slot.rebuild = false;
+    slot.kinematic = kinematic;
+    slot.mass = rb.mass;
+    slot.useGravity = rb.useGravity;
+    slot.freezeRotation = rb.freezeRotation;
+    slot.writtenPosition = rb.position();
+    slot.writtenRotation = rb.rotation();
+}
+
+// Velocities set by game code, forces and drag, just before the step.
+void PhysicsWorld::applyDynamics(float seconds) {
+    for (auto& s : m_bodies) {
+        Rigidbody& rb = *s->rigidbody;
+        btRigidBody& body = *s->body;
+        if (s->kinematic) {
+            rb.m_pendingForce = rb.m_pendingImpulse = Vec3(0.0f);
+            continue;
+        }
+        const btScalar invMass = body.getInvMass();
+        Vec3 v = rb.velocity + rb.m_pendingImpulse * invMass;
+        Vec3 w = rb.freezeRotation ? Vec3(0.0f) : rb.angularVelocity;
+        if (rb.drag > 0.0f) v *= 1.0f / (1.0f + seconds * rb.drag);
+        if (rb.angularDrag > 0.0f) w *= 1.0f / (1.0f + seconds * rb.angularDrag);
+        const bool changed = toBt(v) != body.getLinearVelocity() || toBt(w) != body.getAngularVelocity() ||
+                             rb.m_pendingForce != Vec3(0.0f);
+        body.setLinearVelocity(toBt(v));
+        body.setAngularVelocity(toBt(w));
+        body.applyCentralForce(toBt(rb.m_pendingForce));
+        if (changed) body.activate(true);
+        rb.m_pendingForce = rb.m_pendingImpulse = Vec3(0.0f);
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& s : m_bodies) {
+        if (s->kinematic) continue;
+        Rigidbody& rb = *s->rigidbody;
+        const btRigidBody& body = *s->body;
+        const btTransform& t = body.getWorldTransform();
+        Transform& tr = rb.transform();
+        tr.setPosition(fromBt(t.getOrigin()));
+        tr.setRotation(fromBt(t.getRotation()));
+        s->writtenPosition = tr.position();
+        s->writtenRotation = tr.rotation();
+        rb.velocity = fromBt(body.getLinearVelocity());
+        rb.angularVelocity = fromBt(body.getAngularVelocity());
+    }
+}
+
+void PhysicsWorld::step(float seconds) {
+    syncFromTransforms(false);
+    applyDynamics(seconds);
+    // maxSubSteps 0: exactly one internal step of `seconds`, no interpolation.
+    m_world->stepSimulation(seconds, 0);
+    writeBack();
+    reportContacts();
+}
+
+// ---- contacts -----------------------------------------------------------------------------
+
+ColliderSlot* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderSlot*>(object->getUserPointer());
+    if (object->getUserIndex() != kOwnerBody) return nullptr;
+    auto* body = static_cast<BodySlot*>(object->getUserPointer());
+    if (childIndex < 0 && body->children.size() == 1) childIndex = 0;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->children.size())) return nullptr;
+    return body->children[static_cast<std::size_t>(childIndex)];
+}
+
+void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) const {
+    std::map<PairKey, Pair> found;
+    const int manifolds = m_dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = m_dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = manifold->getContactPoint(p);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ColliderSlot* a = colliderOf(manifold->getBody0(), pt.m_index0);
+            ColliderSlot* b = colliderOf(manifold->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            const bool aFirst = a->id < b->id;
+            const PairKey key = aFirst ? PairKey{a->id, b->id} : PairKey{b->id, a->id};
+            auto [it, added] = found.try_emplace(key);
+            Pair& pair = it->second;
+            if (!added && pt.getDistance() >= pair.distance) continue;
+            ColliderSlot* side0 = aFirst ? a : b;
+            ColliderSlot* side1 = aFirst ? b : a;
+            pair.side[0] = side0->collider;
+            pair.side[1] = side1->collider;
+            pair.id[0] = side0->id;
+            pair.id[1] = side1->id;
+            pair.trigger = side0->trigger || side1->trigger;
+            pair.distance = pt.getDistance();
+            pair.point = fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 toward body 0.
+            const Vec3 normal = fromBt(pt.m_normalWorldOnB);
+            pair.normalTowardSide0 = aFirst ? normal : -normal;
+            for (int s = 0; s < 2; ++s) {
+                const ColliderSlot* side = s == 0 ? side0 : side1;
+                pair.velocity[s] = side->body ? fromBt(side->body->body->getLinearVelocity()) : Vec3(0.0f);
+            }
+        }
+    }
+    out.assign(found.begin(), found.end());
+}
+
+bool PhysicsWorld::stillTakesPart(const Handle<Collider>& handle, std::uint64_t id) {
+    const Collider* c = handle.get();
+    return c && c->m_slot && c->m_slot->id == id;
+}
+
+void PhysicsWorld::reportContacts() {
+    std::vector<std::pair<PairKey, Pair>> now;
+    collectContacts(now);
+
+    // Work out every event first: the callbacks may switch colliders off, move objects
+    // or change bodies, and none of that may disturb this step's list.
+    std::vector<Event> events;
+    std::size_t i = 0;
+    for (const auto& [key, old] : m_touching) {
+        while (i < now.size() && now[i].first < key) ++i;
+        if (i == now.size() || now[i].first != key) events.push_back({EventKind::Exit, old});
+    }
+    for (const auto& [key, pair] : now) {
+        const bool was = m_touching.count(key) != 0;
+        if (!was)
+            events.push_back({EventKind::Enter, pair});
+        else if (!pair.trigger)
+            events.push_back({EventKind::Stay, pair});
+    }
+    m_touching.clear();
+    for (auto& [key, pair] : now) m_touching.emplace(key, std::move(pair));
+
+    for (const Event& e : events) dispatch(e);
+}
+
+void PhysicsWorld::dispatch(const Event& e) {
+    const Pair& pair = e.pair;
+    for (int s = 0; s < 2; ++s) {
+        const int o = 1 - s;
+        auto live = [&] { return stillTakesPart(pair.side[0], pair.id[0]) && stillTakesPart(pair.side[1], pair.id[1]); };
+        if (!live()) return;
+        Collider* self = pair.side[s].get();
+        Collider* other = pair.side[o].get();
+        Rigidbody* selfBody = self->attachedRigidbody();
+        Rigidbody* otherBody = other->attachedRigidbody();
+
+        Collision collision;
+        collision.collider = other;
+        collision.rigidbody = otherBody;
+        collision.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
+        collision.point = pair.point;
+        collision.normal = s == 0 ? pair.normalTowardSide0 : -pair.normalTowardSide0;
+        collision.relativeVelocity = pair.velocity[o] - pair.velocity[s];
+
+        // The collider's object, then its body's object when that is another one.
+        Handle<GameObject> receivers[2] = {&self->gameObject(), nullptr};
+        if (selfBody && &selfBody->gameObject() != &self->gameObject()) receivers[1] = &selfBody->gameObject();
+        Handle<Collider> otherHandle = other;
+        for (const Handle<GameObject>& r : receivers) {
+            GameObject* target = r.get();
+            if (!target || !target->activeInHierarchy()) continue;
+            std::vector<Handle<Component>> components;
+            components.reserve(target->components().size());
+            for (const auto& c : target->components()) components.emplace_back(c.get());
+            for (const Handle<Component>& h : components) {
+                Component* c = h.get();
+                if (!c || !live() || !target->activeInHierarchy()) continue;
+                if (pair.trigger) {
+                    if (e.kind == EventKind::Enter) c->OnTriggerEnter(*otherHandle);
+                    if (e.kind == EventKind::Exit) c->OnTriggerExit(*otherHandle);
+                } else {
+                    if (e.kind == EventKind::Enter) c->OnCollisionEnter(collision);
+                    if (e.kind == EventKind::Stay) c->OnCollisionStay(collision);
+                    if (e.kind == EventKind::Exit) c->OnCollisionExit(collision);
+                }
+            }
+        }
+    }
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float length) {
+    std::vector<RaycastHit> hits;
+    const float dirLength = glm::length(direction);
+    if (!(length > 0.0f) || !(dirLength > 1e-8f)) return hits;
+    syncFromTransforms(true);
+
+    struct AllHits : btCollisionWorld::RayResultCallback {
+        struct Raw {
+            const btCollisionObject* object;
+            int child;
+            btScalar fraction;
+            btVector3 normal;
+        };
+        std::vector<Raw> raw;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
+            return m_closestHitFraction;  // stays 1: keep every hit
+        }
+    } callback;
+    const Vec3 unit = direction / dirLength;
+    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+    m_world->rayTest(from, to, callback);
+
+    struct Sorted {
+        RaycastHit hit;
+        std::uint64_t id;
+    };
+    std::vector<Sorted> sorted;
+    for (const auto& r : callback.raw) {
+        ColliderSlot* slot = colliderOf(r.object, r.child);
+        if (!slot) continue;
+        RaycastHit hit;
+        hit.collider = slot->collider;
+        hit.gameObject = &slot->collider->gameObject();
+        hit.rigidbody = slot->body ? slot->body->rigidbody : nullptr;
+        hit.distance = r.fraction * length;
+        hit.point = origin + unit * hit.distance;
+        btVector3 normal = r.normal;
+        hit.normal = fromBt(normal.safeNormalize());
+        sorted.push_back({hit, slot->id});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
+    });
+    hits.reserve(sorted.size());
+    for (const auto& s : sorted) hits.push_back(s.hit);
+    return hits;
+}
+
+}  // namespace engine::detail

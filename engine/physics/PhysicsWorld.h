@@ -1,0 +1,143 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics subsystem. Nothing
+// outside this folder includes it.
+//
+// Every component that takes part in physics has a slot here, in the order it was
+// switched on (that order, and the ids handed out with it, make every walk and every
+// report order repeatable). A rigid body is one btRigidBody whose compound shape
+// holds the solid colliders attached to it; static colliders and triggers are plain
+// collision objects of their own.
+//
+// Collision groups. Bullet drops kinematic-kinematic and kinematic-static pairs with
+// its default groups, and our cars driven by transforms must report hitting each other
+// and the buildings, so:
+//   dynamic body            group Default    mask All
+//   kinematic body          group Kinematic  mask All
+//   trigger on a body       group Kinematic  mask All
+//   static collider/trigger group Static     mask All but Static
+//   body with no collider   group 0          mask 0 (simulated, touches nothing)
+// Kinematic bodies and triggers on bodies never sleep (DISABLE_DEACTIVATION), so a
+// pair with one of them is always tested.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+struct BodySlot;
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    BodySlot* body = nullptr;  // the body it moves with, or nullptr when static
+    // As last applied to Bullet.
+    bool trigger = false;
+    Vec3 halfExtents{-1.0f};
+    bool standaloneOnBody = false;      // standalone object is a trigger on a body
+    btTransform worldPose;              // this step's box pose in the world
+    btTransform appliedPose;            // standalone: world pose; child: pose in the body
+    int childIndex = -1;                // in the body's compound, when a solid child
+    std::unique_ptr<btBoxShape> shape;  // standalone shape
+    std::unique_ptr<btCollisionObject> object;
+};
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;
+    std::uint64_t id = 0;
+    bool rebuild = true;
+    // Settings as last applied.
+    bool kinematic = false;
+    float mass = 0.0f;
+    bool useGravity = true;
+    bool freezeRotation = false;
+    // The pose the last step wrote to a dynamic body's transform; anything else found
+    // there next step was put there by game code and is a teleport.
+    Vec3 writtenPosition{0.0f};
+    Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::unique_ptr<btCompoundShape> shape;
+    std::vector<std::unique_ptr<btBoxShape>> childShapes;
+    std::vector<ColliderSlot*> children;  // compound child i belongs to children[i]
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    void addCollider(Collider* collider);
+    void removeCollider(Collider* collider);
+    void addBody(Rigidbody* body);
+    void removeBody(Rigidbody* body);
+
+    Vec3 gravity() const { return m_gravity; }
+    void setGravity(Vec3 gravity);
+
+    // One fixed step: sync from transforms, step Bullet, write back, report contacts.
+    void step(float seconds);
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length);
+
+    int bodyCount() const { return static_cast<int>(m_bodies.size()); }
+    int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+    int touchingPairs() const { return static_cast<int>(m_touching.size()); }
+
+private:
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // lower id first
+
+    // A touching pair, seen from its lower-id side (side 0).
+    struct Pair {
+        Handle<Collider> side[2];
+        std::uint64_t id[2] = {0, 0};
+        bool trigger = false;
+        Vec3 point{0.0f};
+        Vec3 normalTowardSide0{0.0f};
+        Vec3 velocity[2] = {Vec3(0.0f), Vec3(0.0f)};
+        float distance = 0.0f;
+    };
+    enum class EventKind { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+    };
+
+    void syncFromTransforms(bool forQuery);
+    void resolveAttachments();
+    void syncCollider(ColliderSlot& slot, bool forQuery);
+    void syncBody(BodySlot& slot, bool forQuery);
+    void rebuildBody(BodySlot& slot, const btTransform& pose);
+    void dropStandalone(ColliderSlot& slot);
+    void applyDynamics(float seconds);
+    void writeBack();
+    void collectContacts(std::vector<std::pair<PairKey, Pair>>& out) const;
+    void reportContacts();
+    void dispatch(const Event& event);
+    ColliderSlot* colliderOf(const btCollisionObject* object, int childIndex) const;
+    static bool stillTakesPart(const Handle<Collider>& handle, std::uint64_t id);
+
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher{&m_configuration};
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    btSphereShape m_placeholderShape{0.01f};
+
+    Vec3 m_gravity{0.0f, -9.81f, 0.0f};
+    std::uint64_t m_nextId = 1;
+    bool m_bodiesChanged = false;
+    std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
+    std::vector<std::unique_ptr<BodySlot>> m_bodies;
+    std::map<PairKey, Pair> m_touching;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,207 @@
+// Contacts: who is told, when, and what a callback may do to the world.
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+using Kind = PhysicsFixture::Kind;
+using Events = std::vector<std::string>;
+
+class ContactTest : public PhysicsFixture {};
+
+// A kinematic car driven by its transform rams B, rests against it, then backs off.
+struct RamCase {
+    const char* name;
+    Kind car;
+    Kind other;
+    bool reports;
+};
+
+class RamTest : public PhysicsFixture, public ::testing::WithParamInterface<RamCase> {};
+
+TEST_P(RamTest, EnterThenStayThenExitOnBothSides) {
+    const RamCase& c = GetParam();
+    GameObject* car = box("car", c.car, {-5, 0, 0}, false, {2, 1, 4});
+    GameObject* wall = box("wall", c.other, {0, 0, 0}, false, {2, 2, 2});
+    step();
+    EXPECT_TRUE(log(car).take().empty());
+
+    car->transform().setPosition({-1.5f, 0, 0});  // overlaps the wall by half a unit
+    step();
+    const Events enter = c.reports ? Events{"enter:wall"} : Events{};
+    EXPECT_EQ(log(car).take(), enter);
+    EXPECT_EQ(log(wall).take(), c.reports ? Events{"enter:car"} : Events{});
+
+    step();
+    EXPECT_EQ(log(car).take(), c.reports ? Events{"stay:wall"} : Events{});
+    EXPECT_EQ(log(wall).take(), c.reports ? Events{"stay:car"} : Events{});
+
+    car->transform().setPosition({-6, 0, 0});
+    step();
+    EXPECT_EQ(log(car).take(), c.reports ? Events{"exit:wall"} : Events{});
+    EXPECT_EQ(log(wall).take(), c.reports ? Events{"exit:car"} : Events{});
+    step();
+    EXPECT_TRUE(log(car).take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, RamTest,
+                         ::testing::Values(RamCase{"KinematicVsKinematic", Kind::Kinematic, Kind::Kinematic, true},
+                                           RamCase{"KinematicVsStatic", Kind::Kinematic, Kind::Static, true},
+                                           RamCase{"StaticVsKinematic", Kind::Static, Kind::Kinematic, true},
+                                           RamCase{"StaticVsStaticNever", Kind::Static, Kind::Static, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, CollisionDescribesTheOtherSide) {
+    GameObject* car = box("car", Kind::Kinematic, {-5, 0, 0}, false, {2, 1, 2});
+    GameObject* wall = box("wall", Kind::Static, {0, 0, 0}, false, {2, 2, 2});
+    step();
+    car->transform().setPosition({-1.9f, 0, 0});  // 3.1 units in 0.02 s
+    step();
+    ASSERT_EQ(log(car).collisions.size(), 1u);
+    const Collision& seenByCar = log(car).collisions[0];
+    EXPECT_EQ(seenByCar.gameObject, wall);
+    EXPECT_EQ(seenByCar.collider, wall->getComponent<BoxCollider>());
+    EXPECT_EQ(seenByCar.rigidbody, nullptr);
+    // The wall pushes the car back along -x; the car came in at 155 units per second.
+    EXPECT_NEAR(seenByCar.normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(seenByCar.relativeVelocity.x, -155.0f, 0.5f);
+    EXPECT_NEAR(seenByCar.point.x, -1.0f, 0.2f);
+
+    ASSERT_EQ(log(wall).collisions.size(), 1u);
+    const Collision& seenByWall = log(wall).collisions[0];
+    EXPECT_EQ(seenByWall.gameObject, car);
+    EXPECT_EQ(seenByWall.rigidbody, car->getComponent<Rigidbody>());
+    EXPECT_NEAR(seenByWall.normal.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(seenByWall.relativeVelocity.x, 155.0f, 0.5f);
+}
+
+// Zombies are static triggers that walk by transform; cars are kinematic bodies
+// driven by transform; a dynamic car is teleported by game code.
+struct TriggerCase {
+    const char* name;
+    Kind zombieKind;
+    Kind carKind;
+    bool moveZombie;  // else the car moves
+};
+
+class TriggerTest : public PhysicsFixture, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerTest, TransformMovedObjectsEnterAndLeaveTriggers) {
+    const TriggerCase& c = GetParam();
+    GameObject* zombie = box("zombie", c.zombieKind, {10, 0, 0}, true);
+    GameObject* car = box("car", c.carKind, {0, 0, 0}, false, {2, 1, 4});
+    step();
+    GameObject* mover = c.moveZombie ? zombie : car;
+    const Vec3 start = mover->transform().position();
+    mover->transform().setPosition(c.moveZombie ? Vec3(0.5f, 0, 0) : Vec3(9.5f, 0, 0));
+    step();
+    EXPECT_EQ(log(zombie).take(), Events{"trigger-enter:car"});
+    EXPECT_EQ(log(car).take(), Events{"trigger-enter:zombie"});
+    step(3);  // no stay calls for triggers, and the trigger pushes nothing
+    EXPECT_TRUE(log(zombie).take().empty());
+    EXPECT_TRUE(log(car).take().empty());
+    EXPECT_NEAR(mover->transform().position().x, c.moveZombie ? 0.5f : 9.5f, 1e-5f);
+
+    mover->transform().setPosition(start);
+    step();
+    EXPECT_EQ(log(zombie).take(), Events{"trigger-exit:car"});
+    EXPECT_EQ(log(car).take(), Events{"trigger-exit:zombie"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, TriggerTest,
+                         ::testing::Values(TriggerCase{"ZombieWalksIntoKinematicCar", Kind::Static, Kind::Kinematic, true},
+                                           TriggerCase{"KinematicCarDrivesIntoZombie", Kind::Static, Kind::Kinematic, false},
+                                           TriggerCase{"DynamicCarTeleportedIntoZombie", Kind::Static, Kind::Dynamic, false},
+                                           TriggerCase{"KinematicPickupOnKinematicCar", Kind::Kinematic, Kind::Kinematic, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
+    GameObject* car = box("car", Kind::Kinematic, {0, 0, 0}, false, {2, 1, 4});
+    GameObject* zombie = box("zombie", Kind::Static, {0.5f, 0, 0}, true);
+    GameObject* wall = box("wall", Kind::Static, {1.0f, 0, 0});
+    car->getComponent<BoxCollider>()->setEnabled(false);
+    step(3);
+    EXPECT_TRUE(log(car).take().empty());
+    EXPECT_TRUE(log(zombie).take().empty());
+    EXPECT_TRUE(log(wall).take().empty());
+    EXPECT_TRUE(physics.RaycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).empty());
+
+    // Back on: the contacts begin.
+    car->getComponent<BoxCollider>()->setEnabled(true);
+    step();
+    EXPECT_EQ(log(car).take(), (Events{"trigger-enter:zombie", "enter:wall"}));
+    EXPECT_EQ(log(zombie).take(), Events{"trigger-enter:car"});
+    EXPECT_EQ(log(wall).take(), Events{"enter:car"});
+    EXPECT_EQ(physics.RaycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).size(), 1u);
+
+    // Off again mid-contact: the pair ends quietly, nobody hears of the car any more.
+    car->getComponent<BoxCollider>()->setEnabled(false);
+    step(2);
+    EXPECT_TRUE(log(car).take().empty());
+    EXPECT_TRUE(log(zombie).take().empty());
+    EXPECT_TRUE(log(wall).take().empty());
+}
+
+TEST_F(ContactTest, SwitchedOffComponentsStillHearContactsButHiddenObjectsDoNot) {
+    GameObject* car = box("car", Kind::Kinematic, {0, 0, 0});
+    GameObject* wall = box("wall", Kind::Static, {0.5f, 0, 0});
+    log(car).setEnabled(false);
+    step();
+    EXPECT_EQ(log(car).take(), Events{"enter:wall"});
+    wall->setActive(false);
+    step();
+    EXPECT_TRUE(log(car).take().empty());
+}
+
+// Run over: the zombie hides itself and queues its destruction from inside the
+// callback; the car switches its own collider off from inside its callback.
+class Runover : public Component {
+public:
+    std::string mode;
+    int* calls = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+        ++*calls;
+        if (mode == "hide") gameObject().setActive(false);
+        if (mode == "destroy") engine::destroy(&gameObject());
+        if (mode == "destroy-other") engine::destroy(&other.gameObject());
+        if (mode == "collider-off") getComponent<BoxCollider>()->setEnabled(false);
+        if (mode == "move-other") other.transform().setPosition({100, 0, 0});
+    }
+};
+
+TEST_F(ContactTest, CallbacksMayHideDestroyMoveOrSwitchOff) {
+    for (const char* mode : {"hide", "destroy", "destroy-other", "collider-off", "move-other"}) {
+        SCOPED_TRACE(mode);
+        Handle<GameObject> car = box("car", Kind::Kinematic, {0, 0, 0}, false, {2, 1, 4});
+        std::vector<Handle<GameObject>> zombies;
+        int calls[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            GameObject* z = box("zombie", Kind::Static, {0.3f * static_cast<float>(i), 0, 0}, true);
+            auto* r = z->addComponent<Runover>();
+            r->mode = mode;
+            r->calls = &calls[i];
+            zombies.emplace_back(z);
+        }
+        step();
+        EXPECT_GE(calls[0] + calls[1] + calls[2], 1);
+        std::vector<std::string> seen;
+        if (car) seen = log(car.get()).take();
+        step(3);
+        // Nothing more after the first step: every zombie is hidden, gone, or left alone.
+        for (int c : calls) EXPECT_LE(c, 1);
+        if (car) {
+            for (const std::string& e : log(car.get()).take()) EXPECT_EQ(e, "trigger-exit:zombie");
+        }
+        for (const std::string& e : seen) EXPECT_EQ(e, "trigger-enter:zombie");
+        if (car) engine::destroy(car.get());
+        for (auto& z : zombies)
+            if (z) engine::destroy(z.get());
+        step();
+        EXPECT_EQ(physics.stats().colliders, 0);
+        EXPECT_EQ(physics.stats().touchingPairs, 0);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

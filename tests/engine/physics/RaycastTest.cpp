@@ -1,0 +1,59 @@
+// RaycastAll: every collider on the segment, nearest first, triggers included.
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+using Kind = PhysicsFixture::Kind;
+
+class RaycastTest : public PhysicsFixture {};
+
+std::vector<std::string> names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : hits) out.push_back(h.gameObject->name());
+    return out;
+}
+
+TEST_F(RaycastTest, ReportsEveryColliderNearestFirstTriggersIncluded) {
+    // Made far to near, so the order cannot come from creation order.
+    box("far-static", Kind::Static, {15, 0, 0});
+    box("beyond", Kind::Static, {30, 0, 0});
+    box("mid-trigger", Kind::Static, {10, 0, 0}, true);
+    box("near-kinematic", Kind::Kinematic, {5, 0, 0});
+    box("off-axis", Kind::Static, {8, 3, 0});
+    // A building with two colliders on the ray: it is reported once per collider.
+    GameObject* building = box("building", Kind::Kinematic, {20, 0, 0});
+    GameObject* wing = building->addChild("wing");
+    wing->transform().setLocalPosition({2, 0, 0});
+    wing->addComponent<BoxCollider>();
+    step();
+
+    const auto hits = physics.RaycastAll({0, 0, 0}, {2, 0, 0}, 25.0f);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"near-kinematic", "mid-trigger", "far-static", "building", "wing"}));
+    ASSERT_EQ(hits.size(), 5u);
+    EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].point.x, 4.5f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hits[0].rigidbody, hits[0].gameObject->getComponent<Rigidbody>());
+    EXPECT_TRUE(hits[1].collider->isTrigger);
+    EXPECT_EQ(hits[4].rigidbody, building->getComponent<Rigidbody>());
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+
+    // Too short to reach anything, and no direction at all.
+    EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {1, 0, 0}, 4.0f).empty());
+    EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {0, 0, 0}, 40.0f).empty());
+}
+
+TEST_F(RaycastTest, SeesObjectsWhereGameCodeJustPutThem) {
+    GameObject* zombie = box("zombie", Kind::Static, {0, 0, 50}, true);
+    GameObject* car = box("car", Kind::Kinematic, {0, 0, 60});
+    step();
+    zombie->transform().setPosition({6, 0, 0});  // no physics step in between
+    car->transform().setPosition({3, 0, 0});
+    EXPECT_EQ(names(physics.RaycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
+              (std::vector<std::string>{"car", "zombie"}));
+}
+
+}  // namespace
+}  // namespace engine::test
