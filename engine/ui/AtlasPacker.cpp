@@ -1,0 +1,66 @@
+#include "engine/ui/AtlasPacker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace engine::ui {
+
+std::uint32_t newTextureId() {
+    static std::atomic<std::uint32_t> next{1};
+    return next++;
+}
+
+AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeight)
+    : m_texture(texture), m_maxHeight(maxHeight) {
+    if (m_texture.id == 0) m_texture.id = newTextureId();
+    m_texture.width = width;
+    m_texture.height = height;
+    m_texture.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    ++m_texture.version;
+}
+
+bool AtlasPacker::pack(int w, int h, int& x, int& y) {
+    constexpr int kGap = 1;  // keeps bilinear sampling from bleeding between neighbours
+    const int bw = w + kGap, bh = h + kGap;
+    if (bw > m_texture.width) return false;
+    // The lowest shelf that fits without wasting more than a third of its height.
+    Shelf* best = nullptr;
+    for (Shelf& s : m_shelves)
+        if (s.height >= bh && s.height * 2 <= bh * 3 && s.x + bw <= m_texture.width &&
+            (!best || s.height < best->height))
+            best = &s;
+    if (!best) {
+        if (m_nextY + bh > m_texture.height) {
+            if (m_nextY + bh > m_maxHeight) return false;
+            grow(m_nextY + bh);
+        }
+        m_shelves.push_back({m_nextY, bh, 0});
+        m_nextY += bh;
+        best = &m_shelves.back();
+    }
+    x = best->x;
+    y = best->y;
+    best->x += bw;
+    return true;
+}
+
+void AtlasPacker::grow(int minHeight) {
+    int height = std::max(m_texture.height, 1);
+    while (height < minHeight) height *= 2;
+    height = std::min(height, m_maxHeight);
+    // Row 0 is the top, so growing appends empty rows and every packed block keeps
+    // its pixel position (texture coordinates are worked out from the current size).
+    m_texture.rgba.resize(static_cast<std::size_t>(m_texture.width) * height * 4, 0);
+    m_texture.height = height;
+    ++m_texture.version;
+}
+
+void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* rgba) {
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&m_texture.rgba[(static_cast<std::size_t>(y + row) * m_texture.width + x) * 4],
+                    rgba + static_cast<std::size_t>(row) * w * 4, static_cast<std::size_t>(w) * 4);
+    ++m_texture.version;
+}
+
+}  // namespace engine::ui

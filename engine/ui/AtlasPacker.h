@@ -1,0 +1,39 @@
+#pragma once
+// Shelf packing of rectangles into a texture atlas whose height can grow.
+// Sprites and font glyphs both live in atlases packed this way.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::ui {
+
+// A fresh id for a UiTexture (never 0).
+std::uint32_t newTextureId();
+
+class AtlasPacker {
+public:
+    // The atlas starts at width x height; it may grow up to maxHeight rows.
+    AtlasPacker(UiTexture& texture, int width, int height, int maxHeight);
+
+    // Finds room for a w x h block, growing the texture downwards when needed (rows
+    // already packed keep their place). False when the atlas is at its maximum size.
+    [[nodiscard]] bool pack(int w, int h, int& x, int& y);
+
+    // Copies straight RGBA pixels (w * h * 4 bytes) into the texture and bumps its version.
+    void write(int x, int y, int w, int h, const std::uint8_t* rgba);
+
+private:
+    struct Shelf {
+        int y, height, x;
+    };
+    void grow(int minHeight);
+
+    UiTexture& m_texture;
+    int m_maxHeight;
+    int m_nextY = 0;
+    std::vector<Shelf> m_shelves;
+};
+
+}  // namespace engine::ui

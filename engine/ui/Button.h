@@ -1,0 +1,43 @@
+#pragma once
+// A pressable element. A click is a press and a release both on the button, with the
+// button shown and interactable at both moments; listeners of onClick then run in
+// the UI's pointer pass at the start of the frame.
+//
+// The target graphic (the object's own Image unless set) is tinted normalColor,
+// pressedColor while the pointer holds it, or disabledColor when not interactable;
+// a held button also shrinks to pressedScale, children included, as feedback. A
+// button that is not interactable ignores presses (and still hides what is behind it).
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+class Button : public UiBehaviour {
+public:
+    UiKind uiKind() const override { return UiKind::Button; }
+
+    Event<> onClick;
+    bool interactable = true;
+    Handle<Graphic> targetGraphic;
+    Vec4 normalColor{1.0f};
+    Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Vec4 disabledColor{0.62f, 0.62f, 0.62f, 0.55f};
+    float pressedScale = 0.94f;
+
+    // Shown as pressed: held down by the pointer, which is still over it.
+    bool isPressed() const { return m_pressed; }
+    // The tint the target graphic gets in the current state.
+    Vec4 stateColor() const;
+
+    void Awake() override;
+    void OnDisable() override;
+    void reflect(Fields& f) override;
+
+private:
+    friend class UiSystem;
+    bool m_pressed = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,39 @@
+#include "engine/ui/SpriteAtlas.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/SpriteArt.h"
+
+namespace engine::ui {
+
+SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
+    // The built-in pictures are drawn once per process and copied into every atlas.
+    for (const SpriteImage& image : builtInSprites())
+        if (!add(image.name, image.width, image.height, image.rgba.data(), image.border))
+            logError("ui", "sprite atlas full while adding built-in sprite '{}'", image.name);
+}
+
+bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_t* rgba,
+                      Vec4 border) {
+    int x = 0, y = 0;
+    if (!m_packer.pack(width, height, x, y)) return false;
+    m_packer.write(x, y, width, height, rgba);
+    Sprite sprite{name, x, y, width, height, border};
+    m_byName[std::move(name)] = std::move(sprite);
+    return true;
+}
+
+const Sprite* SpriteAtlas::find(std::string_view name) const {
+    auto it = m_byName.find(std::string(name));
+    if (it != m_byName.end()) return &it->second;
+    if (m_warned.insert(std::string(name)).second)
+        logWarning("ui", "unknown sprite '{}', drawing it as plain colour", name);
+    return nullptr;
+}
+
+std::vector<std::string> SpriteAtlas::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, sprite] : m_byName) out.push_back(name);
+    return out;
+}
+
+}  // namespace engine::ui

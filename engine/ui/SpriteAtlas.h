@@ -1,0 +1,50 @@
+#pragma once
+// The sprite atlas: every UI picture, by name, in one CPU texture. The built-in
+// sprites (panels, circles, icons) are drawn by code at start-up (SpriteArt.h); the
+// game may add its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/ui/AtlasPacker.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::ui {
+
+struct Sprite {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas, y from the top
+    // Nine-slice borders in sprite pixels: left, bottom, right, top. Zero: no slicing.
+    Vec4 border{0.0f};
+};
+
+class SpriteAtlas {
+public:
+    SpriteAtlas();
+
+    const UiTexture& texture() const { return m_texture; }
+
+    // Adds (or replaces) a sprite from straight RGBA pixels, row 0 at the top.
+    // False when the atlas is full.
+    [[nodiscard]] bool add(std::string name, int width, int height, const std::uint8_t* rgba,
+                           Vec4 border = Vec4(0.0f));
+
+    // The sprite of that name, or nullptr. An unknown name is logged once (the
+    // element then draws untextured, as plain colour).
+    const Sprite* find(std::string_view name) const;
+    bool contains(std::string_view name) const { return m_byName.count(std::string(name)) != 0; }
+    std::vector<std::string> names() const;
+
+private:
+    UiTexture m_texture;
+    AtlasPacker m_packer;
+    std::unordered_map<std::string, Sprite> m_byName;
+    mutable std::unordered_set<std::string> m_warned;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,124 @@
+#pragma once
+// The retained UI: canvases of rectangles, images, text, buttons and input fields,
+// laid out in reference-screen pixels (1080 x 1920, origin bottom left) and drawn
+// through a UiDrawList that the renderer consumes without knowing these classes.
+//
+// In the frame (the UI is added after Input):
+//  - beginFrame: lays everything out, then runs the pointer: the topmost raycast
+//    target under a press picks the button or input field that handles it; a click
+//    (press and release on the same element) raises Button::onClick or focuses an
+//    input field; typed text and editing keys go to the focused field. While a press
+//    that began on an interactable element is held (and in the frame it ends),
+//    Input::pointerOverUi() is true so the game's joystick ignores it.
+//  - endFrame: lays out again and rebuilds the draw list, so it shows this frame's state.
+//
+// The UI owns the sprite atlas and the font atlases (CPU textures). Works the same
+// with no window.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::ui {
+
+class Button;
+class Canvas;
+class Image;
+class InputField;
+class Text;
+
+class UiSystem : public Subsystem {
+public:
+    struct Options {
+        // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
+        std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+    };
+
+    // Adds the UI to the engine (after Input) and returns it.
+    static UiSystem* install(Engine& engine, Options options);
+    static UiSystem* install(Engine& engine) { return install(engine, Options{}); }
+    // The current engine's UI, or nullptr.
+    static UiSystem* get();
+
+    explicit UiSystem(Options options);
+    ~UiSystem() override;
+
+    const char* name() const override { return "ui"; }
+    void beginFrame() override;
+    void endFrame() override;
+    void sceneUnloading() override;
+
+    // What to draw, as of the last endFrame (or rebuildDrawList).
+    const UiDrawList& drawList() const { return m_drawList; }
+    // Lays out and rebuilds the draw list now (tools, tests, benchmarks).
+    void rebuildDrawList();
+
+    SpriteAtlas& sprites() { return m_sprites; }
+    FontLibrary& fonts() { return m_fonts; }
+
+    // The topmost shown raycast target under a screen point, laid out now; nullptr
+    // when the point hits no UI.
+    GameObject* raycast(Vec2 screenPoint);
+
+    // ---- focus ---------------------------------------------------------------------
+    InputField* focusedField() const;
+    // Moves the focus (nullptr: none). The field losing it gets onEndEdit when
+    // sendEndEdit is set.
+    void setFocus(InputField* field, bool sendEndEdit);
+
+    // ---- canvases (Canvas registers itself while shown) -----------------------------
+    void registerCanvas(Canvas* canvas);
+    void unregisterCanvas(Canvas* canvas);
+
+    struct Stats {
+        int elements = 0;   // drawn graphics
+        int glyphs = 0;
+        int vertices = 0;
+        int commands = 0;
+    };
+    const Stats& stats() const { return m_stats; }
+
+private:
+    struct Node {
+        GameObject* object = nullptr;
+        UiFrame frame;     // where it is (hit testing, conversions)
+        Mat4 draw{1.0f};   // where it is drawn (pressed buttons shrink)
+        Image* image = nullptr;
+        Text* text = nullptr;
+        Button* button = nullptr;
+        InputField* input = nullptr;
+    };
+    struct Hit {
+        GameObject* object = nullptr;  // the raycast target
+        UiBehaviour* handler = nullptr;  // its button or input field, if any
+    };
+
+    void layoutPass();
+    void visit(GameObject& object, const UiFrame& parent, const Mat4* correction);
+    Hit hitAt(Vec2 screenPoint) const;
+    void handlePointer(Input& input);
+    void handleTyping(Input& input);
+    void buildDrawList();  // UiSystem_draw.cpp
+
+    Options m_options;
+    SpriteAtlas m_sprites;
+    FontLibrary m_fonts;
+    UiDrawList m_drawList;
+    Stats m_stats;
+    std::vector<Canvas*> m_canvases;  // registered while shown, unregistered when hidden
+    std::vector<Node> m_nodes;        // draw order, rebuilt by every layout pass
+    Handle<UiBehaviour> m_press;      // the element a held press began on
+    bool m_pressOnUi = false;
+    Handle<InputField> m_focused;
+    double m_focusTime = 0.0;
+};
+
+}  // namespace engine::ui

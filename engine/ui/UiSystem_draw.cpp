@@ -1,0 +1,223 @@
+// Building the draw list: images (simple, sliced, filled), text with its outline or
+// shadow, and the input field caret, in node order. Consecutive quads that use the
+// same texture share one command.
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+namespace {
+
+class Emitter {
+public:
+    explicit Emitter(UiDrawList& list) : m_list(list) {}
+
+    // An axis-aligned quad of local space; uvMin is the top-left texel corner.
+    void quad(const UiTexture* texture, const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+              std::uint32_t rgba) {
+        if (max.x <= min.x || max.y <= min.y) return;
+        use(texture, 6);
+        const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
+        m_list.vertices.push_back({toScreen(m, min), {uvMin.x, uvMax.y}, rgba});
+        m_list.vertices.push_back({toScreen(m, {min.x, max.y}), uvMin, rgba});
+        m_list.vertices.push_back({toScreen(m, max), {uvMax.x, uvMin.y}, rgba});
+        m_list.vertices.push_back({toScreen(m, {max.x, min.y}), uvMax, rgba});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m_list.indices.push_back(base + i);
+    }
+
+    // A convex polygon as a fan from its first point; uv maps local space linearly.
+    void fan(const UiTexture* texture, const Mat4& m, const std::vector<Vec2>& points, Vec2 uvAt0,
+             Vec2 uvPerUnit, std::uint32_t rgba) {
+        if (points.size() < 3) return;
+        use(texture, static_cast<std::uint32_t>((points.size() - 2) * 3));
+        const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
+        for (const Vec2& p : points) m_list.vertices.push_back({toScreen(m, p), uvAt0 + p * uvPerUnit, rgba});
+        for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
+            m_list.indices.push_back(base);
+            m_list.indices.push_back(base + i);
+            m_list.indices.push_back(base + i + 1);
+        }
+    }
+
+private:
+    void use(const UiTexture* texture, std::uint32_t indexCount) {
+        if (m_list.commands.empty() || m_list.commands.back().texture != texture)
+            m_list.commands.push_back({texture, static_cast<std::uint32_t>(m_list.indices.size()), 0});
+        m_list.commands.back().indexCount += indexCount;
+    }
+
+    UiDrawList& m_list;
+};
+
+// A sprite's texel box in uv, pulled in by half a texel so stretching never samples
+// the neighbour (or the transparent gap) at the edges.
+struct SpriteUv {
+    Vec2 min{0.0f}, max{0.0f};  // min: top-left
+    Vec2 texel{0.0f};           // one texel in uv
+};
+
+SpriteUv spriteUv(const Sprite* s, const UiTexture& t) {
+    if (!s) return {};
+    const Vec2 size(t.width, t.height);
+    return {(Vec2(s->x, s->y) + 0.5f) / size, (Vec2(s->x + s->width, s->y + s->height) - 0.5f) / size,
+            Vec2(1.0f) / size};
+}
+
+void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Sprite& s,
+                const SpriteUv& uv, float ppu, std::uint32_t rgba) {
+    // Borders on screen: left, bottom, right, top; shrunk together when the rect is small.
+    Vec4 b = s.border / std::max(ppu, 0.001f);
+    const Vec2 size = r.size();
+    const float sx = b.x + b.z > size.x ? size.x / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > size.y ? size.y / (b.y + b.w) : 1.0f;
+    b = Vec4(b.x * sx, b.y * sy, b.z * sx, b.w * sy);
+    const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.z, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
+    // uv rows run top to bottom, so the bottom border sits at the high v end.
+    const float us[4] = {uv.min.x, uv.min.x + s.border.x * uv.texel.x, uv.max.x - s.border.z * uv.texel.x, uv.max.x};
+    const float vs[4] = {uv.max.y, uv.max.y - s.border.y * uv.texel.y, uv.min.y + s.border.w * uv.texel.y, uv.min.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            e.quad(tex, m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, rgba);
+}
+
+// The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre.
+Vec2 squarePoint(float degrees) {
+    const float a = glm::radians(degrees);
+    const Vec2 d(std::cos(a), std::sin(a));
+    return Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+}
+
+void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Image& img,
+                const SpriteUv& uv, std::uint32_t rgba) {
+    const float f = clamp01(img.fillAmount);
+    if (f <= 0.0f) return;
+    const Vec2 size = r.size();
+    if (img.fillMethod == FillMethod::Horizontal || img.fillMethod == FillMethod::Vertical) {
+        const int axis = img.fillMethod == FillMethod::Horizontal ? 0 : 1;
+        Vec2 min = r.min, max = r.max, uvMin = uv.min, uvMax = uv.max;
+        // uv y runs downwards: the bottom of the rect is uv.max.y.
+        const bool fromLow = img.fillOrigin == 0;
+        if (axis == 0) {
+            if (fromLow) { max.x = min.x + size.x * f; uvMax.x = uv.min.x + (uv.max.x - uv.min.x) * f; }
+            else { min.x = max.x - size.x * f; uvMin.x = uv.max.x - (uv.max.x - uv.min.x) * f; }
+        } else {
+            if (fromLow) { max.y = min.y + size.y * f; uvMin.y = uv.max.y - (uv.max.y - uv.min.y) * f; }
+            else { min.y = max.y - size.y * f; uvMax.y = uv.min.y + (uv.max.y - uv.min.y) * f; }
+        }
+        e.quad(tex, m, min, max, uvMin, uvMax, rgba);
+        return;
+    }
+    if (f >= 1.0f) {
+        e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
+        return;
+    }
+    // Radial: the sector from the origin's direction, swept by f of a turn, cut from
+    // the rectangle as seen as a unit square (so a quarter fill is a quarter of it).
+    static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+    const float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
+    const float dir = img.fillClockwise ? -1.0f : 1.0f;
+    const float sweep = f * 360.0f;
+    std::vector<Vec2> unit{Vec2(0.5f), squarePoint(start)};
+    float corners[4];
+    int n = 0;
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        const float offset = std::fmod((corner - start) * dir + 720.0f, 360.0f);
+        if (offset > 0.0f && offset < sweep) corners[n++] = offset;
+    }
+    std::sort(corners, corners + n);
+    for (int i = 0; i < n; ++i) unit.push_back(squarePoint(start + dir * corners[i]));
+    unit.push_back(squarePoint(start + dir * sweep));
+    std::vector<Vec2> points;
+    points.reserve(unit.size());
+    for (const Vec2& u : unit) points.push_back(r.min + u * size);
+    // uv = uvAt0 + local * perUnit, with v flipped (local y up, v down).
+    const Vec2 perUnit((uv.max.x - uv.min.x) / size.x, -(uv.max.y - uv.min.y) / size.y);
+    const Vec2 uvAt0 = Vec2(uv.min.x, uv.max.y) - r.min * perUnit;
+    e.fan(tex, m, points, uvAt0, perUnit, rgba);
+}
+
+}  // namespace
+
+void UiSystem::buildDrawList() {
+    m_drawList.clear();
+    m_stats = {};
+    // Text first: laying it out may bake glyphs and grow a font atlas, and every uv
+    // must be worked out against the final atlas size.
+    for (Node& n : m_nodes)
+        if (n.text) n.text->layoutFor(m_fonts, n.frame.rect.size());
+
+    const UiTexture& spriteTexture = m_sprites.texture();
+    InputField* focused = m_focused.get();
+    const Engine* engine = Engine::currentOrNull();
+    const double now = engine ? engine->time().unscaledTime : 0.0;
+    const bool caretOn = std::fmod(now - m_focusTime, 1.0) < 0.5;
+
+    Emitter e(m_drawList);
+    for (const Node& n : m_nodes) {
+        const UiRect& r = n.frame.rect;
+        if (const Image* img = n.image) {
+            ++m_stats.elements;
+            const std::uint32_t rgba = packColor(img->drawColor());
+            const Sprite* sprite = img->sprite.empty() ? nullptr : m_sprites.find(img->sprite);
+            const UiTexture* tex = sprite ? &spriteTexture : nullptr;
+            const SpriteUv uv = spriteUv(sprite, spriteTexture);
+            if (img->type == ImageType::Filled) {
+                drawFilled(e, tex, n.draw, r, *img, uv, rgba);
+            } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
+                drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
+            } else {
+                e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);
+            }
+        }
+        if (const Text* text = n.text) {
+            ++m_stats.elements;
+            const TextLayout& layout = text->layout();
+            if (!layout.atlas) continue;
+            const UiTexture& t = layout.atlas->texture();
+            const Vec2 texSize(t.width, t.height);
+            const Vec4 color = text->drawColor();
+            const Vec2 origin = r.min;
+            if (text->effect != TextEffect::None) {
+                Vec4 ec = text->effectColor;
+                ec.a *= color.a;
+                const std::uint32_t erga = packColor(ec);
+                const bool outline = text->effect == TextEffect::Outline;
+                const Vec2 offset = outline ? Vec2(0.0f) : text->effectDistance;
+                for (const LaidGlyph& g : layout.glyphs) {
+                    const Vec2 at = outline ? Vec2(g.glyph->outlineX, g.glyph->outlineY) : Vec2(g.glyph->x, g.glyph->y);
+                    e.quad(&t, n.draw, origin + g.min + offset, origin + g.max + offset, at / texSize,
+                           (at + Vec2(g.glyph->w, g.glyph->h)) / texSize, erga);
+                }
+            }
+            const std::uint32_t rgba = packColor(color);
+            for (const LaidGlyph& g : layout.glyphs) {
+                const Vec2 at(g.glyph->x, g.glyph->y);
+                e.quad(&t, n.draw, origin + g.min, origin + g.max, at / texSize,
+                       (at + Vec2(g.glyph->w, g.glyph->h)) / texSize, rgba);
+            }
+            m_stats.glyphs += static_cast<int>(layout.glyphs.size());
+            if (focused && caretOn && focused->textComponent.get() == text) {
+                const CaretStop stop = layout.caretAt(focused->caretByte());
+                const float w = focused->caretWidth;
+                const Vec4 cc = focused->caretColor.a > 0.0f ? focused->caretColor : color;
+                e.quad(nullptr, n.draw, origin + stop.position + Vec2(-w * 0.5f, -layout.descent),
+                       origin + stop.position + Vec2(w * 0.5f, layout.ascent), Vec2(0.0f), Vec2(0.0f),
+                       packColor(cc));
+            }
+        }
+    }
+    m_stats.vertices = static_cast<int>(m_drawList.vertices.size());
+    m_stats.commands = static_cast<int>(m_drawList.commands.size());
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,261 @@
+// The draw list: hierarchy and canvas order, what hidden things draw (nothing), the
+// image types (sliced, horizontal and radial fills) and text effects.
+
+#include "UiFixture.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/core/Log.h"
+
+namespace uitest {
+namespace {
+
+using engine::ui::packColor;
+
+class DrawListTest : public UiFixture {
+protected:
+    const UiDrawList& draw() {
+        ui->rebuildDrawList();
+        return ui->drawList();
+    }
+    // The colour of each quad (every 4 vertices), in draw order.
+    std::vector<std::uint32_t> quadColors() {
+        std::vector<std::uint32_t> out;
+        const auto& v = draw().vertices;
+        for (std::size_t i = 0; i < v.size(); i += 4) out.push_back(v[i].rgba);
+        return out;
+    }
+    // Triangle area of the whole list, and its bounds.
+    static float area(const UiDrawList& list) {
+        float a = 0.0f;
+        for (std::size_t i = 0; i < list.indices.size(); i += 3) {
+            const Vec2 p = list.vertices[list.indices[i]].position, q = list.vertices[list.indices[i + 1]].position,
+                       r = list.vertices[list.indices[i + 2]].position;
+            a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+        }
+        return a;
+    }
+    const Vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+};
+
+TEST_F(DrawListTest, ParentsDrawBeforeChildrenAndSiblingsInOrder) {
+    GameObject* canvas = makeCanvas();
+    Image* parent = makeImage(canvas, "parent", {0, 0}, {100, 100}, red);
+    makeImage(&parent->gameObject(), "child", {0, 0}, {50, 50}, green);
+    makeImage(canvas, "sibling", {0, 0}, {100, 100}, blue);
+    EXPECT_EQ(quadColors(), (std::vector{packColor(red), packColor(green), packColor(blue)}));
+
+    // Moving the parent behind its sibling moves its child with it.
+    parent->gameObject().setParent(nullptr);
+    parent->gameObject().setParent(canvas);
+    EXPECT_EQ(quadColors(), (std::vector{packColor(blue), packColor(red), packColor(green)}));
+}
+
+TEST_F(DrawListTest, CanvasesDrawBySortOrderThenHierarchy) {
+    GameObject* top = makeCanvas("top", 10);
+    GameObject* first = makeCanvas("first", 0);
+    GameObject* second = makeCanvas("second", 0);
+    makeImage(top, "t", {0, 0}, {10, 10}, red);
+    makeImage(first, "f", {0, 0}, {10, 10}, green);
+    makeImage(second, "s", {0, 0}, {10, 10}, blue);
+    EXPECT_EQ(quadColors(), (std::vector{packColor(green), packColor(blue), packColor(red)}));
+}
+
+TEST_F(DrawListTest, HiddenObjectsAndDisabledGraphicsDrawNothing) {
+    GameObject* canvas = makeCanvas();
+    Image* panel = makeImage(canvas, "panel", {0, 0}, {100, 100}, red);
+    makeImage(&panel->gameObject(), "inside", {0, 0}, {50, 50}, green);
+    Image* other = makeImage(canvas, "other", {0, 0}, {100, 100}, blue);
+    auto* label = makeRect(canvas, "label", {0, 0}, {300, 60})->addComponent<Text>();
+    label->text = "Hidden";
+    panel->gameObject().setActive(false);
+    other->setEnabled(false);
+    label->setEnabled(false);
+    EXPECT_TRUE(draw().vertices.empty());
+    EXPECT_EQ(ui->stats().elements, 0);
+
+    // Hiding the object of a disabled graphic's parent and showing it again brings
+    // back only what is enabled.
+    panel->gameObject().setActive(true);
+    EXPECT_EQ(quadColors(), (std::vector{packColor(red), packColor(green)}));
+    // A hidden canvas hides everything on it.
+    canvas->setActive(false);
+    EXPECT_TRUE(draw().commands.empty());
+}
+
+TEST_F(DrawListTest, ColourAndAlphaReachTheVertices) {
+    GameObject* canvas = makeCanvas();
+    makeImage(canvas, "fade", {0, 0}, {10, 10}, {1.0f, 0.5f, 0.0f, 0.25f});
+    const auto& v = draw().vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].rgba, 0x4000'80FFu);  // 0xAABBGGRR
+}
+
+TEST_F(DrawListTest, SlicedPanelsKeepTheirCornersAtSpritePixelSize) {
+    GameObject* canvas = makeCanvas();
+    Image* panel = makeImage(canvas, "panel", {100, 100}, {600, 300});
+    panel->sprite = "panel_rounded";
+    panel->type = ImageType::Sliced;
+    const Sprite* sprite = ui->sprites().find("panel_rounded");
+    ASSERT_NE(sprite, nullptr);
+    const float border = sprite->border.x;
+    const auto& list = draw();
+    ASSERT_EQ(list.vertices.size(), 9u * 4u);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, &ui->sprites().texture());
+    // The first quad is the bottom-left corner: border x border pixels.
+    EXPECT_EQ(list.vertices[0].position, Vec2(100, 100));
+    EXPECT_EQ(list.vertices[2].position, Vec2(100 + border, 100 + border));
+    EXPECT_FLOAT_EQ(area(list), 600.0f * 300.0f);
+
+    // Smaller than its two borders: the corners shrink to fit.
+    panel->getComponent<RectTransform>()->sizeDelta = {40, 40};
+    const auto& small = draw();
+    EXPECT_EQ(small.vertices[2].position, Vec2(120, 120));
+}
+
+TEST_F(DrawListTest, HorizontalAndVerticalFillsClipTheQuadAndItsTexture) {
+    GameObject* canvas = makeCanvas();
+    Image* bar = makeImage(canvas, "bar", {100, 100}, {400, 100});
+    bar->sprite = "pill";
+    bar->type = ImageType::Filled;
+    const Sprite& s = *ui->sprites().find("pill");
+    const float texW = static_cast<float>(ui->sprites().texture().width);
+    const float uMin = (s.x + 0.5f) / texW, uMax = (s.x + s.width - 0.5f) / texW;
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Vec2 min, max;
+        float u0, u1;  // along x
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0, 0.25f, {100, 100}, {200, 200}, uMin, uMin + (uMax - uMin) * 0.25f},
+        {FillMethod::Horizontal, 1, 0.25f, {400, 100}, {500, 200}, uMax - (uMax - uMin) * 0.25f, uMax},
+        {FillMethod::Horizontal, 0, 1.7f, {100, 100}, {500, 200}, uMin, uMax},  // clamped
+        {FillMethod::Vertical, 0, 0.5f, {100, 100}, {500, 150}, uMin, uMax},
+        {FillMethod::Vertical, 1, 0.5f, {100, 150}, {500, 200}, uMin, uMax},
+    };
+    for (const Case& c : cases) {
+        bar->fillMethod = c.method;
+        bar->fillOrigin = c.origin;
+        bar->fillAmount = c.amount;
+        const auto& v = draw().vertices;
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(v[0].position, c.min) << c.amount;
+        EXPECT_EQ(v[2].position, c.max) << c.amount;
+        EXPECT_FLOAT_EQ(v[0].uv.x, c.u0);
+        EXPECT_FLOAT_EQ(v[2].uv.x, c.u1);
+    }
+    bar->fillAmount = 0.0f;
+    EXPECT_TRUE(draw().vertices.empty());
+}
+
+TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
+    GameObject* canvas = makeCanvas();
+    Image* ring = makeImage(canvas, "ring", {100, 100}, {200, 200});  // centre (200, 200)
+    ring->sprite = "ring";
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    struct Case {
+        int origin;
+        bool clockwise;
+        float amount;
+        Vec2 quadrant;  // sign of x and y from the centre that every vertex keeps (0: any)
+        float areaShare;  // the fill goes by angle, so off the diagonals area is not the amount
+    };
+    const float tan36 = std::tan(glm::radians(36.0f)), tan18 = std::tan(glm::radians(18.0f));
+    const Case cases[] = {
+        {2, true, 0.25f, {1, 1}, 0.25f},    // from the top, clockwise: the top-right quarter
+        {2, false, 0.25f, {-1, 1}, 0.25f},  // from the top, anticlockwise: top-left
+        {0, true, 0.25f, {-1, -1}, 0.25f},  // from the bottom, clockwise: bottom-left
+        {1, true, 0.5f, {0, -1}, 0.5f},     // from the right, clockwise half: the lower half
+        {3, false, 0.5f, {0, -1}, 0.5f},    // from the left, anticlockwise half: also the lower half
+        {0, true, 0.1f, {-1, -1}, 0.125f * tan36},          // 36 degrees along the bottom edge
+        {0, true, 0.8f, {0, 0}, 0.75f + 0.125f * tan18},   // all but 72 degrees
+    };
+    for (const Case& c : cases) {
+        ring->fillOrigin = c.origin;
+        ring->fillClockwise = c.clockwise;
+        ring->fillAmount = c.amount;
+        const auto& list = draw();
+        EXPECT_NEAR(area(list), 200.0f * 200.0f * c.areaShare, 1.0f) << c.origin << " " << c.amount;
+        for (const auto& v : list.vertices) {
+            const Vec2 d = v.position - Vec2(200, 200);
+            if (c.quadrant.x != 0) {
+                EXPECT_GE(d.x * c.quadrant.x, -0.01f) << c.origin << " " << c.amount;
+            }
+            if (c.quadrant.y != 0) {
+                EXPECT_GE(d.y * c.quadrant.y, -0.01f) << c.origin << " " << c.amount;
+            }
+            // Texture coordinates follow the position across the sprite.
+            const Sprite& s = *ui->sprites().find("ring");
+            const float texW = static_cast<float>(ui->sprites().texture().width);
+            const float u = (v.uv.x * texW - s.x - 0.5f) / (s.width - 1.0f);
+            EXPECT_NEAR(u, (v.position.x - 100.0f) / 200.0f, 1e-3f);
+        }
+    }
+    ring->fillAmount = 1.0f;
+    EXPECT_NEAR(area(draw()), 200.0f * 200.0f, 0.1f);
+}
+
+TEST_F(DrawListTest, UnknownSpritesWarnOnceAndDrawPlainColour) {
+    GameObject* canvas = makeCanvas();
+    Image* img = makeImage(canvas, "mystery", {0, 0}, {10, 10});
+    img->sprite = "icon_unicorn";
+    engine::Log::takeCaptured();
+    draw();
+    draw();
+    const auto lines = engine::Log::takeCaptured();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("icon_unicorn") != std::string::npos; }),
+              1);
+    ASSERT_EQ(ui->drawList().commands.size(), 1u);
+    EXPECT_EQ(ui->drawList().commands[0].texture, nullptr);
+}
+
+TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
+    for (const char* name : {"white", "circle", "ring", "shadow_round", "panel_rounded", "panel_rounded_small",
+                             "panel_rounded_large", "panel_flat", "pill", "panel_shadow", "icon_coin",
+                             "icon_skull", "icon_star", "icon_lock", "icon_play", "icon_gear", "icon_music",
+                             "icon_vibration", "icon_trophy", "icon_arrow", "icon_crown", "icon_plus"})
+        EXPECT_TRUE(ui->sprites().contains(name)) << name;
+    // The circle's edge is anti-aliased: along its middle row alpha climbs through
+    // in-between values rather than jumping from 0 to 255.
+    const Sprite& c = *ui->sprites().find("circle");
+    const UiTexture& t = ui->sprites().texture();
+    std::set<int> levels;
+    for (int x = 0; x < c.width / 2; ++x)
+        levels.insert(t.rgba[((std::size_t(c.y) + c.height / 2 + 50) * t.width + c.x + x) * 4 + 3]);
+    EXPECT_TRUE(levels.count(0) && levels.count(255));
+    EXPECT_GE(levels.size(), 3u);
+}
+
+TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {
+    GameObject* canvas = makeCanvas();
+    auto* label = makeRect(canvas, "label", {0, 0}, {600, 100})->addComponent<Text>();
+    label->text = "KILL10";
+    label->fontSize = 60;
+    const std::size_t plain = draw().vertices.size() / 4;
+    EXPECT_EQ(plain, 6u);
+    label->effect = TextEffect::Outline;
+    label->effectColor = {0, 0, 0, 1};
+    const auto& v = draw().vertices;
+    ASSERT_EQ(v.size() / 4, 12u);
+    // Outline quads come first, in the effect colour, on the same spot as the glyphs
+    // but cut from the dilated images.
+    EXPECT_EQ(v[0].rgba, packColor({0, 0, 0, 1}));
+    EXPECT_EQ(v[6 * 4].rgba, packColor({1, 1, 1, 1}));
+    EXPECT_EQ(v[0].position, v[6 * 4].position);
+    EXPECT_NE(v[0].uv, v[6 * 4].uv);
+    // A shadow is the same glyphs moved by the effect distance.
+    label->effect = TextEffect::Shadow;
+    label->effectDistance = {4, -4};
+    const auto& s = draw().vertices;
+    EXPECT_EQ(s[0].position, s[6 * 4].position + Vec2(4, -4));
+    EXPECT_EQ(s[0].uv, s[6 * 4].uv);
+}
+
+}  // namespace
+}  // namespace uitest
