@@ -16,8 +16,9 @@
 
 namespace {
 
-// The splash scene starts the game when no --scene is given.
-constexpr const char* kStartScene = "logo";
+// The splash scene starts the game when no --scene is given; until the menus exist,
+// the match itself.
+constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
 
 bool applyLogLevel(const std::string& level) {
     using engine::Log;
@@ -63,8 +64,14 @@ int main(int argc, char** argv) {
     if (options.demo) options.headless = true;
 
     registerGameContent();
-    if (options.scene.empty() && options.script.empty() && engine::SceneRegistry::findScene(kStartScene))
-        options.scene = kStartScene;
+    if (options.scene.empty() && options.script.empty()) {
+        for (const char* name : kStartScenes) {
+            if (engine::SceneRegistry::findScene(name)) {
+                options.scene = name;
+                break;
+            }
+        }
+    }
 
     engine::Engine::Options engineOptions;
     engineOptions.seed = options.seed;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Records.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/MatchScene.h"
 
-// Each subsystem adds its scenes, templates and script hooks here as it arrives.
 void registerGameContent() {
-    engine::registerRecord("Playerinfo",
-                           [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerMatchScene();
 }

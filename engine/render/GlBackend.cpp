@@ -37,10 +37,9 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColor;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -51,7 +50,9 @@ void main() {
                            1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
     vNormal = mat3(model) * (aNormal * invScaleSq);
     vColor = aColor * iColor;
-    vDistance = distance(world.xyz, uCameraPosition);
+    // The distance for fog is taken per fragment: the ground is a few huge faces, and a
+    // distance interpolated between far corners would fog the road under the car.
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -59,7 +60,8 @@ void main() {
 const char* kToonFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in float vDistance;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -78,6 +80,7 @@ void main() {
         vec3 ambient = uAmbient * (0.9 + 0.2 * n.y);
         color *= ambient + uLightColor * band;
     }
+    float vDistance = distance(vWorld, uCameraPosition);
     float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * 0.85);
     fragColor = vec4(color, vColor.a);

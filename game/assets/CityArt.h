@@ -1,0 +1,17 @@
+#pragma once
+// The city's meshes, built by code: building prototypes with windows and roofs, and
+// one merged ground of streets, markings, pavements, parks and the boundary wall.
+
+#include "engine/render/Mesh.h"
+#include "game/scenes/ArenaLayout.h"
+
+// A building of one prototype, white facade (the renderer's material tints it) with
+// dark windows, a parapet and rooftop clutter. Its origin is the footprint centre on
+// the ground. Cached per prototype.
+engine::MeshPtr buildingMesh(int prototype);
+
+// Everything on the ground that never moves, as one mesh.
+engine::MeshPtr cityGroundMesh(const ArenaLayout& layout);
+
+// A simple zombie figure (for previews and the pool): body, head and arms.
+engine::MeshPtr zombieMesh();

@@ -1,0 +1,48 @@
+#include "game/match/CanvasPoint.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiQueries.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+// The matrix from a UI parent's own space to the screen, laid out now.
+engine::Mat4 parentToScreen(engine::GameObject& element) {
+    engine::GameObject* parent = element.parent();
+    if (parent) {
+        if (auto* rect = parent->getComponent<engine::ui::RectTransform>()) {
+            rect->refresh();
+            return rect->localToScreen();
+        }
+    }
+    return engine::ui::canvasFrame().toScreen;
+}
+}  // namespace
+
+void setScreenPosition(engine::GameObject& uiElement, Vec2 screenPoint) {
+    const engine::Mat4 toScreen = parentToScreen(uiElement);
+    const engine::Vec4 local = glm::inverse(toScreen) * engine::Vec4(screenPoint, 0.0f, 1.0f);
+    const Vec3 old = uiElement.transform().localPosition();
+    uiElement.transform().setLocalPosition({local.x, local.y, old.z});
+}
+
+bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* canvas = engine::find("Canvas");
+    engine::GameObject* layer = engine::find("Canvas/txt", true);
+    if (!camera || !canvas || !layer) return false;
+    const Vec3 screen = camera->worldToScreenPoint(worldPoint);
+    if (screen.z <= 0.0f) return false;  // behind the camera
+    auto* canvasRect = canvas->getComponent<engine::ui::RectTransform>();
+    if (canvasRect) {
+        const auto hit = engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen));
+        if (!hit || !hit->inside) return false;
+    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > 1080.0f || screen.y > 1920.0f) {
+        return false;
+    }
+    popup.setParent(layer, false);
+    setScreenPosition(popup, Vec2(screen));
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The stats of every car in the match, the player's and each rival's: level,
+// experience, forward speed, ramming strength and driver name. A car gains
+// experience when it is credited with a kill (it listens to the four `dead` events)
+// and, for rivals, a small random amount every second; fixed thresholds turn
+// experience into levels, each making the car faster, stronger and bigger.
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/match/DeadEvent.h"
+
+namespace engine {
+class AudioSource;
+}
+class PSScale;
+
+class Carinfo : public engine::Component {
+public:
+    int atk = 10;    // ramming strength; buildings take it as damage. +70 a level
+    int level = 1;   // 1 to 8; the higher level wins when cars collide
+    int speed = 5;   // forward speed, world units a second. +2 a level
+    int exp = 0;     // experience gained in this match
+    std::string name;
+    // Raised by deadfunc when a car is destroyed by another car.
+    static inline DeadEvent dead;
+    engine::Template levelup;     // "levelup"
+    engine::Template levelupprb;  // "leveluptxt"
+    engine::Handle<PSScale> left;
+    engine::Handle<PSScale> right;
+    int expfirst = 0;   // rivals: experience a second, inclusive lower bound
+    int expsecond = 0;  // exclusive upper bound
+    engine::Template warningprb;
+    engine::Handle<engine::AudioSource> audioSource;
+    engine::Handle<engine::AudioSource> hitzombiesAudioSource;
+
+    // Level 8 is the top.
+    static constexpr int kTopLevel = 8;
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The listener on the four `dead` events: only the credited car gains.
+    void addexp(engine::GameObject* go, int getexp, engine::GameObject* deadgo);
+    // Called on a car destroyed by another car (`go`).
+    void deadfunc(engine::GameObject* go);
+    // The player's car ran over a zombie: a medium haptic and the run-over sound.
+    void playzombiessound();
+
+    void reflect(engine::Fields& f) override;
+
+private:
+    engine::Routine expup();
+    void subscribe();
+    void unsubscribe();
+    void levelUpOnce(engine::GameObject* deadgo);
+
+    bool m_subscribed = false;
+};

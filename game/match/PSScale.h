@@ -1,0 +1,14 @@
+#pragma once
+// Sizes every particle effect under its object: each frame they are switched to the
+// local scaling mode and given the uniform local scale psScaleFloat, so a change
+// reaches every effect, including ones added later, at the next frame.
+
+#include "engine/core/Engine.h"
+
+class PSScale : public engine::Component {
+public:
+    float psScaleFloat = 0.5f;
+
+    void Update() override;
+    void reflect(engine::Fields& f) override { f.add("psScaleFloat", psScaleFloat); }
+};

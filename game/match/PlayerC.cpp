@@ -1,0 +1,161 @@
+#include "game/match/PlayerC.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/match/CanvasPoint.h"
+#include "game/match/Carinfo.h"
+#include "game/match/FixedFollowCamera.h"
+#include "game/progress/Playerinfo.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+void PlayerC::Awake() {
+    if (poslist.empty()) {
+        engine::logError("match", "the player's car has no spawn points; it stays where the scene put it");
+    } else {
+        const Vec3 p = poslist[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(poslist.size())))];
+        transform().setPosition({p.x, 0.0f, p.z});
+        if (engine::GameObject* rig = camobj.get()) {
+            rig->transform().setPosition({p.x - 5.0f, 0.0f, p.z - 14.0f});
+        }
+    }
+    if (engine::GameObject* rig = camobj.get()) {
+        if (auto* follow = rig->getComponent<FixedFollowCamera>()) follow->setEnabled(true);
+        if (Playerinfo::Instance().music)
+            if (auto* audio = rig->getComponent<engine::AudioSource>()) audio->play();
+    }
+}
+
+void PlayerC::Start() {
+    bang = engine::loadTemplate("baozha");
+    carinfo = getComponent<Carinfo>();
+    carlist.clear();
+    if (engine::GameObject* models = cargo.get()) {
+        for (const auto& child : models->children()) {
+            carlist.emplace_back(child.get());
+            child->setActive(false);
+        }
+        const int skin = Playerinfo::Instance().nowskin;
+        if (skin >= 0 && static_cast<std::size_t>(skin) < carlist.size()) {
+            carlist[static_cast<std::size_t>(skin)]->setActive(true);
+        } else {
+            engine::logError("match", "skin {} has no car model; showing model 0", skin);
+            if (!carlist.empty()) carlist.front()->setActive(true);
+        }
+    }
+}
+
+Vec2 PlayerC::keyboardDirection() const {
+    const engine::Input* in = engine::Input::get();
+    if (!in) return Vec2(0.0f);
+    Vec2 d(0.0f);
+    if (in->keyHeld("Left") || in->keyHeld("A")) d.x -= 1.0f;
+    if (in->keyHeld("Right") || in->keyHeld("D")) d.x += 1.0f;
+    if (in->keyHeld("Up") || in->keyHeld("W")) d.y += 1.0f;
+    if (in->keyHeld("Down") || in->keyHeld("S")) d.y -= 1.0f;
+    d += in->gamepadStick();
+    const float len = glm::length(d);
+    return len > 1e-3f ? d / std::max(len, 1.0f) : Vec2(0.0f);
+}
+
+void PlayerC::FixedUpdate() {
+    if (isdead) return;
+    if (Carinfo* info = carinfo.get()) speed = static_cast<float>(info->speed);
+    engine::Input* in = engine::Input::get();
+    if (!in) return;
+
+    if (in->pointerHeld()) steer(in->pointerPosition());
+    if (in->pointerWentDown()) pressJoystick(in->pointerPosition());
+    if (in->pointerWentUp()) releaseJoystick();
+
+    // Keys and the stick steer exactly as the joystick pushed that way, the knob
+    // showing the direction. The pointer wins when both are used.
+    if (in->pointerHeld()) return;
+    const Vec2 dir = keyboardDirection();
+    if (glm::length(dir) > 0.0f) {
+        if (!m_keyboardSteering) {
+            m_keyboardSteering = true;
+            pressJoystick(kKeyboardStickCentre);
+        }
+        steer(kKeyboardStickCentre + dir * maxdis);
+    } else if (m_keyboardSteering) {
+        m_keyboardSteering = false;
+        releaseJoystick();
+    }
+}
+
+void PlayerC::steer(Vec2 pointer) {
+    const Vec2 d = pointer - Vec2(LastUpdateX, lastUpdateY);
+    // The car holds still while the finger rests on the press point.
+    if (d.x == 0.0f && d.y == 0.0f) return;
+
+    const Vec2 fromCentre = pointer - rockerpos;
+    const float dist = glm::length(fromCentre);
+    const Vec2 u = dist > 0.0f ? fromCentre / dist : Vec2(0.0f);
+    const float r = dist >= maxdis ? maxdis : dist;
+    if (engine::GameObject* knob = rockerpoint.get()) setScreenPosition(*knob, rockerpos + u * r);
+
+    // Screen right is world +x and screen up is world +z, whatever the camera does.
+    const engine::Quat heading = engine::lookRotation(Vec3(d.x, 0.0f, d.y), engine::kVecUp);
+    if (!canmove) return;
+    const float step = engine::time().fixedDeltaTime;
+    transform().setRotation(engine::lerpRotation(transform().rotation(), heading, 15.0f * step));
+    const float upgrade = 1.0f + 0.02f * static_cast<float>(Playerinfo::Instance().speed);
+    transform().translate(Vec3(0.0f, 0.0f, step * upgrade * speed), engine::Space::Self);
+}
+
+void PlayerC::pressJoystick(Vec2 at) {
+    LastUpdateX = at.x;
+    lastUpdateY = at.y;
+    rockerpos = at;
+    if (engine::GameObject* base = rocker.get()) {
+        base->setActive(true);
+        setScreenPosition(*base, at);
+    }
+    if (engine::GameObject* knob = rockerpoint.get()) setScreenPosition(*knob, at);
+    if (auto* l = leftsmook.get()) l->play();
+    if (auto* r = rightsmook.get()) r->play();
+}
+
+void PlayerC::releaseJoystick() {
+    if (engine::GameObject* knob = rockerpoint.get()) knob->transform().setLocalPosition(Vec3(0.0f));
+    if (engine::GameObject* base = rocker.get()) base->setActive(false);
+    if (auto* l = leftsmook.get()) l->stop();
+    if (auto* r = rightsmook.get()) r->stop();
+}
+
+void PlayerC::dead() {
+    engine::instantiate(bang, transform().position());
+    if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
+    isdead = true;
+    if (engine::GameObject* models = cargo.get()) models->setActive(false);
+    startRoutine(gameoverfunc());
+}
+
+engine::Routine PlayerC::gameoverfunc() {
+    co_await engine::WaitForSeconds{1.0f};
+    engine::GameObject* panel = Playerinfo::Instance().isreborn ? rebornview.get() : gameover.get();
+    if (panel) panel->setActive(true);
+}
+
+void PlayerC::canmovefunc() {
+    canmove = false;
+    startRoutine(changebool());
+}
+
+engine::Routine PlayerC::changebool() {
+    // Overlapping freezes each wait on their own; the first to end frees the car.
+    co_await engine::WaitForSeconds{0.3f};
+    canmove = true;
+}
+
+void PlayerC::reflect(engine::Fields& f) {
+    f.add("speed", speed).add("rocker", rocker).add("rockerpoint", rockerpoint).add("rockerpos", rockerpos);
+    f.add("maxdis", maxdis).add("cargo", cargo).add("carinfo", carinfo).add("leftsmook", leftsmook);
+    f.add("rightsmook", rightsmook).add("canmove", canmove).add("bang", bang).add("gameover", gameover);
+    f.add("rebornview", rebornview).add("poslist", poslist).add("camobj", camobj);
+    f.add("LastUpdateX", LastUpdateX).add("lastUpdateY", lastUpdateY).add("isdead", isdead);
+}

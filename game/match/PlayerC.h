@@ -1,0 +1,64 @@
+#pragma once
+// The player's car: spawns at a random point, shows the chosen car model, reads the
+// floating on-screen joystick (or the arrow keys, WASD, a gamepad stick) and on every
+// physics step turns toward the joystick direction and drives forward. Rams into
+// buildings freeze it briefly; a stronger rival or the explosion kills it, and one
+// second later the revive or results panel opens.
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+class Carinfo;
+namespace engine {
+class ParticleSystem;
+}
+
+class PlayerC : public engine::Component {
+public:
+    float speed = 10.0f;  // replaced every physics step by the Carinfo speed stat
+    engine::Handle<engine::GameObject> rocker;       // joystick base, hidden while no press
+    engine::Handle<engine::GameObject> rockerpoint;  // joystick knob, child of the base
+    engine::Vec2 rockerpos{0.0f};  // joystick centre: where the press began (screen px)
+    float maxdis = 120.0f;         // largest knob distance from the centre (screen px)
+    engine::Handle<engine::GameObject> cargo;  // container of the car models
+    std::vector<engine::Handle<engine::GameObject>> carlist;
+    engine::Handle<Carinfo> carinfo;
+    engine::Handle<engine::ParticleSystem> leftsmook;
+    engine::Handle<engine::ParticleSystem> rightsmook;
+    bool canmove = true;  // clear: neither turns nor drives
+    engine::Template bang;  // "baozha"
+    engine::Handle<engine::GameObject> gameover;    // results panel
+    engine::Handle<engine::GameObject> rebornview;  // revive panel
+    std::vector<engine::Vec3> poslist;  // spawn points; x and z used
+    engine::Handle<engine::GameObject> camobj;  // camera rig
+    float LastUpdateX = 0.0f;  // where the current press began
+    float lastUpdateY = 0.0f;
+    bool isdead = false;
+
+    // Where the keyboard and gamepad joystick is drawn (screen px): low in the middle,
+    // where a thumb would be.
+    static constexpr engine::Vec2 kKeyboardStickCentre{540.0f, 420.0f};
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    // Kills the car: explosion, collider off, models hidden, panel after 1 s.
+    void dead();
+    // Freezes steering and driving for 0.3 s (the car rammed a building that stood).
+    void canmovefunc();
+
+    void reflect(engine::Fields& f) override;
+
+private:
+    engine::Routine gameoverfunc();
+    engine::Routine changebool();
+    // Arrow keys / WASD / gamepad stick as a joystick direction; zero when idle.
+    engine::Vec2 keyboardDirection() const;
+    void pressJoystick(engine::Vec2 at);
+    void releaseJoystick();
+    void steer(engine::Vec2 pointer);
+
+    bool m_keyboardSteering = false;
+};

@@ -1,0 +1,231 @@
+#include "game/scenes/MatchScene.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/nav/NavBox.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/assets/CarModels.h"
+#include "game/assets/CityArt.h"
+#include "game/effects/ShakeCamera.h"
+#include "game/match/Carinfo.h"
+#include "game/match/FixedFollowCamera.h"
+#include "game/match/PSScale.h"
+#include "game/match/PlayerC.h"
+#include "game/progress/GameManager.h"
+#include "game/scenes/ArenaLayout.h"
+#include "game/scenes/MatchTemplates.h"
+#include "game/scenes/UiBuild.h"
+#include "game/world/build.h"
+
+using engine::GameObject;
+using engine::SceneBuilder;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1};
+
+engine::MaterialPtr toon(Vec4 color) { return std::make_shared<engine::Material>(color, "Toon"); }
+
+void addCity(SceneBuilder& b, const ArenaLayout& layout) {
+    GameObject* city = b.create("City");
+    city->addComponent<engine::MeshRenderer>(cityGroundMesh(layout), toon(kWhite));
+    auto* ground = city->addComponent<engine::NavGroundBox>();
+    ground->size = {ArenaLayout::kWallAt * 2.0f, 0.2f, ArenaLayout::kWallAt * 2.0f};
+    ground->center = {0, -0.1f, 0};
+
+    // The boundary: four walls the cars cannot leave through.
+    GameObject* walls = b.create("Walls");
+    for (int side = 0; side < 4; ++side) {
+        GameObject* wall = b.create("wall", walls);
+        const bool alongX = side < 2;
+        const float at = side % 2 == 0 ? ArenaLayout::kWallAt : -ArenaLayout::kWallAt;
+        wall->transform().setLocalPosition(alongX ? Vec3(0, 0, at) : Vec3(at, 0, 0));
+        const Vec3 size = alongX ? Vec3(ArenaLayout::kWallAt * 2.0f + 4.0f, 6.0f, 2.0f)
+                                 : Vec3(2.0f, 6.0f, ArenaLayout::kWallAt * 2.0f + 4.0f);
+        auto* box = wall->addComponent<engine::BoxCollider>();
+        box->size = size;
+        box->center = {0, 3.0f, 0};
+        auto* obstacle = wall->addComponent<engine::NavObstacleBox>();
+        obstacle->size = size;
+        obstacle->center = {0, 3.0f, 0};
+    }
+
+    GameObject* buildings = b.create("Buildings");
+    for (const BuildingSpot& spot : layout.buildings) {
+        const Vec3 size = kBuildingPrototypes[spot.prototype].size;
+        GameObject* o = b.create("build", buildings);
+        o->setTag("build");
+        o->transform().setLocalPosition(spot.center);
+        o->addComponent<engine::MeshRenderer>(buildingMesh(spot.prototype), toon(spot.tint));
+        auto* box = o->addComponent<engine::BoxCollider>();
+        box->size = size;
+        box->center = {0, size.y / 2.0f, 0};
+        o->addComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* obstacle = o->addComponent<engine::NavObstacleBox>();
+        obstacle->size = size;
+        obstacle->center = box->center;
+        o->addComponent<build>();
+    }
+}
+
+GameObject* addCameraRig(SceneBuilder& b) {
+    GameObject* rig = b.create("Main Cameraobj");
+    auto* follow = rig->addComponent<FixedFollowCamera>();
+    follow->setEnabled(false);  // the player's car switches it on when it spawns
+    auto* music = rig->addComponent<engine::AudioSource>();
+    music->setClip("music");
+    music->loop = true;
+    music->volume = 0.45f;
+
+    GameObject* cam = b.create("Main Camera", rig);
+    cam->setTag("MainCamera");
+    // The rig sits 5 left of and 14 behind the car; the camera looks down on the car
+    // from above and behind, steep enough to read the streets on a portrait screen.
+    cam->transform().setLocalPosition({5.0f, MatchSettings::kCameraHeight, 14.0f - MatchSettings::kCameraBehind});
+    const float pitch = glm::degrees(std::atan2(MatchSettings::kCameraHeight, MatchSettings::kCameraBehind));
+    cam->transform().setLocalEulerAngles({pitch, 0, 0});
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->fieldOfView = MatchSettings::kCameraFov;
+    camera->farClipPlane = 600.0f;
+    cam->addComponent<ShakeCamera>()->setEnabled(false);
+    return rig;
+}
+
+engine::ParticleSystem* addSmoke(GameObject* o) {
+    auto* smoke = o->addComponent<engine::ParticleSystem>();
+    smoke->looping = true;
+    smoke->playOnAwake = false;
+    smoke->duration = 1.0f;
+    smoke->rateOverTime = 28.0f;
+    smoke->startLifetime = {0.5f, 0.9f};
+    smoke->startSpeed = {0.6f, 1.6f};
+    smoke->startSize = {0.6f, 1.1f};
+    smoke->startColor = {0.86f, 0.86f, 0.88f, 0.7f};
+    smoke->coneAngle = 35.0f;
+    smoke->sizeOverLifetime = {0.6f, 2.2f};
+    smoke->gravityModifier = -0.05f;
+    o->addComponent<PSScale>();
+    return smoke;
+}
+
+GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
+    GameObject* car = b.create("player");
+    car->setTag("Player");
+    auto* box = car->addComponent<engine::BoxCollider>();
+    box->size = {2.2f, 1.6f, 4.4f};
+    box->center = {0, 0.8f, 0};
+    car->addComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* info = car->addComponent<Carinfo>();
+    auto* splat = car->addComponent<engine::AudioSource>();
+    splat->setClip("splat");
+    info->hitzombiesAudioSource = splat;
+
+    GameObject* models = b.create("Carlist", car);
+    for (int skin = 0; skin < kCarSkinCount; ++skin) {
+        GameObject* model = b.create("car" + std::to_string(skin), models);
+        auto* r = model->addComponent<engine::MeshRenderer>(carMesh(skin), toon(kWhite));
+        r->castShadow = true;
+        r->shadowRadius = 2.6f;
+    }
+    GameObject* left = b.create("left", car);
+    left->transform().setLocalPosition({-0.8f, 0.25f, -2.1f});
+    GameObject* right = b.create("right", car);
+    right->transform().setLocalPosition({0.8f, 0.25f, -2.1f});
+
+    auto* driver = car->addComponent<PlayerC>();
+    driver->cargo = models;
+    driver->leftsmook = addSmoke(left);
+    driver->rightsmook = addSmoke(right);
+    driver->camobj = rig;
+    driver->maxdis = MatchSettings::kJoystickRadius;
+    rig->getComponent<FixedFollowCamera>()->target = car;
+    return car;
+}
+
+// The match HUD, the popup layers, the joystick and the two end panels.
+void addCanvases(SceneBuilder& b, PlayerC* driver) {
+    using engine::ui::TextAnchor;
+    GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
+    uibuild::stretch(b, canvas, "hplist");
+    uibuild::stretch(b, canvas, "txt");
+    uibuild::stretch(b, canvas, "warningpar");
+
+    // Gold counter, top left.
+    GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {230, -90}, {380, 96});
+    uibuild::image(goldBar, "pill", {0.08f, 0.1f, 0.2f, 0.55f});
+    uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {52, 0}, {72, 72}), "icon_coin", kGold);
+    uibuild::text(uibuild::rect(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 80}), "0", 54, kWhite,
+                  TextAnchor::MiddleLeft);
+
+    // Experience bar, top centre under the gold.
+    GameObject* expBar = uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, -190}, {760, 40});
+    uibuild::image(expBar, "pill", {0.08f, 0.1f, 0.2f, 0.6f});
+    GameObject* fill = uibuild::rect(b, expBar, "value", {0, 0.5f}, {6, 0}, {748, 28});
+    fill->getComponent<engine::ui::RectTransform>()->pivot = {0, 0.5f};
+    fill->transform().setLocalScale({0, 1, 1});
+    uibuild::image(fill, "pill", {0.35f, 0.85f, 1.0f, 1.0f});
+
+    // The floating joystick: hidden until a finger goes down.
+    GameObject* rocker = uibuild::rect(b, canvas, "rocker", {0, 0}, {540, 420}, {300, 300});
+    uibuild::image(rocker, "ring", {1, 1, 1, 0.55f});
+    GameObject* knob = uibuild::rect(b, rocker, "rockerpoint", {0.5f, 0.5f}, {0, 0}, {130, 130});
+    uibuild::image(knob, "circle", {1, 1, 1, 0.85f});
+    rocker->setActive(false);
+    driver->rocker = rocker;
+    driver->rockerpoint = knob;
+
+    // End panels (their buttons come with the menus).
+    auto panel = [&](const char* name, const char* title, const char* line, Vec4 titleColor) {
+        GameObject* root = uibuild::stretch(b, canvas, name);
+        uibuild::image(root, "white", {0.02f, 0.03f, 0.08f, 0.6f}, true);
+        GameObject* card = uibuild::rect(b, root, "panel", {0.5f, 0.5f}, {0, 80}, {860, 620});
+        uibuild::image(card, "panel_rounded_large", {0.16f, 0.2f, 0.36f, 0.96f});
+        uibuild::text(uibuild::rect(b, card, "title", {0.5f, 1}, {0, -110}, {800, 140}), title, 96, titleColor);
+        uibuild::text(uibuild::rect(b, card, "line", {0.5f, 0.5f}, {0, -40}, {780, 200}), line, 46, kWhite,
+                      TextAnchor::MiddleCenter, false);
+        root->setActive(false);
+        return root;
+    };
+    driver->gameover = panel("gameover", "MATCH OVER", "Your car is out of the derby.", kGold);
+    driver->rebornview = panel("rebornview", "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
+
+    uibuild::canvas(b, "soulcanvas", 1);
+}
+
+void buildMatch(SceneBuilder& b) {
+    b.create("GameManager")->addComponent<GameManager>();
+
+    GameObject* sun = b.create("Directional Light");
+    sun->transform().setLocalEulerAngles({52.0f, -35.0f, 0});
+    sun->addComponent<engine::Light>()->intensity = 1.05f;
+
+    const ArenaLayout layout = makeArenaLayout(b.random());
+    b.reportProgress(0.2f);
+    addCity(b, layout);
+    b.reportProgress(0.6f);
+
+    GameObject* rig = addCameraRig(b);
+    GameObject* car = addPlayerCar(b, rig);
+    auto* driver = car->getComponent<PlayerC>();
+    driver->poslist = layout.spawnPoints;
+    addCanvases(b, driver);
+    b.reportProgress(1.0f);
+}
+
+}  // namespace
+
+void registerMatchScene() {
+    engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
+    registerMatchTemplates();
+}

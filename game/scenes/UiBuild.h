@@ -1,0 +1,30 @@
+#pragma once
+// Short hands for scene builders that lay out UI: a rectangle, a picture, a label.
+// Positions are reference pixels relative to the anchor point.
+
+#include <string>
+
+#include "engine/core/Scenes.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace uibuild {
+
+// An element anchored at `anchor` (0..1 of the parent), placed at `position` from it.
+engine::GameObject* rect(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
+                         engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+// An element covering its parent.
+engine::GameObject* stretch(engine::SceneBuilder& b, engine::GameObject* parent, std::string name);
+
+engine::ui::Image* image(engine::GameObject* o, std::string sprite, engine::Vec4 color,
+                         bool raycastTarget = false);
+
+engine::ui::Text* text(engine::GameObject* o, std::string value, int size, engine::Vec4 color,
+                       engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
+                       bool bold = true);
+
+// A root canvas object.
+engine::GameObject* canvas(engine::SceneBuilder& b, std::string name, int sortOrder);
+
+}  // namespace uibuild
