@@ -2,6 +2,16 @@
 
 namespace engine::ui {
 
+const Sprite* Image::resolveSprite(const SpriteAtlas& atlas) {
+    if (m_resolvedIn != &atlas || m_resolvedGeneration != atlas.generation() || m_resolvedName != sprite) {
+        m_resolvedIn = &atlas;
+        m_resolvedGeneration = atlas.generation();
+        m_resolvedName = sprite;
+        m_resolved = sprite.empty() ? nullptr : atlas.find(sprite);
+    }
+    return m_resolved;
+}
+
 void Image::reflect(Fields& f) {
     Graphic::reflect(f);
     static const char* const kTypes[] = {"Simple", "Sliced", "Filled"};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine::ui {
 
@@ -31,7 +32,16 @@ public:
     bool fillClockwise = true;
     float pixelsPerUnitMultiplier = 1.0f;
 
+    // The atlas entry for `sprite`, looked up again only when the name changes.
+    const Sprite* resolveSprite(const SpriteAtlas& atlas);
+
     void reflect(Fields& f) override;
+
+private:
+    std::string m_resolvedName;
+    const Sprite* m_resolved = nullptr;
+    const SpriteAtlas* m_resolvedIn = nullptr;
+    std::uint32_t m_resolvedGeneration = 0;
 };
 
 }  // namespace engine::ui

@@ -18,7 +18,9 @@ bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_
     if (!m_packer.pack(width, height, x, y)) return false;
     m_packer.write(x, y, width, height, rgba);
     Sprite sprite{name, x, y, width, height, border};
+    m_warned.erase(name);
     m_byName[std::move(name)] = std::move(sprite);
+    ++m_generation;
     return true;
 }
 

@@ -39,12 +39,15 @@ public:
     const Sprite* find(std::string_view name) const;
     bool contains(std::string_view name) const { return m_byName.count(std::string(name)) != 0; }
     std::vector<std::string> names() const;
+    // Bumped by every add, so cached lookups know to look again.
+    std::uint32_t generation() const { return m_generation; }
 
 private:
     UiTexture m_texture;
     AtlasPacker m_packer;
     std::unordered_map<std::string, Sprite> m_byName;
     mutable std::unordered_set<std::string> m_warned;
+    std::uint32_t m_generation = 0;
 };
 
 }  // namespace engine::ui

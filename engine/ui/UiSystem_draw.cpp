@@ -26,12 +26,20 @@ public:
               std::uint32_t rgba) {
         if (max.x <= min.x || max.y <= min.y) return;
         use(texture, 6);
+        // The overlay drops z, so the matrix acts as a 2D affine map.
+        const Vec2 ax(m[0]), ay(m[1]), t(m[3]);
+        const Vec2 x0 = ax * min.x, x1 = ax * max.x, y0 = ay * min.y + t, y1 = ay * max.y + t;
         const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
-        m_list.vertices.push_back({toScreen(m, min), {uvMin.x, uvMax.y}, rgba});
-        m_list.vertices.push_back({toScreen(m, {min.x, max.y}), uvMin, rgba});
-        m_list.vertices.push_back({toScreen(m, max), {uvMax.x, uvMin.y}, rgba});
-        m_list.vertices.push_back({toScreen(m, {max.x, min.y}), uvMax, rgba});
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m_list.indices.push_back(base + i);
+        m_list.vertices.resize(base + 4);
+        UiVertex* v = &m_list.vertices[base];
+        v[0] = {x0 + y0, {uvMin.x, uvMax.y}, rgba};
+        v[1] = {x0 + y1, uvMin, rgba};
+        v[2] = {x1 + y1, {uvMax.x, uvMin.y}, rgba};
+        v[3] = {x1 + y0, uvMax, rgba};
+        const std::size_t ii = m_list.indices.size();
+        m_list.indices.resize(ii + 6);
+        std::uint32_t* idx = &m_list.indices[ii];
+        idx[0] = base, idx[1] = base + 1, idx[2] = base + 2, idx[3] = base, idx[4] = base + 2, idx[5] = base + 3;
     }
 
     // A convex polygon as a fan from its first point; uv maps local space linearly.
@@ -134,7 +142,8 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         const float offset = std::fmod((corner - start) * dir + 720.0f, 360.0f);
         if (offset > 0.0f && offset < sweep) corners[n++] = offset;
     }
-    std::sort(corners, corners + n);
+    for (int i = 1; i < n; ++i)  // at most four: insertion sort
+        for (int j = i; j > 0 && corners[j - 1] > corners[j]; --j) std::swap(corners[j - 1], corners[j]);
     for (int i = 0; i < n; ++i) unit.push_back(squarePoint(start + dir * corners[i]));
     unit.push_back(squarePoint(start + dir * sweep));
     std::vector<Vec2> points;
@@ -165,10 +174,10 @@ void UiSystem::buildDrawList() {
     Emitter e(m_drawList);
     for (const Node& n : m_nodes) {
         const UiRect& r = n.frame.rect;
-        if (const Image* img = n.image) {
+        if (Image* img = n.image) {
             ++m_stats.elements;
             const std::uint32_t rgba = packColor(img->drawColor());
-            const Sprite* sprite = img->sprite.empty() ? nullptr : m_sprites.find(img->sprite);
+            const Sprite* sprite = img->resolveSprite(m_sprites);
             const UiTexture* tex = sprite ? &spriteTexture : nullptr;
             const SpriteUv uv = spriteUv(sprite, spriteTexture);
             if (img->type == ImageType::Filled) {

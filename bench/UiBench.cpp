@@ -1,0 +1,127 @@
+// The UI's per-frame cost on a full match HUD: about 300 elements, 60 of them text
+// labels (timer, gold, level labels over every car, ranking rows, popups), with a
+// few labels changing every frame as they do in a match.
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using namespace engine::ui;
+using engine::GameObject;
+using engine::Vec2;
+
+struct Hud {
+    engine::Engine engine;
+    UiSystem* ui = nullptr;
+    std::vector<Text*> ticking;  // labels that change every frame
+    int elements = 0, labels = 0;
+
+    Hud() {
+        engine.addSubsystem(std::make_unique<engine::Input>());
+        ui = UiSystem::install(engine);
+        GameObject* canvas = engine::createObject("Canvas");
+        canvas->addComponent<RectTransform>();
+        canvas->addComponent<Canvas>();
+        // 20 panels, each with a shadow, an icon, 3 labels and a bar with a fill:
+        // 20 x (panel + shadow + icon + 3 labels + bar + fill + 5 pips) = 260 elements.
+        for (int p = 0; p < 20; ++p) {
+            GameObject* panel = rect(canvas, fmt::format("panel{}", p), {20.0f + (p % 4) * 260.0f, 40.0f + (p / 4) * 360.0f}, {240, 340});
+            image(panel, "shadow", "panel_shadow", ImageType::Sliced, {-10, -14}, {260, 360});
+            image(panel, "bg", "panel_rounded", ImageType::Sliced, {0, 0}, {240, 340});
+            image(panel, "icon", p % 2 ? "icon_coin" : "icon_skull", ImageType::Simple, {20, 260}, {64, 64});
+            for (int l = 0; l < 3; ++l) {
+                Text* t = text(panel, fmt::format("label{}", l), {20, 180.0f - l * 60.0f}, {200, 56});
+                t->text = l == 0 ? fmt::format("LV.{}", p % 8 + 1) : fmt::format("Rival {} {}", p, l);
+                t->effect = l == 0 ? TextEffect::Outline : TextEffect::Shadow;
+                if (l == 1) ticking.push_back(t);
+            }
+            image(panel, "bar", "pill", ImageType::Sliced, {20, 20}, {200, 24});
+            Image* fill = image(panel, "fill", "pill", ImageType::Filled, {20, 20}, {200, 24});
+            fill->fillMethod = FillMethod::Horizontal;
+            fill->fillAmount = 0.3f + 0.03f * p;
+            for (int k = 0; k < 5; ++k) image(panel, "pip", "circle", ImageType::Simple, {20.0f + k * 40, 60}, {28, 28});
+        }
+        // The experience ring, gold counter, timer, big countdown and a pause button.
+        Image* ring = image(canvas, "ring", "ring", ImageType::Filled, {440, 1500}, {200, 200});
+        ring->fillAmount = 0.47f;
+        image(canvas, "pause", "panel_rounded_small", ImageType::Sliced, {960, 1800}, {100, 100})
+            ->gameObject()
+            .addComponent<Button>();
+        while (labels < 60) {
+            Text* t = text(canvas, fmt::format("hud{}", labels), {40, 1880.0f - labels * 4.0f}, {400, 60});
+            t->text = fmt::format("+ {}", labels * 7);
+            t->fontSize = 44;
+            t->effect = TextEffect::Outline;
+            if (labels % 10 == 0) ticking.push_back(t);
+        }
+        while (elements < 300) image(canvas, "marker", "icon_arrow", ImageType::Simple, {float(elements % 1000), 1000}, {48, 48});
+        engine.runFrame(1.0f / 60.0f);  // bakes the glyphs once
+    }
+
+    GameObject* rect(GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
+        GameObject* o = engine::createObject(name, parent);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.0f);
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return o;
+    }
+    Image* image(GameObject* parent, const char* name, const char* sprite, ImageType type, Vec2 position, Vec2 size) {
+        auto* img = rect(parent, name, position, size)->addComponent<Image>();
+        img->sprite = sprite;
+        img->type = type;
+        ++elements;
+        return img;
+    }
+    Text* text(GameObject* parent, const std::string& name, Vec2 position, Vec2 size) {
+        auto* t = rect(parent, name, position, size)->addComponent<Text>();
+        t->fontSize = 36;
+        t->alignment = TextAnchor::MiddleLeft;
+        ++elements;
+        ++labels;
+        return t;
+    }
+};
+
+// Layout plus draw list, as endFrame does it, with the timer-like labels changing.
+void BM_HudDrawList(benchmark::State& state) {
+    Hud hud;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (Text* t : hud.ticking) t->text = fmt::format("{:02}:{:02}", frame / 60 % 60, frame % 60);
+        hud.ui->rebuildDrawList();
+        benchmark::DoNotOptimize(hud.ui->drawList().vertices.data());
+    }
+    state.counters["elements"] = hud.elements;
+    state.counters["labels"] = hud.labels;
+    state.counters["vertices"] = hud.ui->stats().vertices;
+    state.counters["commands"] = hud.ui->stats().commands;
+}
+BENCHMARK(BM_HudDrawList)->Unit(benchmark::kMicrosecond);
+
+// The whole UI share of a frame: the pointer pass (a second layout) and the draw list.
+void BM_HudFrame(benchmark::State& state) {
+    Hud hud;
+    for (auto _ : state) {
+        hud.engine.runFrame(1.0f / 60.0f);
+        benchmark::DoNotOptimize(hud.ui->drawList().vertices.data());
+    }
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
