@@ -7,6 +7,7 @@
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "game/diagnostics/DemoMatch.h"
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -31,12 +32,14 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         return runner.runFile(options.script);
     }
 
+    if (options.demo) return runDemoMatch(engine, std::cout, options.frames >= 0 ? options.frames : kDemoFrameLimit);
+
     if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
         std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
         return 1;
     }
 
-    const long limit = options.frames >= 0 ? options.frames : (options.demo ? kDemoFrameLimit : kDefaultFrameLimit);
+    const long limit = options.frames >= 0 ? options.frames : kDefaultFrameLimit;
     long frame = 0;
     while (frame < limit && !engine.quitRequested()) {
         engine.runFrame(kFrameSeconds);

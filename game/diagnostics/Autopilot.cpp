@@ -8,6 +8,15 @@ using engine::Vec2;
 using engine::Vec3;
 
 void Autopilot::Start() {
+    if (waypoints.empty()) {
+        // Every street crossing of the city, in a shuffled tour.
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j)
+                waypoints.push_back({-ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(i), 0.0f,
+                                     -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(j)});
+        for (std::size_t k = waypoints.size() - 1; k > 0; --k)
+            std::swap(waypoints[k], waypoints[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(k) + 1))]);
+    }
     m_car = engine::find("player");
     if (engine::GameObject* car = m_car.get()) {
         m_lastPos = car->transform().position();
@@ -17,13 +26,20 @@ void Autopilot::Start() {
 
 Vec3 Autopilot::chooseGoal(Vec3 from) {
     if (waypoints.empty()) return Vec3(0.0f);
-    // The next waypoint in a shuffled tour, skipping one we are already standing on.
-    for (std::size_t tries = 0; tries < waypoints.size(); ++tries) {
-        const Vec3 w = waypoints[m_nextWaypoint % waypoints.size()];
-        ++m_nextWaypoint;
-        if (glm::length(Vec2(w.x - from.x, w.z - from.z)) > 12.0f) return w;
+    // Of the next few waypoints of a shuffled tour, the nearest one that is not where
+    // we stand: the car keeps moving through the city instead of crossing it.
+    Vec3 best = waypoints.front();
+    float bestDistance = 1e9f;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Vec3 w = waypoints[(m_nextWaypoint + k) % waypoints.size()];
+        const float d = glm::length(Vec2(w.x - from.x, w.z - from.z));
+        if (d > 12.0f && d < bestDistance) {
+            best = w;
+            bestDistance = d;
+        }
     }
-    return waypoints.front();
+    ++m_nextWaypoint;
+    return best;
 }
 
 Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {

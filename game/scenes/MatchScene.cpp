@@ -22,6 +22,7 @@
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/MatchTemplates.h"
 #include "game/scenes/UiBuild.h"
+#include "game/world/ArenaBoundary.h"
 #include "game/world/build.h"
 
 using engine::GameObject;
@@ -44,8 +45,9 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     ground->size = {ArenaLayout::kWallAt * 2.0f, 0.2f, ArenaLayout::kWallAt * 2.0f};
     ground->center = {0, -0.1f, 0};
 
-    // The boundary: four walls the cars cannot leave through.
+    // The boundary: four walls, and the rule that puts a car that crossed them back.
     GameObject* walls = b.create("Walls");
+    walls->addComponent<ArenaBoundary>()->halfSize = ArenaLayout::kWallAt - 3.5f;
     for (int side = 0; side < 4; ++side) {
         GameObject* wall = b.create("wall", walls);
         const bool alongX = side < 2;
@@ -127,6 +129,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     box->center = {0, 0.8f, 0};
     car->addComponent<engine::Rigidbody>()->isKinematic = true;
     auto* info = car->addComponent<Carinfo>();
+    info->speed = MatchSettings::kPlayerSpeed;
     auto* splat = car->addComponent<engine::AudioSource>();
     splat->setClip("splat");
     info->hitzombiesAudioSource = splat;

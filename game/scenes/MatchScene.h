@@ -13,4 +13,5 @@ struct MatchSettings {
     static constexpr float kCameraBehind = 24.0f;   // behind the car, at level 1
     static constexpr float kCameraFov = 50.0f;      // vertical, degrees
     static constexpr float kJoystickRadius = 120.0f;  // maxdis, reference pixels
+    static constexpr int kPlayerSpeed = 12;  // world units a second at level 1 (+2 a level)
 };

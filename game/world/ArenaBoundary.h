@@ -1,0 +1,14 @@
+#pragma once
+// Keeps the cars inside the arena. Cars are driven by their transforms, so a wall
+// collider alone would not stop them; every frame, after the physics steps, any
+// object tagged "Player" or "car" that has crossed the line is put back on it.
+
+#include "engine/core/Engine.h"
+
+class ArenaBoundary : public engine::Component {
+public:
+    float halfSize = 150.0f;  // world units from the centre, on x and z
+
+    void Update() override;
+    void reflect(engine::Fields& f) override { f.add("halfSize", halfSize); }
+};
