@@ -67,8 +67,11 @@ void PlayerC::FixedUpdate() {
     engine::Input* in = engine::Input::get();
     if (!in) return;
 
-    if (in->pointerHeld()) steer(in->pointerPosition());
+    // A new press is recorded before the car steers, so the first step of a press
+    // measures from this press point and not from where the last press began (the
+    // car would jump toward the old point for one step on every new touch).
     if (in->pointerWentDown()) pressJoystick(in->pointerPosition());
+    if (in->pointerHeld()) steer(in->pointerPosition());
     if (in->pointerWentUp()) releaseJoystick();
 
     // Keys and the stick steer exactly as the joystick pushed that way, the knob

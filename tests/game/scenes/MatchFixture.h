@@ -1,0 +1,52 @@
+#pragma once
+// The real match scene "SA_Demo" with every engine subsystem a headless run has, a
+// fresh data folder and a record at its initial values. Frames are 1/60 s.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AppSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
+#include "engine/input/Input.h"
+#include "game/GameContent.h"
+#include "game/progress/Playerinfo.h"
+
+class MatchFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("crush-match-") + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dir);
+        engine::Storage::setDataDir(dir);
+        Playerinfo::resetForTests();
+        registerGameContent();
+        eng = std::make_unique<engine::Engine>();
+        AppOptions options;
+        options.headless = true;
+        installEngineSubsystems(*eng, options);
+    }
+    void TearDown() override {
+        eng.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Loads the match and runs its first frame (the save is read there).
+    void startMatch() {
+        ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng->runFrame(1.0f / 60.0f);
+    }
+    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    engine::Input& input() { return *engine::Input::get(); }
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::Engine> eng;
+};

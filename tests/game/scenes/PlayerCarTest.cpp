@@ -1,0 +1,136 @@
+// The player's car in the real arena: the joystick, driving speed, the freeze after a
+// building and the death hand-off.
+
+#include "MatchFixture.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "game/match/Carinfo.h"
+#include "game/match/PlayerC.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+class PlayerCarTest : public MatchFixture {
+protected:
+    void SetUp() override {
+        MatchFixture::SetUp();
+        startMatch();
+        car = engine::find("player");
+        ASSERT_NE(car, nullptr);
+        driver = car->getComponent<PlayerC>();
+        // The open plaza in the middle of the city, facing +z.
+        car->transform().setPosition({0, 0, 0});
+        car->transform().setRotation(engine::kQuatIdentity);
+    }
+    Vec3 position() const { return car->transform().position(); }
+    engine::GameObject* car = nullptr;
+    PlayerC* driver = nullptr;
+};
+
+TEST_F(PlayerCarTest, SpawnsOnASpawnPointWithTheChosenModelShown) {
+    // A second load, with a skin chosen before the car is made.
+    Playerinfo::Instance().nowskin = 7;
+    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    frames(1);
+    engine::GameObject* fresh = engine::find("player");
+    const Vec3 spawn = fresh->transform().position();
+    bool onPoint = false;
+    for (const Vec3& s : fresh->getComponent<PlayerC>()->poslist) onPoint |= s.x == spawn.x && s.z == spawn.z;
+    EXPECT_TRUE(onPoint);
+    const engine::GameObject* rig = engine::find("Main Cameraobj");
+    EXPECT_EQ(rig->transform().position(), Vec3(spawn.x - 5.0f, 0.0f, spawn.z - 14.0f));
+    const engine::GameObject* models = fresh->findChild("Carlist");
+    ASSERT_EQ(models->childCount(), 21u);
+    for (std::size_t i = 0; i < models->childCount(); ++i)
+        EXPECT_EQ(models->child(i)->activeSelf(), i == 7) << "model " << i;
+}
+
+TEST_F(PlayerCarTest, AFingerRestingOnThePressPointDoesNotMoveTheCar) {
+    input().pointerDown({540, 700});
+    seconds(1.0f);
+    EXPECT_EQ(position(), Vec3(0, 0, 0));
+    EXPECT_TRUE(engine::find("Canvas/rocker")) << "the joystick base shows while the finger is down";
+}
+
+TEST_F(PlayerCarTest, TheKnobStopsAtMaxdisAndTheCarDrivesAtFullSpeed) {
+    Playerinfo::Instance().speed = 5;
+    car->getComponent<Carinfo>()->speed = 9;
+    input().pointerDown({540, 700});
+    frames(3);
+    input().pointerMove({540, 1000});  // 300 px straight up: along the car's forward
+    frames(60);                        // one second: 50 physics steps
+    EXPECT_NEAR(position().z, 9.9f, 1e-3f) << "9 x (1 + 0.02 x 5) units a second";
+    EXPECT_NEAR(position().x, 0.0f, 1e-4f);
+    const engine::GameObject* knob = engine::find("Canvas/rocker/rockerpoint");
+    EXPECT_NEAR(knob->transform().localPosition().y, 120.0f, 1e-3f) << "clamped at maxdis";
+    EXPECT_NEAR(knob->transform().localPosition().x, 0.0f, 1e-3f);
+
+    input().pointerUp();
+    frames(2);
+    EXPECT_EQ(engine::find("Canvas/rocker"), nullptr) << "the base hides on release";
+    EXPECT_EQ(engine::find("Canvas/rocker/rockerpoint", true)->transform().localPosition(), Vec3(0.0f));
+}
+
+TEST_F(PlayerCarTest, ScreenRightSteersTowardWorldRight) {
+    input().pointerDown({540, 700});
+    frames(3);
+    input().pointerMove({700, 700});
+    seconds(2.0f);
+    EXPECT_GT(position().x, 10.0f);
+    EXPECT_NEAR(car->transform().eulerAngles().y, 90.0f, 1.0f);
+}
+
+TEST_F(PlayerCarTest, ArrowKeysSteerLikeTheJoystickAndShowTheKnob) {
+    input().key("Right", true);
+    seconds(2.0f);
+    EXPECT_GT(position().x, 10.0f);
+    const engine::GameObject* knob = engine::find("Canvas/rocker/rockerpoint");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_NEAR(knob->transform().localPosition().x, 120.0f, 1e-3f);
+    input().key("Right", false);
+    frames(2);
+    EXPECT_EQ(engine::find("Canvas/rocker"), nullptr);
+}
+
+TEST_F(PlayerCarTest, AFreezeHoldsTheCarForThreeTenthsOfASecond) {
+    input().pointerDown({540, 700});
+    frames(3);
+    input().pointerMove({540, 1000});
+    driver->canmovefunc();
+    seconds(0.25f);
+    EXPECT_EQ(position(), Vec3(0, 0, 0));
+    seconds(0.1f);
+    EXPECT_GT(position().z, 0.0f);
+}
+
+class PlayerDeathTest : public PlayerCarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayerDeathTest, DeathIgnoresInputAndOpensThePanelOneSecondLater) {
+    const bool reborn = GetParam();
+    Playerinfo::Instance().isreborn = reborn;
+    input().pointerDown({540, 700});
+    frames(3);
+    driver->dead();
+    input().pointerMove({540, 1000});
+    seconds(0.9f);
+    EXPECT_EQ(position(), Vec3(0, 0, 0));
+    EXPECT_FALSE(car->getComponent<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(car->findChild("Carlist")->activeSelf());
+    EXPECT_NE(engine::find("baozha"), nullptr) << "the explosion plays";
+    EXPECT_EQ(engine::find("Canvas/gameover"), nullptr);
+    EXPECT_EQ(engine::find("Canvas/rebornview"), nullptr);
+    seconds(0.15f);
+    EXPECT_EQ(engine::find("Canvas/gameover") != nullptr, !reborn);
+    EXPECT_EQ(engine::find("Canvas/rebornview") != nullptr, reborn);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsOrRevive, PlayerDeathTest, ::testing::Bool());
+
+TEST_F(PlayerCarTest, TheArenaBoundaryHoldsTheCarIn) {
+    car->transform().setPosition({0, 0, 140});
+    input().pointerDown({540, 700});
+    frames(3);
+    input().pointerMove({540, 1000});
+    seconds(3.0f);
+    EXPECT_LE(position().z, 158.0f);
+}
