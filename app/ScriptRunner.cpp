@@ -488,6 +488,11 @@ void ScriptRunner::runLine(std::string_view raw) {
         } else {
             m_out << dumpObject(requirePath(rest)).dump() << "\n";
         }
+    } else if (command == "screenshot") {
+        if (rest.empty()) fail("screenshot needs a file name");
+        if (!m_screenshot) fail("screenshots need a window; this run is headless");
+        ++m_frames;
+        if (!m_screenshot(std::string(rest))) fail(fmt::format("could not write the screenshot {}", rest));
     } else if (command == "log") {
         for (const std::string& line : engine::Log::takeCaptured()) m_out << line << "\n";
     } else {

@@ -28,6 +28,8 @@ public:
     ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& out, std::ostream& err);
 
     void setUiHooks(UiHooks hooks) { m_ui = std::move(hooks); }
+    // Writes the next drawn frame to a PNG (windowed runs only); false on failure.
+    void setScreenshotHook(std::function<bool(const std::string&)> hook) { m_screenshot = std::move(hook); }
 
     // Exit status: 0 when every line passed, 1 on the first failure.
     int runFile(const std::string& path);
@@ -49,6 +51,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     UiHooks m_ui;
+    std::function<bool(const std::string&)> m_screenshot;
     std::string m_file;
     int m_line = 0;
     long m_frames = 0;

@@ -31,6 +31,10 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     if (!options.script.empty()) {
         ScriptRunner runner(engine, [&] { return window->step(1.0f / 60.0f); }, std::cout, std::cerr);
         configureScriptRunner(runner);
+        runner.setScreenshotHook([&](const std::string& file) {
+            window->requestScreenshot(file);
+            return window->step(1.0f / 60.0f) && window->screenshotWritten();
+        });
         return runner.runFile(options.script);
     }
 

@@ -112,8 +112,8 @@ engine::ParticleSystem* addSmoke(GameObject* o) {
     smoke->rateOverTime = 28.0f;
     smoke->startLifetime = {0.5f, 0.9f};
     smoke->startSpeed = {0.6f, 1.6f};
-    smoke->startSize = {0.6f, 1.1f};
-    smoke->startColor = {0.86f, 0.86f, 0.88f, 0.7f};
+    smoke->startSize = {1.6f, 2.6f};
+    smoke->startColor = {0.9f, 0.9f, 0.92f, 0.8f};
     smoke->coneAngle = 35.0f;
     smoke->sizeOverLifetime = {0.6f, 2.2f};
     smoke->gravityModifier = -0.05f;
