@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/Carinfo.h"
@@ -133,6 +134,12 @@ void PlayerC::releaseJoystick() {
 void PlayerC::dead() {
     engine::instantiate(bang, transform().position());
     if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
+    // Without its collider the simulated body would drop through the road; the wreck
+    // stays where it died.
+    if (auto* body = getComponent<engine::Rigidbody>()) {
+        body->isKinematic = true;
+        body->velocity = Vec3(0.0f);
+    }
     isdead = true;
     if (engine::GameObject* models = cargo.get()) models->setActive(false);
     startRoutine(gameoverfunc());

@@ -44,6 +44,10 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     auto* ground = city->addComponent<engine::NavGroundBox>();
     ground->size = {ArenaLayout::kWallAt * 2.0f, 0.2f, ArenaLayout::kWallAt * 2.0f};
     ground->center = {0, -0.1f, 0};
+    // The road the player's car rests on (its body is simulated: buildings push it back).
+    auto* road = city->addComponent<engine::BoxCollider>();
+    road->size = {ArenaLayout::kWallAt * 2.0f + 8.0f, 1.0f, ArenaLayout::kWallAt * 2.0f + 8.0f};
+    road->center = {0, -0.5f, 0};
 
     // The boundary: four walls, and the rule that puts a car that crossed them back.
     GameObject* walls = b.create("Walls");
@@ -127,7 +131,11 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     auto* box = car->addComponent<engine::BoxCollider>();
     box->size = {2.2f, 1.6f, 4.4f};
     box->center = {0, 0.8f, 0};
-    car->addComponent<engine::Rigidbody>()->isKinematic = true;
+    // The player's car is driven by its transform but simulated: buildings and walls
+    // push it back, and a ram's push-back force slides it away, slowed by the drag.
+    auto* body = car->addComponent<engine::Rigidbody>();
+    body->freezeRotation = true;
+    body->drag = MatchSettings::kPlayerCarDrag;
     auto* info = car->addComponent<Carinfo>();
     info->speed = MatchSettings::kPlayerSpeed;
     auto* splat = car->addComponent<engine::AudioSource>();

@@ -14,4 +14,5 @@ struct MatchSettings {
     static constexpr float kCameraFov = 50.0f;      // vertical, degrees
     static constexpr float kJoystickRadius = 120.0f;  // maxdis, reference pixels
     static constexpr int kPlayerSpeed = 12;  // world units a second at level 1 (+2 a level)
+    static constexpr float kPlayerCarDrag = 4.0f;  // how fast a push-back dies away
 };
