@@ -2,7 +2,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/match/Carinfo.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/world/banshou.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -42,6 +44,43 @@ Vec3 Autopilot::chooseGoal(Vec3 from) {
     return best;
 }
 
+bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
+    auto flat = [&](Vec3 p) { return glm::length(Vec2(p.x - from.x, p.z - from.z)); };
+    // A stronger rival close by comes first: get away from it.
+    float nearestThreat = fleeRange;
+    for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+        const auto* info = rival->getComponent<Carinfo>();
+        const float d = flat(rival->transform().position());
+        if (info && info->level > level && d < nearestThreat) {
+            nearestThreat = d;
+            target = rival->transform().position();
+            flee = true;
+            m_mood = "fleeing a stronger rival";
+        }
+    }
+    if (flee) return true;
+    // Otherwise the best prey in range; nearer is better, pickups and weak rivals more so.
+    float best = huntRange;
+    auto consider = [&](Vec3 p, float weight, const char* mood) {
+        const float score = flat(p) * weight;
+        if (score < best) {
+            best = score;
+            target = p;
+            m_mood = mood;
+        }
+    };
+    for (engine::GameObject* z : engine::findObjectsWithTag("zombie")) consider(z->transform().position(), 1.0f, "hunting zombies");
+    for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+        const auto* info = rival->getComponent<Carinfo>();
+        if (info && info->level < level) consider(rival->transform().position(), 0.8f, "hunting a weaker rival");
+    }
+    for (banshou* pickup : engine::world().findObjectsOfType<banshou>())
+        consider(pickup->transform().position(), 0.5f, "going for a pickup");
+    if (best < huntRange) return true;
+    for (engine::GameObject* b : engine::findObjectsWithTag("build")) consider(b->transform().position(), 1.6f, "ramming a building");
+    return best < huntRange;
+}
+
 Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {
     // Turn away from the boundary before reaching it.
     Vec2 steer = wanted;
@@ -50,8 +89,13 @@ Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {
     if (carPos.x < -margin) steer.x += 1.5f;
     if (carPos.z > margin) steer.y -= 1.5f;
     if (carPos.z < -margin) steer.y += 1.5f;
-    // Look ahead along the wanted direction; a building there bends the course.
+    // Look ahead along the wanted direction; a building there bends the course,
+    // unless ramming it is the plan.
     const Vec3 ahead = glm::normalize(Vec3(steer.x, 0.0f, steer.y));
+    if (m_mood == "ramming a building") {
+        const float len = glm::length(steer);
+        return len > 1e-4f ? steer / len : Vec2(0.0f, 1.0f);
+    }
     engine::Physics* physics = engine::Physics::get();
     if (!physics) return steer / std::max(glm::length(steer), 1e-4f);
     for (const auto& hit : physics->RaycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f)) {
@@ -72,7 +116,18 @@ void Autopilot::Update() {
     distanceDriven += glm::length(Vec2(pos.x - m_lastPos.x, pos.z - m_lastPos.z));
     m_lastPos = pos;
 
-    m_thinkTimer -= engine::time().deltaTime;
+    const float dt = engine::time().deltaTime;
+    m_thinkTimer -= dt;
+    m_roamFor = std::max(0.0f, m_roamFor - dt);
+    m_stuckFor += dt;
+    if (m_stuckFor >= 2.0f) {
+        if (glm::length(Vec2(pos.x - m_stuckCheckPos.x, pos.z - m_stuckCheckPos.z)) < 3.0f) {
+            m_roamFor = 4.0f;
+            m_goal = chooseGoal(pos);
+        }
+        m_stuckFor = 0.0f;
+        m_stuckCheckPos = pos;
+    }
     if (glm::length(Vec2(m_goal.x - pos.x, m_goal.z - pos.z)) < 8.0f) {
         ++waypointsReached;
         m_goal = chooseGoal(pos);
@@ -88,7 +143,17 @@ void Autopilot::Update() {
     if (m_thinkTimer > 0.0f) return;
     m_thinkTimer = rethinkEvery;
 
-    const Vec2 wanted = glm::normalize(Vec2(m_goal.x - pos.x, m_goal.z - pos.z) + Vec2(1e-4f, 0.0f));
+    Vec3 target{0.0f};
+    bool flee = false;
+    const auto* info = car->getComponent<Carinfo>();
+    Vec2 wanted;
+    if (m_roamFor <= 0.0f && pickTarget(pos, info ? info->level : 1, target, flee)) {
+        const Vec2 toward = Vec2(target.x - pos.x, target.z - pos.z) + Vec2(1e-4f, 0.0f);
+        wanted = glm::normalize(flee ? -toward : toward);
+    } else {
+        m_mood = "roaming";
+        wanted = glm::normalize(Vec2(m_goal.x - pos.x, m_goal.z - pos.z) + Vec2(1e-4f, 0.0f));
+    }
     const Vec2 dir = avoid(pos, wanted);
     // Screen right is world +x and screen up is world +z.
     input->pointerMove(pressPoint + dir * push);
