@@ -20,6 +20,8 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/scenes/MatchHud.h"
+#include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/build.h"
@@ -220,6 +222,8 @@ void buildMatch(SceneBuilder& b) {
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
     addCanvases(b, driver);
+    addMatchHud(b, driver);
+    addMatchProps(b, layout, driver);
     b.reportProgress(1.0f);
 }
 
@@ -228,4 +232,5 @@ void buildMatch(SceneBuilder& b) {
 void registerMatchScene() {
     engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
     registerMatchTemplates();
+    registerMatchHudTemplates();
 }
