@@ -52,13 +52,14 @@ void addCrown(SceneBuilder& b) {
     GameObject* leader = b.create("Champion");
     GameObject* crown = b.create("crown");
     GameObject* art = b.create("crownmesh", crown);
+    art->transform().setLocalScale(Vec3(0.5f));
     art->addComponent<engine::MeshRenderer>(crownMesh(), std::make_shared<engine::Material>(kWhite, "Toon"));
     auto* anim = art->addComponent<engine::Animator>();
     anim->addState("spin", 2.4f, true)
         .key("", engine::AnimatedProperty::LocalEulerAngles, 0.0f, {0, 0, 0, 0})
         .key("", engine::AnimatedProperty::LocalEulerAngles, 2.4f, {0, 360, 0, 0})
         .key("", engine::AnimatedProperty::LocalPosition, 0.0f, {0, 0, 0, 0})
-        .key("", engine::AnimatedProperty::LocalPosition, 1.2f, {0, 0.6f, 0, 0})
+        .key("", engine::AnimatedProperty::LocalPosition, 1.2f, {0, 0.5f, 0, 0})
         .key("", engine::AnimatedProperty::LocalPosition, 2.4f, {0, 0, 0, 0});
     anim->defaultState = "spin";
     leader->addComponent<Champion>()->marker = crown;
