@@ -20,6 +20,8 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/scenes/MatchHud.h"
+#include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/ArenaBoundary.h"
@@ -231,6 +233,8 @@ void buildMatch(SceneBuilder& b) {
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
     addCanvases(b, driver);
+    addMatchHud(b, driver);
+    addMatchProps(b, layout, driver);
     b.reportProgress(1.0f);
 }
 
@@ -239,4 +243,5 @@ void buildMatch(SceneBuilder& b) {
 void registerMatchScene() {
     engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
     registerMatchTemplates();
+    registerMatchHudTemplates();
 }

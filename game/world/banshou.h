@@ -1,10 +1,28 @@
 #pragma once
-// A pickup of the match: a car that drives through it is paid 100 through `dead`.
+// A pickup of the match. It spins in place (2 degrees a frame about its own z axis)
+// until a car drives through it; then it announces the pickup through `dead` with
+// the collecting car and an amount of 100, and disappears. The listeners turn the
+// amount into gold and earnings for the player's car and experience for the car
+// that collected it. Zombies and anything else pass through it.
 
 #include "engine/core/Engine.h"
 #include "game/match/DeadEvent.h"
 
+namespace engine {
+class Collider;
+}
+
 class banshou : public engine::Component {
 public:
+    // Shared by every pickup: (the collecting car, 100, the pickup).
     static inline DeadEvent dead;
+
+    static constexpr int kAmount = 100;
+    static constexpr float kSpinPerFrame = 2.0f;  // degrees
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool m_taken = false;
 };

@@ -1,0 +1,53 @@
+#include "game/match/Leveltxt.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
+#include "game/match/Carinfo.h"
+
+void Leveltxt::Start() {
+    name = getComponent<engine::ui::Text>();
+    if (engine::ui::Text* n = name.get())
+        if (Carinfo* info = carinfo.get()) n->text = info->name;
+    if (engine::GameObject* child = gameObject().findChild("level")) level = child->getComponent<engine::ui::Text>();
+    if (engine::GameObject* player = engine::find("player", true)) playerinfo = player->getComponent<Carinfo>();
+}
+
+void Leveltxt::LateUpdate() {
+    Carinfo* info = carinfo.get();
+    if (!info) return;
+    engine::ui::Text* n = name.get();
+    engine::ui::Text* lv = level.get();
+    if (!info->gameObject().activeInHierarchy()) {
+        if (n) n->text.clear();
+        if (lv) lv->text.clear();
+        return;
+    }
+
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* canvas = engine::find("Canvas");
+    auto* canvasRect = canvas ? canvas->getComponent<engine::ui::RectTransform>() : nullptr;
+    if (camera && canvasRect) {
+        const engine::Vec3 screen = camera->worldToScreenPoint(info->transform().position());
+        const auto hit = screen.z > 0.0f ? engine::ui::screenPointToLocalPointInRectangle(*canvasRect, engine::Vec2(screen))
+                                         : std::nullopt;
+        if (hit && hit->inside) {
+            if (auto* rect = getComponent<engine::ui::RectTransform>())
+                rect->anchoredPosition = hit->local + engine::Vec2(0.0f, kLift);
+            if (lv) lv->text = fmt::format("LV.{}", info->level);
+            transform().setLocalScale(engine::Vec3(static_cast<float>(info->level) * 0.2f + 1.0f));
+        }
+    }
+
+    if (info->gameObject().name() == "player") return;
+    const Carinfo* player = playerinfo.get();
+    if (!player) return;
+    const engine::Vec4 color = info->level == player->level ? kSame : info->level > player->level ? kStronger : kWeaker;
+    if (n) n->color = color;
+    if (lv) lv->color = color;
+}
+
+void Leveltxt::reflect(engine::Fields& f) {
+    f.add("carinfo", carinfo).add("name", name).add("level", level).add("playerinfo", playerinfo);
+}

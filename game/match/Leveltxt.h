@@ -1,0 +1,32 @@
+#pragma once
+// The floating label over one car: the driver's name and "LV.n", following the car
+// on the screen and growing with its level. A rival's label is coloured by how its
+// level compares with the player's car: red when stronger (deadly to the player),
+// white when equal, green when weaker (prey). The player's own label keeps its
+// colour. A destroyed rival's label goes blank.
+
+#include "engine/core/Engine.h"
+
+class Carinfo;
+namespace engine::ui {
+class Text;
+}
+
+class Leveltxt : public engine::Component {
+public:
+    engine::Handle<Carinfo> carinfo;            // the car this label follows
+    engine::Handle<engine::ui::Text> name;      // the text on this object
+    engine::Handle<engine::ui::Text> level;     // the child text "level"
+    engine::Handle<Carinfo> playerinfo;         // the player's car
+
+    // Canvas units between the car's screen point and the label.
+    static constexpr float kLift = 100.0f;
+    static constexpr engine::Vec4 kSame{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr engine::Vec4 kStronger{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr engine::Vec4 kWeaker{0.0f, 1.0f, 0.0f, 1.0f};
+
+    void Start() override;
+    // After the camera rig has followed the car this frame, so the label does not lag.
+    void LateUpdate() override;
+    void reflect(engine::Fields& f) override;
+};

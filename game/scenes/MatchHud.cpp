@@ -1,0 +1,137 @@
+#include "game/scenes/MatchHud.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Animator.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/effects/TextPulse.h"
+#include "game/match/CarTags.h"
+#include "game/match/Champion.h"
+#include "game/match/Leveltxt.h"
+#include "game/match/PlayerC.h"
+#include "game/match/Timedown.h"
+#include "game/match/hp.h"
+#include "game/match/sign.h"
+#include "game/scenes/UiBuild.h"
+
+using engine::GameObject;
+using engine::SceneBuilder;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1};
+constexpr Vec4 kBackdrop{0.08f, 0.1f, 0.2f, 0.6f};
+constexpr Vec4 kDanger{0.9f, 0.16f, 0.2f, 1.0f};
+
+// A gold crown with five points and jewels, its band on the origin.
+engine::MeshPtr crownMesh() {
+    engine::MeshBuilder m;
+    m.setColor(kGold).cylinder(1.3f, 0.7f, 20);
+    m.setColor({0.95f, 0.7f, 0.15f, 1}).cylinder(1.38f, 0.18f, 20);
+    for (int i = 0; i < 5; ++i) {
+        const float a = glm::radians(72.0f * static_cast<float>(i));
+        const Vec3 at{std::sin(a) * 1.05f, 0.0f, std::cos(a) * 1.05f};
+        m.setTransform(glm::translate(engine::Mat4(1.0f), at + Vec3(0, 0.75f, 0)) *
+                       glm::rotate(engine::Mat4(1.0f), a, Vec3(0, 1, 0)) *
+                       glm::rotate(engine::Mat4(1.0f), glm::radians(45.0f), Vec3(0, 0, 1)));
+        m.setColor(kGold).box({0.6f, 0.6f, 0.25f});
+        m.setTransform(glm::translate(engine::Mat4(1.0f), at + Vec3(0, 1.25f, 0)));
+        m.setColor({1.0f, 0.95f, 0.7f, 1}).sphere(0.2f, 5, 8);
+        m.setTransform(glm::translate(engine::Mat4(1.0f), at * 1.2f));
+        m.setColor(i % 2 ? Vec4(0.2f, 0.5f, 1.0f, 1) : Vec4(0.95f, 0.15f, 0.25f, 1)).sphere(0.16f, 4, 6);
+    }
+    return m.build("crown");
+}
+
+void addCrown(SceneBuilder& b) {
+    GameObject* leader = b.create("Champion");
+    GameObject* crown = b.create("crown");
+    GameObject* art = b.create("crownmesh", crown);
+    art->transform().setLocalScale(Vec3(0.5f));
+    art->addComponent<engine::MeshRenderer>(crownMesh(), std::make_shared<engine::Material>(kWhite, "Toon"));
+    auto* anim = art->addComponent<engine::Animator>();
+    anim->addState("spin", 2.4f, true)
+        .key("", engine::AnimatedProperty::LocalEulerAngles, 0.0f, {0, 0, 0, 0})
+        .key("", engine::AnimatedProperty::LocalEulerAngles, 2.4f, {0, 360, 0, 0})
+        .key("", engine::AnimatedProperty::LocalPosition, 0.0f, {0, 0, 0, 0})
+        .key("", engine::AnimatedProperty::LocalPosition, 1.2f, {0, 0.5f, 0, 0})
+        .key("", engine::AnimatedProperty::LocalPosition, 2.4f, {0, 0, 0, 0});
+    anim->defaultState = "spin";
+    leader->addComponent<Champion>()->marker = crown;
+}
+
+// The countdown: "mm:ss" in a pill top right, and the big number of the last ten
+// seconds over the middle of the arena.
+void addTimer(SceneBuilder& b, GameObject* hud, PlayerC* driver) {
+    GameObject* pill = uibuild::rect(b, hud, "Timedown", {1, 1}, {-170, -90}, {280, 96});
+    uibuild::image(pill, "pill", kBackdrop);
+    GameObject* label = uibuild::rect(b, pill, "time", {0.5f, 0.5f}, {0, 0}, {260, 84});
+    auto* clock = uibuild::text(label, "00:00", 60, kWhite);
+
+    GameObject* big = uibuild::rect(b, hud, "Countdown", {0.5f, 0.5f}, {0, 330}, {600, 360});
+    auto* number = uibuild::text(big, "10", 300, {1.0f, 0.86f, 0.25f, 1.0f});
+    number->effectColor = {0.35f, 0.05f, 0.05f, 0.95f};
+    big->addComponent<TextPulse>();
+    big->setActive(false);
+
+    auto* timer = pill->addComponent<Timedown>();
+    timer->text = clock;
+    timer->time = kMatchSeconds;
+    timer->gameoverview = driver->gameover;
+    timer->Countdown = big;
+}
+
+// The floating label of a car: its driver name, and its level in a small pill.
+GameObject* carTag(SceneBuilder& b) {
+    GameObject* root = uibuild::rect(b, nullptr, "cartag", {0.5f, 0.5f}, {0, -4000}, {420, 44});
+    uibuild::text(root, "", 30, kWhite);
+    GameObject* bg = uibuild::rect(b, root, "levelbg", {0.5f, 0.5f}, {0, -38}, {104, 34});
+    uibuild::image(bg, "pill", {0.05f, 0.06f, 0.14f, 0.6f});
+    uibuild::text(uibuild::rect(b, root, "level", {0.5f, 0.5f}, {0, -38}, {150, 34}), "", 24, kWhite);
+    root->addComponent<Leveltxt>();
+    return root;
+}
+
+// The off-screen marker of a rival: a red badge with its level and an arrow toward
+// the car (the marker's +x faces the screen centre, the arrow sits opposite).
+GameObject* carSign(SceneBuilder& b) {
+    GameObject* root = uibuild::rect(b, nullptr, "carsign", {0.5f, 0.5f}, {0, -4000}, {100, 100});
+    GameObject* badge = uibuild::rect(b, root, "badge", {0.5f, 0.5f}, {0, 0}, {96, 96});
+    uibuild::image(badge, "circle", kDanger);
+    uibuild::text(uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40}), "", 30, kWhite);
+    uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}), "ring", kWhite);
+    GameObject* arrow = uibuild::rect(b, root, "arrow", {0.5f, 0.5f}, {-72, 0}, {58, 58});
+    arrow->transform().setLocalEulerAngles({0, 0, 180});
+    uibuild::image(arrow, "icon_arrow", kDanger);
+    root->addComponent<sign>();
+    return root;
+}
+
+}  // namespace
+
+void addMatchHud(SceneBuilder& b, PlayerC* driver) {
+    GameObject* hud = uibuild::canvas(b, "hud", -1);
+    GameObject* labels = uibuild::stretch(b, hud, "labellist");
+    GameObject* markers = uibuild::stretch(b, hud, "signlist");
+    addTimer(b, hud, driver);
+
+    auto* tags = hud->addComponent<CarTags>();
+    tags->label = engine::loadTemplate("cartag");
+    tags->marker = engine::loadTemplate("carsign");
+    tags->labels = labels;
+    tags->markers = markers;
+
+    addCrown(b);
+    // The building health-bar template arrives with the destructible buildings.
+    b.create("hp")->addComponent<hp>();
+}
+
+void registerMatchHudTemplates() {
+    engine::SceneRegistry::registerTemplate("cartag", carTag);
+    engine::SceneRegistry::registerTemplate("carsign", carSign);
+}

@@ -1,0 +1,16 @@
+#include "game/world/banshou.h"
+
+#include "engine/physics/Collider.h"
+
+void banshou::Update() { transform().rotate({0.0f, 0.0f, kSpinPerFrame}, engine::Space::Self); }
+
+void banshou::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& o = other.gameObject();
+    if (o.name() != "player" && o.name() != "Enemy") return;
+    // Two cars (or two colliders of one car) can enter in the same physics step,
+    // before the removal at the end of the frame: the pickup pays once.
+    if (m_taken) return;
+    m_taken = true;
+    dead.raise(&o, kAmount, &gameObject());
+    engine::destroy(&gameObject());
+}
