@@ -1,0 +1,1 @@
+crush_bench(bench_match SOURCES MatchBench.cpp LIBS crush_app)
