@@ -27,7 +27,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Playerinfo::resetForTests();
-        engine::Engine engine;
+        auto owned = std::make_unique<engine::Engine>();
+        engine::Engine& engine = *owned;
         AppOptions options;
         options.headless = true;
         installEngineSubsystems(engine, options);
@@ -46,6 +47,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
         }
         simulated += engine.time().time;
         state.PauseTiming();  // tearing the world down is not part of the match
+        owned.reset();
+        state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
