@@ -21,6 +21,7 @@
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/MatchTemplates.h"
+#include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/build.h"
 
@@ -220,6 +221,7 @@ void buildMatch(SceneBuilder& b) {
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
     addCanvases(b, driver);
+    addMatchZombies(b, layout);
     b.reportProgress(1.0f);
 }
 
@@ -228,4 +230,5 @@ void buildMatch(SceneBuilder& b) {
 void registerMatchScene() {
     engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
     registerMatchTemplates();
+    registerZombieTemplates();
 }
