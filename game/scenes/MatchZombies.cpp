@@ -166,9 +166,10 @@ GameObject* bloodstain20(SceneBuilder& b) {
 // The soul of a run-over zombie: a pale glowing skull that drifts up off the canvas
 // point where it died and fades.
 GameObject* soul(SceneBuilder& b) {
+    // Drawn above the kill point, clear of the gold popup that rises from it.
     GameObject* root = uibuild::rect(b, nullptr, "soul", {0.5f, 0.5f}, {0, 0}, {84, 84});
-    uibuild::image(root, "circle", {0.4f, 0.85f, 1.0f, 0.2f});
-    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 0}, {50, 50}), "icon_skull", {0.88f, 1.0f, 1.0f, 0.9f});
+    uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring", {0.55f, 0.92f, 1.0f, 1.0f});
+    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull", {0.82f, 1.0f, 1.0f, 1.0f});
     auto* rise = root->addComponent<PopupRise>();
     rise->seconds = 0.9f;
     rise->rise = 220.0f;
