@@ -23,6 +23,7 @@ void Zombie::Awake() {
     soulprb = engine::loadTemplate("soul");
     bloodslist = {engine::loadTemplate("SA_Prop_Bloodstain_18"), engine::loadTemplate("SA_Prop_Bloodstain_19"),
                   engine::loadTemplate("SA_Prop_Bloodstain_20")};
+    m_model = gameObject().findChild("model");
     // Only the look: the sway must not line up across the pool.
     m_swayPhase = static_cast<float>(gameObject().siblingIndex()) * 0.37f;
 }
@@ -34,7 +35,7 @@ void Zombie::Update() {
     transform().translate({0.0f, 0.0f, kWalkSpeed * dt});
 
     // A shambling sway of the model child; the collider stays on the walking root.
-    if (engine::GameObject* model = gameObject().findChild("model")) {
+    if (engine::GameObject* model = m_model.get()) {
         m_swayPhase += dt;
         const float sway = std::sin(m_swayPhase * 7.0f);
         model->transform().setLocalEulerAngles({4.0f, 0.0f, sway * 7.0f});

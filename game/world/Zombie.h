@@ -50,5 +50,6 @@ public:
 
 private:
     void showSoul();
+    engine::Handle<engine::GameObject> m_model;  // the child "model", swayed while walking
     float m_swayPhase = 0.0f;  // seconds; sets the walk sway of the model apart per zombie
 };
