@@ -23,6 +23,7 @@
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchTemplates.h"
+#include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/ArenaBoundary.h"
 #include "game/world/build.h"
@@ -235,6 +236,7 @@ void buildMatch(SceneBuilder& b) {
     addCanvases(b, driver);
     addMatchHud(b, driver);
     addMatchProps(b, layout, driver);
+    addMatchZombies(b, layout);
     b.reportProgress(1.0f);
 }
 
@@ -244,4 +246,5 @@ void registerMatchScene() {
     engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
     registerMatchTemplates();
     registerMatchHudTemplates();
+    registerZombieTemplates();
 }

@@ -1,0 +1,1 @@
+crush_bench(bench_zombies SOURCES ZombieBench.cpp LIBS crush_app crush_game)

@@ -1,0 +1,131 @@
+#include "game/world/CreateZombie.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/world/Zombie.h"
+
+void CreateZombie::Start() {
+    if (!m_subscribed) {
+        Zombie::dead.add([this](engine::GameObject* go, int num, engine::GameObject* z) { dead(go, num, z); }, this);
+        m_subscribed = true;
+    }
+    for (const auto& child : gameObject().children()) zombieapool.emplace_back(child.get());
+    player = engine::find("player");
+    startRoutine(create());
+    startRoutine(gamestarcreate());
+}
+
+void CreateZombie::OnDisable() {
+    Zombie::dead.remove(this);
+    m_subscribed = false;
+}
+
+void CreateZombie::OnDestroy() { Zombie::dead.remove(this); }
+
+engine::GameObject* CreateZombie::take() {
+    while (!zombieapool.empty()) {
+        engine::Handle<engine::GameObject> front = zombieapool.front();
+        zombieapool.erase(zombieapool.begin());
+        engine::GameObject* zombie = front.get();
+        if (!zombie) continue;  // removed from the scene by someone else
+        zombie->setActive(true);
+        zombiealist.push_back(front);
+        ++zombienum;
+        return zombie;
+    }
+    if (!m_reportedEmpty) {
+        engine::logWarning("zombies", "the zombie pool under \"{}\" is empty; spawns are skipped until one returns",
+                           gameObject().name());
+        m_reportedEmpty = true;
+    }
+    return nullptr;
+}
+
+void CreateZombie::release(engine::GameObject& zombie) {
+    if (auto* agent = zombie.getComponent<engine::NavMeshAgent>()) agent->setEnabled(true);
+}
+
+void CreateZombie::placeInSquare(engine::GameObject& zombie, engine::Vec3 car) {
+    engine::Random& rng = engine::random();
+    const int a = rng.range(-kSquareHalf, kSquareHalf);
+    const int b = rng.range(-kSquareHalf, kSquareHalf);
+    zombie.transform().setPosition({car.x + static_cast<float>(a), 0.0f, car.z + static_cast<float>(b)});
+}
+
+void CreateZombie::randomHeading(engine::GameObject& zombie) {
+    const int h = engine::random().range(0, 359);
+    zombie.transform().setLocalEulerAngles({0.0f, static_cast<float>(h), 0.0f});
+}
+
+engine::Routine CreateZombie::create() {
+    for (;;) {
+        if (zombienum < maxzombie) {
+            if (engine::GameObject* zombie = take()) {
+                if (engine::GameObject* car = player.get()) {
+                    const engine::Vec3 p = car->transform().position();
+                    engine::Random& rng = engine::random();
+                    if (rng.range(0, 10) >= 6) {
+                        placeInSquare(*zombie, p);
+                    } else {
+                        // The near ring, on the side of the arena's centre.
+                        const float d = static_cast<float>(rng.range(kRingNear, kRingFar));
+                        const float e = static_cast<float>(rng.range(kRingNear, kRingFar));
+                        zombie->transform().setPosition({p.x < 0.0f ? p.x + d : p.x - d, p.y,
+                                                         p.z < 0.0f ? p.z + e : p.z - e});
+                    }
+                    randomHeading(*zombie);
+                }
+                release(*zombie);
+            }
+        }
+        co_await engine::WaitForSeconds{kCreateEvery};
+    }
+}
+
+engine::Routine CreateZombie::gamestarcreate() {
+    int c = 0;
+    for (;;) {
+        if (zombienum < maxzombie) {
+            if (engine::GameObject* zombie = take()) {
+                if (engine::GameObject* car = player.get()) {
+                    placeInSquare(*zombie, car->transform().position());
+                    randomHeading(*zombie);
+                }
+                release(*zombie);
+                ++c;
+            }
+        }
+        co_await engine::WaitForSeconds{kWaveEvery};
+        if (c >= kOpeningWave) co_return;
+    }
+}
+
+void CreateZombie::createbuildzombie(engine::Vec3 pos) {
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* zombie = take();
+        if (!zombie) continue;
+        engine::Random& rng = engine::random();
+        const float a = rng.range(-kBuildSpread, kBuildSpread);
+        const float b = rng.range(-kBuildSpread, kBuildSpread);
+        zombie->transform().setPosition({pos.x + a, pos.y, pos.z + b});
+        release(*zombie);
+    }
+}
+
+void CreateZombie::dead(engine::GameObject* /*go*/, int /*num*/, engine::GameObject* zombie) {
+    // Only a zombie this spawner let out can come back, and only once.
+    const auto out = std::find_if(zombiealist.begin(), zombiealist.end(),
+                                  [zombie](const engine::Handle<engine::GameObject>& h) { return h.get() == zombie; });
+    if (out == zombiealist.end()) return;
+    --zombienum;
+    zombieapool.push_back(*out);
+    zombiealist.erase(out);
+    m_reportedEmpty = false;
+}
+
+void CreateZombie::reflect(engine::Fields& f) {
+    f.add("maxzombie", maxzombie).add("zombienum", zombienum).add("zombieapool", zombieapool);
+    f.add("zombiealist", zombiealist).add("player", player);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The zombie spawner on the scene object "game". Its children are the zombie pool:
+// zombies are never created or destroyed during a match, only shown, placed and
+// hidden. It shows zombies around the player's car in three ways:
+//  - gamestarcreate: the opening wave of 50, one a frame while fewer than
+//    `maxzombie` are out, anywhere in the 80 x 80 square around the car;
+//  - create: one every 0.2 seconds while fewer than `maxzombie` are out, in the
+//    square (4 times in 10) or on the near ring 15 to 24 units toward the arena's
+//    centre (6 times in 10);
+//  - createbuildzombie: three around a collapsing building, whatever the cap.
+// Every `Zombie` `dead` event puts its zombie back at the end of the pool.
+//
+// A spawn that finds the pool empty skips that zombie (logged once) and goes on; a
+// collapse always completes.
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+class CreateZombie : public engine::Component {
+public:
+    // Scene setting: the cap on zombies out for the two spawning routines.
+    int maxzombie = 0;
+    // Zombies taken from the pool and not yet returned.
+    int zombienum = 0;
+    // The free zombies, all hidden; taken from the front, returned at the back.
+    std::vector<engine::Handle<engine::GameObject>> zombieapool;
+    // The zombies out of the pool.
+    std::vector<engine::Handle<engine::GameObject>> zombiealist;
+    engine::Handle<engine::GameObject> player;  // the player's car, "player"
+
+    static constexpr int kOpeningWave = 50;
+    static constexpr float kCreateEvery = 0.2f;       // seconds between steady spawns
+    static constexpr float kWaveEvery = 0.01f;        // in practice once a frame
+    static constexpr int kSquareHalf = 40;            // the square is [-40, 40) on x and z
+    static constexpr int kRingNear = 15, kRingFar = 25;  // the ring offsets, [15, 25)
+    static constexpr float kBuildSpread = 2.0f;       // collapse zombies within +-2
+
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Releases three zombies around `pos` (a collapsing building), cap or not.
+    void createbuildzombie(engine::Vec3 pos);
+    // The listener on `Zombie` `dead`: the zombie goes back into the pool.
+    void dead(engine::GameObject* go, int num, engine::GameObject* zombie);
+
+    void reflect(engine::Fields& f) override;
+
+private:
+    engine::Routine create();
+    engine::Routine gamestarcreate();
+    // Shows the first free zombie and counts it out; nullptr when the pool is empty.
+    engine::GameObject* take();
+    // Switches the navigation agent on once the zombie is in place.
+    static void release(engine::GameObject& zombie);
+    void placeInSquare(engine::GameObject& zombie, engine::Vec3 car);
+    static void randomHeading(engine::GameObject& zombie);
+
+    bool m_subscribed = false;
+    bool m_reportedEmpty = false;
+};
