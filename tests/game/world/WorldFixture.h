@@ -56,7 +56,8 @@ protected:
         return o;
     }
 
-    // The cars, the building and the zombie, far apart on the x axis.
+    // The cars and the building far apart on the x axis; the zombie off to the side but
+    // inside the 70 units a zombie may stray from the player's car before it leaves.
     static void addArena(engine::SceneBuilder& b) {
         engine::GameObject* car = solid(b, "player", "Player", {0, 0, 0});
         car->addComponent<Carinfo>();
@@ -69,7 +70,7 @@ protected:
         solid(b, "build", "build", {200, 0, 0})->addComponent<build>();
         engine::GameObject* zombie = b.create("zombie");
         zombie->setTag("zombie");
-        zombie->transform().setLocalPosition({300, 0, 0});
+        zombie->transform().setLocalPosition({0, 0, 60});
         auto* trigger = zombie->addComponent<engine::BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = {1, 2, 1};
