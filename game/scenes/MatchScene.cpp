@@ -20,6 +20,7 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/scenes/MatchRivals.h"
 #include "game/scenes/MatchTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/build.h"
@@ -127,6 +128,8 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     box->center = {0, 0.8f, 0};
     car->addComponent<engine::Rigidbody>()->isKinematic = true;
     auto* info = car->addComponent<Carinfo>();
+    // The first sound on the car: the crunch of a ram or a bump.
+    car->addComponent<engine::AudioSource>()->setClip("crunch");
     auto* splat = car->addComponent<engine::AudioSource>();
     splat->setClip("splat");
     info->hitzombiesAudioSource = splat;
@@ -220,6 +223,7 @@ void buildMatch(SceneBuilder& b) {
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
     addCanvases(b, driver);
+    addRivals(b, car);
     b.reportProgress(1.0f);
 }
 
@@ -228,4 +232,5 @@ void buildMatch(SceneBuilder& b) {
 void registerMatchScene() {
     engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
     registerMatchTemplates();
+    registerRivalTemplates();
 }
