@@ -48,6 +48,11 @@ public:
     void deadfunc(engine::GameObject* go);
     // The player's car ran over a zombie: a medium haptic and the run-over sound.
     void playzombiessound();
+    // The car-against-car rule, on every car, each side of a pair on its own: the car
+    // of higher level destroys the other (a rival is flung away and explodes, the
+    // player's car dies); equal levels destroy nothing; the player's car bumping a
+    // car that is not a rival gets a warning. In Carinfo_collision.cpp.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     void reflect(engine::Fields& f) override;
 

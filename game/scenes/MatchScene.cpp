@@ -22,6 +22,7 @@
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
+#include "game/scenes/MatchRivals.h"
 #include "game/scenes/MatchTemplates.h"
 #include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
@@ -141,6 +142,8 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     body->drag = MatchSettings::kPlayerCarDrag;
     auto* info = car->addComponent<Carinfo>();
     info->speed = MatchSettings::kPlayerSpeed;
+    // The first sound on the car: the crunch of a ram or a bump.
+    car->addComponent<engine::AudioSource>()->setClip("crunch");
     auto* splat = car->addComponent<engine::AudioSource>();
     splat->setClip("splat");
     info->hitzombiesAudioSource = splat;
@@ -234,6 +237,7 @@ void buildMatch(SceneBuilder& b) {
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
     addCanvases(b, driver);
+    addRivals(b, car);
     addMatchHud(b, driver);
     addMatchProps(b, layout, driver);
     addMatchZombies(b, layout);
@@ -247,4 +251,5 @@ void registerMatchScene() {
     registerMatchTemplates();
     registerMatchHudTemplates();
     registerZombieTemplates();
+    registerRivalTemplates();
 }

@@ -1,0 +1,62 @@
+// Carinfo: who wins when two cars meet.
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/sdk/Haptics.h"
+#include "game/match/Carinfo.h"
+#include "game/match/PlayerC.h"
+#include "game/progress/Playerinfo.h"
+#include "game/world/CarAi.h"
+
+namespace {
+// Where the warning popup sits on the warning layer (canvas units above its centre).
+constexpr engine::Vec3 kWarningAt{0.0f, 590.0f, 0.0f};
+// How far the winner of a ram, or a car that bumps, is set back (world units).
+constexpr float kSetBack = 3.0f;
+
+void bumpHaptic() {
+    if (Playerinfo::Instance().shake) engine::Haptics::impact(engine::HapticImpact::Medium);
+}
+}  // namespace
+
+void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject) return;
+    engine::GameObject& self = gameObject();
+    engine::GameObject& other = *collision.gameObject;
+    Carinfo* theirs = other.getComponent<Carinfo>();
+    const Playerinfo& info = Playerinfo::Instance();
+
+    if (other.compareTag("car")) {
+        if (!theirs) {
+            engine::logWarning("rivals", "{} is tagged \"car\" but has no car stats; the bump is ignored", other.path());
+            return;
+        }
+        CarAi* wreck = other.getComponent<CarAi>();
+        // A wreck already flying is not destroyed again.
+        if (wreck && wreck->dying()) return;
+        if (theirs->level < level) {
+            theirs->deadfunc(&self);
+            transform().translate({0.0f, 0.0f, -kSetBack}, engine::Space::Self);
+            if (wreck) wreck->deadanim(&self);
+            if (self.name() == "player") {
+                Playerinfo::Instance().killcars += 1;
+                bumpHaptic();
+                if (info.music)
+                    if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
+            }
+        } else if (other.name() != "Enemy" && self.compareTag("Player")) {
+            if (engine::GameObject* layer = engine::find("Canvas/warningpar", true)) {
+                if (engine::GameObject* popup = engine::instantiate(warningprb, {0, 0, 0}, engine::kQuatIdentity, layer))
+                    popup->transform().setLocalPosition(kWarningAt);
+            }
+            transform().translate({0.0f, 0.0f, -kSetBack}, engine::Space::Self);
+            bumpHaptic();
+            if (info.music)
+                if (engine::AudioSource* sound = audioSource.get()) sound->play();
+        }
+    } else if (other.compareTag("Player") && theirs && theirs->level < level) {
+        // A car already dead explodes only once.
+        if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead) driver->dead();
+    }
+}
