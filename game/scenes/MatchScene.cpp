@@ -20,6 +20,7 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/scenes/BuildingTemplates.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchRivals.h"
@@ -85,7 +86,7 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
         auto* obstacle = o->addComponent<engine::NavObstacleBox>();
         obstacle->size = size;
         obstacle->center = box->center;
-        o->addComponent<build>();
+        o->addComponent<build>()->hp = spot.hp;
     }
 }
 
@@ -252,4 +253,5 @@ void registerMatchScene() {
     registerMatchHudTemplates();
     registerZombieTemplates();
     registerRivalTemplates();
+    registerBuildingTemplates();
 }
