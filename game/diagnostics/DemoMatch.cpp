@@ -4,23 +4,28 @@
 
 #include <ostream>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/diagnostics/Autopilot.h"
 #include "game/match/Carinfo.h"
+#include "game/match/Gold.h"
 #include "game/match/PlayerC.h"
+#include "game/match/Timedown.h"
 #include "game/progress/Playerinfo.h"
 
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-// How the match ended, as far as the scene shows it.
-std::string ending(const PlayerC* driver, long frames, long maxFrames) {
-    if (driver && driver->isdead) return "the player's car was destroyed";
-    const engine::GameObject* results = engine::find("Canvas/gameover", true);
-    if (results && results->activeSelf()) return "the results panel opened";
-    if (frames >= maxFrames) return fmt::format("the demo stopped after {:.0f} s", frames * kFrameSeconds);
-    return "the game asked to quit";
-}
+// What the kill counters of the record held when the match began.
+struct Counters {
+    int zombies = 0, buildings = 0, cars = 0;
+    static Counters now() {
+        const Playerinfo& r = Playerinfo::Instance();
+        return {r.killzombies, r.killbuilds, r.killcars};
+    }
+};
 
 }  // namespace
 
@@ -30,8 +35,13 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
         return 1;
     }
     engine::createObject("Autopilot")->addComponent<Autopilot>();
+    engine.runFrame(kFrameSeconds);  // the save is read in the first frame
+    const Counters before = Counters::now();
 
-    long frames = 0;
+    long frames = 1;
+    // How the player's car died, seen at the moment it did: a stronger rival's ram
+    // leaves the car's own explosion behind, the roaming explosion does not.
+    std::string death;
     auto over = [&] {
         const auto* car = engine::find("player");
         const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
@@ -57,27 +67,56 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
                                    engine.time().time, p.x, p.z, g.x, g.z, info->level, info->exp);
             }
         }
+        if (death.empty()) {
+            const auto* car = engine::find("player");
+            const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
+            if (driver && driver->isdead)
+                death = engine::find("baozha") ? "rammed by a stronger rival" : "caught by the roaming explosion";
+        }
         if (endFrames < 0 && over()) endFrames = frames;
         if (endFrames >= 0 && frames - endFrames >= 90) break;
     }
 
     const engine::GameObject* car = engine::find("player", true);
     const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
-    const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
     const auto* pilot = engine::world().findObjectOfType<Autopilot>(true);
+    const auto* timer = engine::world().findObjectOfType<Timedown>(true);
+    const auto* gold = engine::world().findObjectOfType<Gold>(true);
     const Playerinfo& record = Playerinfo::Instance();
+    const Counters after = Counters::now();
+
+    std::string ending;
+    if (!death.empty()) ending = "the player's car was " + death;
+    else if (timer && timer->isover) ending = "the countdown ran out";
+    else if (frames >= maxFrames) ending = fmt::format("the demo stopped after {:.0f} s", frames * kFrameSeconds);
+    else ending = "the game asked to quit";
 
     out << "=== Crush Derby demo match ===\n";
     out << fmt::format("played        {:.1f} s of game time ({} frames)\n", engine.time().time, frames);
-    out << fmt::format("ended because {}\n", ending(driver, frames, maxFrames));
+    out << fmt::format("ended because {}\n", ending);
     if (pilot)
         out << fmt::format("driven        {:.0f} units, {} crossings reached\n", pilot->distanceDriven,
                            pilot->waypointsReached);
     if (info)
         out << fmt::format("player car    \"{}\" level {} with {} experience, speed {}, strength {}\n", info->name,
                            info->level, info->exp, info->speed, info->atk);
-    out << fmt::format("kills         {} zombies, {} buildings, {} cars (all time)\n", record.killzombies,
-                       record.killbuilds, record.killcars);
-    out << fmt::format("earnings      current {} (pays {} gold)\n", record.current, record.current / 2);
+    out << fmt::format("kills         {} zombies, {} buildings, {} rival cars\n", after.zombies - before.zombies,
+                       after.buildings - before.buildings, after.cars - before.cars);
+    if (gold) out << fmt::format("gold counter  {}\n", gold->Number);
+    out << fmt::format("earnings      current {} (the results pay {} gold)\n", record.current, record.current / 2);
+
+    // The ranking by experience, as the results panel orders it.
+    std::vector<const Carinfo*> cars;
+    engine::world().forEachObject([&](engine::GameObject& o) {
+        if (o.compareTag("Player") || o.compareTag("car"))
+            if (const auto* c = o.getComponent<Carinfo>()) cars.push_back(c);
+    });
+    std::stable_sort(cars.begin(), cars.end(), [](const Carinfo* a, const Carinfo* b) { return a->exp > b->exp; });
+    out << "ranking\n";
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        const bool wrecked = !cars[i]->gameObject().activeInHierarchy();
+        out << fmt::format("  {}. {:<18} level {}  {:>5} exp{}{}\n", i + 1, cars[i]->name, cars[i]->level, cars[i]->exp,
+                           cars[i]->gameObject().compareTag("Player") ? "  (you)" : "", wrecked ? "  (wrecked)" : "");
+    }
     return 0;
 }
