@@ -90,6 +90,8 @@ engine::MeshPtr buildingMesh(int prototype) {
 engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
     MeshBuilder b;
     const float wall = ArenaLayout::kWallAt;
+    // Fields round the city, out to the fog: nothing ever stands over the void.
+    b.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
     // Asphalt under everything, a touch below zero so markings sit on top.
     b.setColor(rgb(70, 74, 82)).box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
 
