@@ -30,7 +30,9 @@ void installEngineSubsystems(engine::Engine& engine, const AppOptions& options) 
 #endif
 #ifdef HAS_CRUSH_UI
     // The UI reads this frame's pointer, so it comes after Input.
-    engine::ui::UiSystem* ui = engine::ui::UiSystem::install(engine);
+    engine::ui::UiSystem::Options uiOptions;
+    uiOptions.drawEachFrame = !options.headless;
+    engine::ui::UiSystem* ui = engine::ui::UiSystem::install(engine, uiOptions);
 #endif
 #if defined(HAS_CRUSH_RENDER) && defined(HAS_CRUSH_UI)
     // The window draws the UI's list over the scene; headless runs draw nothing.

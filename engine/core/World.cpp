@@ -60,11 +60,17 @@ GameObject* World::find(std::string_view nameOrPath, bool includeHidden) const {
         }
         return nullptr;
     }
-    GameObject* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (!found && o.name() == nameOrPath && (includeHidden || o.activeInHierarchy())) found = &o;
-    });
-    return found;
+    // Depth first, stopping at the first match; hidden subtrees are skipped unless asked.
+    std::vector<GameObject*> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!includeHidden && !o->activeSelf()) continue;
+        if (o->name() == nameOrPath) return o;
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {

@@ -243,14 +243,19 @@ void UiSystem::setFocus(InputField* field, bool sendEndEdit) {
 // ---- frame ----------------------------------------------------------------------
 
 void UiSystem::beginFrame() {
-    layoutPass();
     Input* input = Input::get();
+    // The pointer pass needs this frame's layout only while a press starts or runs;
+    // otherwise nothing looks at it before the end of the frame (conversions lay out
+    // what they touch themselves), so idle frames skip the walk.
+    if (!input || input->pointerWentDown() || m_press) layoutPass();
     if (!input) return;
     handlePointer(*input);
     handleTyping(*input);
 }
 
-void UiSystem::endFrame() { rebuildDrawList(); }
+void UiSystem::endFrame() {
+    if (m_options.drawEachFrame) rebuildDrawList();
+}
 
 void UiSystem::rebuildDrawList() {
     layoutPass();

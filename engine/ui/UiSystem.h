@@ -40,6 +40,9 @@ public:
     struct Options {
         // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
         std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+        // Rebuild the draw list at every frame's end. Headless runs have nothing to draw
+        // it with and switch it off; layout and hit testing work the same either way.
+        bool drawEachFrame = true;
     };
 
     // Adds the UI to the engine (after Input) and returns it.

@@ -12,6 +12,7 @@ void Leveltxt::Start() {
         if (Carinfo* info = carinfo.get()) n->text = info->name;
     if (engine::GameObject* child = gameObject().findChild("level")) level = child->getComponent<engine::ui::Text>();
     if (engine::GameObject* player = engine::find("player", true)) playerinfo = player->getComponent<Carinfo>();
+    if (engine::GameObject* canvas = engine::find("Canvas")) m_canvas = canvas->getComponent<engine::ui::RectTransform>();
 }
 
 void Leveltxt::LateUpdate() {
@@ -26,8 +27,7 @@ void Leveltxt::LateUpdate() {
     }
 
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find("Canvas");
-    auto* canvasRect = canvas ? canvas->getComponent<engine::ui::RectTransform>() : nullptr;
+    auto* canvasRect = m_canvas.get();
     if (camera && canvasRect) {
         const engine::Vec3 screen = camera->worldToScreenPoint(info->transform().position());
         const auto hit = screen.z > 0.0f ? engine::ui::screenPointToLocalPointInRectangle(*canvasRect, engine::Vec2(screen))

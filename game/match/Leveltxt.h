@@ -10,6 +10,7 @@
 class Carinfo;
 namespace engine::ui {
 class Text;
+class RectTransform;
 }
 
 class Leveltxt : public engine::Component {
@@ -29,4 +30,7 @@ public:
     // After the camera rig has followed the car this frame, so the label does not lag.
     void LateUpdate() override;
     void reflect(engine::Fields& f) override;
+
+private:
+    engine::Handle<engine::ui::RectTransform> m_canvas;  // the match canvas, found once
 };

@@ -66,8 +66,9 @@ GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
     // Facing the arena's centre, so the first turn is short.
     car->transform().lookAt(Vec3(0.0f));
     auto* box = car->addComponent<engine::BoxCollider>();
-    box->size = {2.2f, 1.6f, 4.4f};
-    box->center = {0, 0.8f, 0};
+    // A hair above the road: a rival is carried by its agent, never by the ground.
+    box->size = {2.2f, 1.5f, 4.4f};
+    box->center = {0, 0.85f, 0};
     car->addComponent<engine::Rigidbody>()->isKinematic = true;
     car->addComponent<Carinfo>();
     auto* agent = car->addComponent<engine::NavMeshAgent>();

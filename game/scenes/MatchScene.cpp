@@ -39,6 +39,8 @@ using engine::Vec4;
 namespace {
 
 constexpr Vec4 kWhite{1, 1, 1, 1};
+// Gap between the road and the colliders of things that stand on it without falling.
+constexpr float kClearance = 0.1f;
 constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1};
 
 engine::MaterialPtr toon(Vec4 color) { return std::make_shared<engine::Material>(color, "Toon"); }
@@ -79,13 +81,15 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
         o->setTag("build");
         o->transform().setLocalPosition(spot.center);
         o->addComponent<engine::MeshRenderer>(buildingMesh(spot.prototype), toon(spot.tint));
+        // The collider stops a hair above the road: a standing building never touches
+        // it, so the physics has no resting contact to test and report every step.
         auto* box = o->addComponent<engine::BoxCollider>();
-        box->size = size;
-        box->center = {0, size.y / 2.0f, 0};
+        box->size = size - Vec3(0, kClearance, 0);
+        box->center = {0, size.y / 2.0f + kClearance / 2.0f, 0};
         o->addComponent<engine::Rigidbody>()->isKinematic = true;
         auto* obstacle = o->addComponent<engine::NavObstacleBox>();
         obstacle->size = size;
-        obstacle->center = box->center;
+        obstacle->center = {0, size.y / 2.0f, 0};
         o->addComponent<build>()->hp = spot.hp;
     }
 }
