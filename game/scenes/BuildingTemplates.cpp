@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/scenes/EffectBuild.h"
 #include "engine/ui/RectTransform.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PlayIfMusic.h"
@@ -25,30 +26,16 @@ GameObject* healthBar(SceneBuilder& b) {
     return root;
 }
 
-engine::ParticleSystem* burst(GameObject* o, int count, engine::Vec2 speed, engine::Vec2 size, engine::Vec2 life,
-                              Vec4 color) {
-    auto* ps = o->addComponent<engine::ParticleSystem>();
-    ps->looping = false;
-    ps->duration = 0.3f;
-    ps->rateOverTime = 0.0f;
-    ps->bursts = {{0.0f, count}};
-    ps->startSpeed = speed;
-    ps->startSize = size;
-    ps->startLifetime = life;
-    ps->startColor = color;
-    ps->maxParticles = count * 2;
-    return ps;
-}
 
 GameObject* collapseEffect(SceneBuilder& b) {
     GameObject* root = b.create("buildeff");
-    auto* dust = burst(root, 60, {4.0f, 12.0f}, {4.0f, 8.0f}, {1.2f, 2.2f}, {0.78f, 0.72f, 0.64f, 0.85f});
+    auto* dust = effectbuild::burst(root, 60, {4.0f, 12.0f}, {4.0f, 8.0f}, {1.2f, 2.2f}, {0.78f, 0.72f, 0.64f, 0.85f});
     dust->shapeRadius = 8.0f;
     dust->coneAngle = 80.0f;
     dust->sizeOverLifetime = {0.7f, 2.0f};
     dust->gravityModifier = -0.02f;
     GameObject* debris = b.create("debris", root);
-    auto* chunks = burst(debris, 40, {8.0f, 18.0f}, {0.6f, 1.4f}, {0.8f, 1.4f}, {0.55f, 0.5f, 0.48f, 1.0f});
+    auto* chunks = effectbuild::burst(debris, 40, {8.0f, 18.0f}, {0.6f, 1.4f}, {0.8f, 1.4f}, {0.55f, 0.5f, 0.48f, 1.0f});
     chunks->shapeRadius = 5.0f;
     chunks->coneAngle = 50.0f;
     chunks->gravityModifier = 1.5f;

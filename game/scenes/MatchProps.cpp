@@ -9,6 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/scenes/EffectBuild.h"
 #include "game/effects/BlastFx.h"
 #include "game/match/PlayerC.h"
 #include "game/scenes/ArenaLayout.h"
@@ -40,21 +41,6 @@ constexpr float kRemoveAt = 2.6f;
 constexpr float kBlastWidth = 24.0f;  // world units across, at full size
 constexpr Vec3 kParked{0.0f, -300.0f, 0.0f};  // where the trigger waits, far under the city
 
-engine::ParticleSystem* burst(GameObject* o, int count, engine::Vec2 speed, engine::Vec2 size, engine::Vec2 life,
-                              Vec4 color) {
-    auto* ps = o->addComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->looping = false;
-    ps->duration = 0.3f;
-    ps->rateOverTime = 0.0f;
-    ps->bursts = {{0.0f, count}};
-    ps->startSpeed = speed;
-    ps->startSize = size;
-    ps->startLifetime = life;
-    ps->startColor = color;
-    ps->maxParticles = count * 2;
-    return ps;
-}
 
 void addExplosion(SceneBuilder& b, PlayerC* driver) {
     GameObject* root = b.create("bigbang");
@@ -91,12 +77,14 @@ void addExplosion(SceneBuilder& b, PlayerC* driver) {
 
     GameObject* fire = b.create("fire", root);
     fire->transform().setLocalPosition({0, 1, 0});
-    auto* flames = burst(fire, 90, {8.0f, 20.0f}, {2.0f, 4.5f}, {0.5f, 1.1f}, {1.0f, 0.6f, 0.15f, 1.0f});
+    auto* flames =
+        effectbuild::burst(fire, 90, {8.0f, 20.0f}, {2.0f, 4.5f}, {0.5f, 1.1f}, {1.0f, 0.6f, 0.15f, 1.0f}, false);
     flames->shapeRadius = 2.0f;
     flames->colorOverLifetimeEnd = {0.6f, 0.1f, 0.05f, 0.0f};
     GameObject* smoke = b.create("smoke", root);
     smoke->transform().setLocalPosition({0, 2, 0});
-    auto* puffs = burst(smoke, 40, {3.0f, 7.0f}, {4.0f, 7.0f}, {1.2f, 2.2f}, {0.22f, 0.2f, 0.2f, 0.85f});
+    auto* puffs =
+        effectbuild::burst(smoke, 40, {3.0f, 7.0f}, {4.0f, 7.0f}, {1.2f, 2.2f}, {0.22f, 0.2f, 0.2f, 0.85f}, false);
     puffs->coneAngle = 70.0f;
     puffs->sizeOverLifetime = {0.8f, 2.2f};
     puffs->gravityModifier = -0.1f;

@@ -6,6 +6,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/scenes/EffectBuild.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PlayIfMusic.h"
 #include "game/effects/PopupRise.h"
@@ -20,28 +21,15 @@ using engine::Vec4;
 
 namespace {
 
-engine::ParticleSystem* burst(GameObject* o, int count, Vec2 speed, Vec2 size, Vec2 life, Vec4 color) {
-    auto* ps = o->addComponent<engine::ParticleSystem>();
-    ps->looping = false;
-    ps->duration = 0.2f;
-    ps->rateOverTime = 0.0f;
-    ps->bursts = {{0.0f, count}};
-    ps->startSpeed = speed;
-    ps->startSize = size;
-    ps->startLifetime = life;
-    ps->startColor = color;
-    ps->maxParticles = count * 2;
-    return ps;
-}
 
 GameObject* explosion(SceneBuilder& b) {
     GameObject* root = b.create("baozha");
-    auto* fire = burst(root, 70, {6.0f, 15.0f}, {1.4f, 3.2f}, {0.45f, 0.9f}, {1.0f, 0.62f, 0.15f, 1.0f});
+    auto* fire = effectbuild::burst(root, 70, {6.0f, 15.0f}, {1.4f, 3.2f}, {0.45f, 0.9f}, {1.0f, 0.62f, 0.15f, 1.0f});
     fire->shapeRadius = 1.0f;
     fire->gravityModifier = 0.3f;
     fire->colorOverLifetimeEnd = {0.6f, 0.1f, 0.05f, 0.0f};
     GameObject* smoke = b.create("smoke", root);
-    auto* s = burst(smoke, 30, {2.0f, 5.0f}, {2.5f, 4.5f}, {1.0f, 1.8f}, {0.25f, 0.22f, 0.22f, 0.85f});
+    auto* s = effectbuild::burst(smoke, 30, {2.0f, 5.0f}, {2.5f, 4.5f}, {1.0f, 1.8f}, {0.25f, 0.22f, 0.22f, 0.85f});
     s->coneAngle = 60.0f;
     s->sizeOverLifetime = {0.8f, 2.0f};
     s->gravityModifier = -0.08f;

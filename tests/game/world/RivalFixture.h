@@ -141,19 +141,19 @@ private:
         p->addComponent<PlayerC>()->poslist = {playerAt};
 
         GameObject* all = b.create("Enemyarr");
-        for (const CarSpec& spec : cars) {
-            GameObject* o = b.create(spec.name, all);
-            o->setTag(spec.tag);
-            o->transform().setLocalPosition(spec.at);
+        for (const CarSpec& car : cars) {
+            GameObject* o = b.create(car.name, all);
+            o->setTag(car.tag);
+            o->transform().setLocalPosition(car.at);
             carBody(o);
             auto* stats = o->addComponent<Carinfo>();
-            stats->level = spec.level;
-            stats->speed = spec.speed;
+            stats->level = car.level;
+            stats->speed = car.speed;
             auto* nav = o->addComponent<engine::NavMeshAgent>();
             nav->acceleration = 20.0f;
             GameObject* models = b.create("carlist", o);
-            for (int m = 0; m < spec.models; ++m) b.create("model", models)->setActive(false);
-            if (spec.ai) o->addComponent<CarAi>();
+            for (int m = 0; m < car.models; ++m) b.create("model", models)->setActive(false);
+            if (car.ai) o->addComponent<CarAi>();
         }
     }
 };
