@@ -21,6 +21,16 @@ void Component::setEnabled(bool enabled) {
     if (m_object && m_object->world()) m_object->world()->onComponentEnabledChanged(this);
 }
 
+void Component::reflectEnabled(Fields& fields) {
+    fields.addProperty(
+        "enabled", "bool", [this] { return Json(enabled()); },
+        [this](const Json& j) {
+            if (!j.is_boolean()) return false;
+            setEnabled(j.get<bool>());
+            return true;
+        });
+}
+
 RoutineId Component::startRoutine(Routine routine) {
     if (!m_object || !m_object->world() || !m_object->activeInHierarchy()) {
         logWarning("routine", "cannot start a routine on {}: its object is not active",

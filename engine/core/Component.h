@@ -74,6 +74,9 @@ public:
 
     // Lists the component's fields for scripts, the inspector and scene tooling.
     virtual void reflect(Fields&) {}
+    // Adds the switch itself ("enabled") to a field list, for components whose
+    // inspector view should show it.
+    void reflectEnabled(Fields& fields);
 
     // Starts a timed routine owned by this component; its first step runs now.
     // Returns 0 (and drops the routine) when the object is not active.

@@ -64,13 +64,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::reflect(Fields& fields) {
-    fields.addProperty(
-        "enabled", "bool", [this] { return Json(enabled()); },
-        [this](const Json& j) {
-            if (!j.is_boolean()) return false;
-            setEnabled(j.get<bool>());
-            return true;
-        });
+    reflectEnabled(fields);
     fields.add("speed", speed);
     fields.add("acceleration", acceleration);
     fields.add("angularSpeed", angularSpeed);

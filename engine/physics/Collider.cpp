@@ -26,13 +26,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::reflect(Fields& fields) {
-    fields.addProperty(
-        "enabled", "bool", [this] { return Json(enabled()); },
-        [this](const Json& j) {
-            if (!j.is_boolean()) return false;
-            setEnabled(j.get<bool>());
-            return true;
-        });
+    reflectEnabled(fields);
     fields.add("isTrigger", isTrigger);
 }
 
