@@ -39,8 +39,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     const Counters before = Counters::now();
 
     long frames = 1;
-    // How the player's car died, seen at the moment it did: a stronger rival's ram
-    // leaves the car's own explosion behind, the roaming explosion does not.
+    // How the player's car died, seen at the moment it did.
     std::string death;
     auto over = [&] {
         const auto* car = engine::find("player");
@@ -70,8 +69,19 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
         if (death.empty()) {
             const auto* car = engine::find("player");
             const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
-            if (driver && driver->isdead)
-                death = engine::find("baozha") ? "rammed by a stronger rival" : "caught by the roaming explosion";
+            if (driver && driver->isdead) {
+                // A ram needs a stronger rival touching the car; otherwise it was the
+                // roaming explosion.
+                const auto* mine = car->getComponent<Carinfo>();
+                bool rammed = false;
+                for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+                    const auto* theirs = rival->getComponent<Carinfo>();
+                    const float d = glm::distance(rival->transform().position(), car->transform().position());
+                    const float reach = 6.0f * std::max(rival->transform().localScale().x, 1.0f);
+                    if (theirs && mine && theirs->level > mine->level && d < reach) rammed = true;
+                }
+                death = rammed ? "rammed by a stronger rival" : "caught by the roaming explosion";
+            }
         }
         if (endFrames < 0 && over()) endFrames = frames;
         if (endFrames >= 0 && frames - endFrames >= 90) break;
