@@ -212,7 +212,7 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
         GameObject* root = uibuild::stretch(b, canvas, name);
         uibuild::image(root, "white", {0.02f, 0.03f, 0.08f, 0.6f}, true);
         GameObject* card = uibuild::rect(b, root, "panel", {0.5f, 0.5f}, {0, 80}, {860, 620});
-        uibuild::image(card, "panel_rounded_large", {0.16f, 0.2f, 0.36f, 0.96f});
+        uibuild::image(card, "panel_rounded", {0.16f, 0.2f, 0.36f, 0.96f});
         uibuild::text(uibuild::rect(b, card, "title", {0.5f, 1}, {0, -110}, {800, 140}), title, 96, titleColor);
         uibuild::text(uibuild::rect(b, card, "line", {0.5f, 0.5f}, {0, -40}, {780, 200}), line, 46, kWhite,
                       TextAnchor::MiddleCenter, false);

@@ -22,6 +22,9 @@ engine::GameObject* stretch(engine::SceneBuilder& b, engine::GameObject* parent,
 
 engine::ui::Image* image(engine::GameObject* o, std::string sprite, engine::Vec4 color, bool raycastTarget) {
     auto* img = o->addComponent<engine::ui::Image>();
+    // Panels and pills are nine-sliced: their rounded corners keep their size however
+    // the element is stretched.
+    if (sprite.starts_with("panel_") || sprite == "pill") img->type = engine::ui::ImageType::Sliced;
     img->sprite = std::move(sprite);
     img->color = color;
     img->raycastTarget = raycastTarget;

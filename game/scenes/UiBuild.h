@@ -17,6 +17,7 @@ engine::GameObject* rect(engine::SceneBuilder& b, engine::GameObject* parent, st
 // An element covering its parent.
 engine::GameObject* stretch(engine::SceneBuilder& b, engine::GameObject* parent, std::string name);
 
+// A picture; panels ("panel_...") and "pill" are nine-sliced.
 engine::ui::Image* image(engine::GameObject* o, std::string sprite, engine::Vec4 color,
                          bool raycastTarget = false);
 
