@@ -1,0 +1,17 @@
+# The demo match twice with the same seed and fresh data folders: the summaries
+# (a line every ten seconds, kills, ranking) must be identical.
+foreach(run a b)
+  file(REMOVE_RECURSE ${DATA}-${run})
+  execute_process(
+    COMMAND ${BINARY} --demo --seed 7 --frames 1800 --log-level none --data-dir ${DATA}-${run}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out_${run})
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "demo run ${run} exited with ${status}")
+  endif()
+endforeach()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two runs with one seed differ:\n${out_a}\n---\n${out_b}")
+endif()
+if(NOT out_a MATCHES "=== Crush Derby demo match ===")
+  message(FATAL_ERROR "no summary:\n${out_a}")
+endif()
