@@ -10,15 +10,24 @@ Vec3 Transform::localEulerAngles() const { return eulerFromQuat(m_localRotation)
 void Transform::setLocalEulerAngles(Vec3 degrees) { m_localRotation = quatFromEuler(degrees); }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1.0f), m_localScale);
+    // Translation * rotation * scale, built in place: the rotation's columns scaled,
+    // the translation as the last column.
+    Mat4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = Vec4(m_localPosition, 1.0f);
     const GameObject* p = m_owner.parent();
     return p ? p->transform().localToWorldMatrix() * local : local;
 }
 
 Vec3 Transform::position() const {
     const GameObject* p = m_owner.parent();
-    return p ? p->transform().transformPoint(m_localPosition) : m_localPosition;
+    if (!p) return m_localPosition;
+    // A root parent is common (a car, a zombie under its spawner): skip the matrix.
+    const Transform& pt = p->transform();
+    if (!p->parent()) return pt.m_localPosition + pt.m_localRotation * (pt.m_localScale * m_localPosition);
+    return pt.transformPoint(m_localPosition);
 }
 
 void Transform::setPosition(Vec3 world) {
