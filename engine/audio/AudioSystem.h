@@ -87,6 +87,8 @@ public:
     // The window pauses audio when it loses focus. Voices keep their place; sounds
     // asked for while paused start when play resumes.
     void setPaused(bool paused);
+    // The window lost the player: the sound waits for them.
+    void applicationPaused(bool paused) override { setPaused(paused); }
     bool paused() const { return m_paused; }
 
     // ---- counters --------------------------------------------------------------------

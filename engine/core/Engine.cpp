@@ -211,6 +211,11 @@ void Engine::runFixedSteps() {
 
 void Engine::runGui() { m_world.dispatch(Component::kOnGUI); }
 
+void Engine::setApplicationPaused(bool paused) {
+    for (auto& s : m_subsystems) s->applicationPaused(paused);
+    m_world.broadcastApplicationPause(paused);
+}
+
 void Engine::endOfFrame() {
     m_world.processDestroys(m_time.time);
     if (!m_pendingScene.empty()) {

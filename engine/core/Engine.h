@@ -61,6 +61,8 @@ public:
     virtual void installScene(SceneBuilder& /*scene*/) {}
     // On the main thread, before the current scene's objects are destroyed.
     virtual void sceneUnloading() {}
+    // The window lost (true) or regained (false) the player: focus, minimise.
+    virtual void applicationPaused(bool /*paused*/) {}
 };
 
 // Milliseconds spent in each phase of the last frame.
@@ -121,6 +123,9 @@ public:
     void runFrame(float unscaledSeconds);
     // Immediate-mode GUI pass; the renderer calls it between its GUI begin and end.
     void runGui();
+    // The app lost or regained the player: every subsystem hears it (sound pauses),
+    // then every shown component gets OnApplicationPause.
+    void setApplicationPaused(bool paused);
 
     // ---- scenes --------------------------------------------------------------------
     // Switches at the end of this frame. False when no scene has that name.

@@ -80,7 +80,7 @@ struct GameWindow::State {
         paused = p;
         if (p)
             if (Input* in = engine->subsystem<Input>()) in->releaseAll();
-        engine->world().broadcastApplicationPause(p);
+        engine->setApplicationPaused(p);
     }
 
     void handle(const SDL_Event& e);

@@ -109,6 +109,17 @@ TEST_F(NullAudio, PauseHoldsVoicesWhereTheyAre) {
     EXPECT_EQ(audio.voicesPlaying(), 0);
 }
 
+TEST_F(NullAudio, LosingTheWindowPausesTheSoundUntilItComesBack) {
+    const engine::VoiceId id = audio.play(constantClip("a", 0.1));
+    engine::Engine::current().setApplicationPaused(true);
+    EXPECT_TRUE(audio.paused());
+    frames(100);
+    EXPECT_TRUE(audio.isPlaying(id));
+    engine::Engine::current().setApplicationPaused(false);
+    EXPECT_FALSE(audio.paused());
+    EXPECT_GT(framesUntilEnded(id), 0);
+}
+
 TEST_F(NullAudio, TimeScaleZeroDoesNotStopSound) {
     engine.time().timeScale = 0.0f;
     const engine::VoiceId id = audio.play(constantClip("a", 0.1));
