@@ -47,6 +47,22 @@ std::string_view nextWord(std::string_view& rest) {
     return word;
 }
 
+// Splits off a PATH or TARGET word. A path with spaces is written in double quotes,
+// alone or before its member: "Main Cameraobj/Main Camera":Transform.position.
+std::string nextTargetWord(std::string_view& rest) {
+    rest = trim(rest);
+    if (rest.empty() || rest.front() != '"') return std::string(nextWord(rest));
+    const auto close = rest.find('"', 1);
+    if (close == std::string_view::npos) return std::string(nextWord(rest));
+    std::string word(rest.substr(1, close - 1));
+    rest.remove_prefix(close + 1);
+    std::size_t i = 0;
+    while (i < rest.size() && !std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
+    word += rest.substr(0, i);
+    rest = trim(rest.substr(i));
+    return word;
+}
+
 struct ScriptError {
     std::string message;
 };
@@ -260,7 +276,8 @@ Json resolveValue(std::string_view text) {
     if (text.empty()) fail("a value is missing");
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (!j.is_discarded()) return j;
-    return resolveTarget(text).get();
+    std::string_view rest = text;
+    return resolveTarget(nextTargetWord(rest)).get();
 }
 
 bool nearlyEqual(const Json& a, const Json& b) {
@@ -408,7 +425,7 @@ void ScriptRunner::runLine(std::string_view raw) {
         if (!date) fail("clock needs a date YYYY-MM-DD");
         engine::Clock::setToday(*date);
     } else if (command == "until") {
-        const std::string_view targetText = nextWord(rest);
+        const std::string targetText = nextTargetWord(rest);
         const std::string_view op = nextWord(rest);
         if (!isOperator(op)) fail(fmt::format("unknown operator \"{}\"", op));
         double maxSeconds = 30.0;
@@ -430,10 +447,11 @@ void ScriptRunner::runLine(std::string_view raw) {
             if (!stepFrames(1)) return;
         }
     } else if (command == "click") {
-        engine::GameObject& o = requirePath(rest);
+        const std::string path = nextTargetWord(rest);
+        engine::GameObject& o = requirePath(path);
         if (!m_ui.screenCenter) fail("this run has no UI to click");
         const auto centre = m_ui.screenCenter(o);
-        if (!centre) fail(fmt::format("{} is hidden or off screen", rest));
+        if (!centre) fail(fmt::format("{} is hidden or off screen", path));
         needInput().pointerDown(*centre);
         stepFrames(1);
         needInput().pointerUp(*centre);
@@ -455,7 +473,7 @@ void ScriptRunner::runLine(std::string_view raw) {
         if (name.empty() || (state != "down" && state != "up")) fail("key needs NAME down|up");
         needInput().key(name, state == "down");
     } else if (command == "type") {
-        const std::string_view path = nextWord(rest);
+        const std::string path = nextTargetWord(rest);
         engine::GameObject& o = requirePath(path);
         if (!m_ui.typeInto) fail("this run has no UI to type into");
         std::string text(rest);
@@ -464,16 +482,16 @@ void ScriptRunner::runLine(std::string_view raw) {
         if (!m_ui.typeInto(o, text)) fail(fmt::format("{} is not an input field", path));
         stepFrames(1);
     } else if (command == "set") {
-        const std::string_view targetText = nextWord(rest);
+        const std::string targetText = nextTargetWord(rest);
         const Target target = resolveTarget(targetText);
         const Json value = resolveValue(rest);
         if (!target.set) fail(fmt::format("{} cannot be set", targetText));
         if (!target.set(value)) fail(fmt::format("{} does not take {}", targetText, value.dump()));
     } else if (command == "get") {
-        const std::string_view targetText = nextWord(rest);
+        const std::string targetText = nextTargetWord(rest);
         m_out << targetText << " = " << resolveTarget(targetText).get().dump() << "\n";
     } else if (command == "expect") {
-        const std::string_view targetText = nextWord(rest);
+        const std::string targetText = nextTargetWord(rest);
         const std::string_view op = nextWord(rest);
         if (!isOperator(op)) fail(fmt::format("unknown operator \"{}\"", op));
         const Json seen = resolveTarget(targetText).get();
@@ -486,7 +504,8 @@ void ScriptRunner::runLine(std::string_view raw) {
             for (const auto& root : engine::world().roots()) all.push_back(dumpObject(*root));
             m_out << all.dump() << "\n";
         } else {
-            m_out << dumpObject(requirePath(rest)).dump() << "\n";
+            std::string_view r = rest;
+            m_out << dumpObject(requirePath(nextTargetWord(r))).dump() << "\n";
         }
     } else if (command == "screenshot") {
         if (rest.empty()) fail("screenshot needs a file name");

@@ -49,6 +49,7 @@ protected:
             p->setTag("Player");
             p->addComponent<Probe>();
             p->transform().setLocalPosition({1.5f, 0, 3});
+            b.create("Main Camera", canvas)->transform().setLocalPosition({0, 7, 0});
         });
         engine::registerRecord("Fixture", [](engine::Fields& f) {
             f.add("count", g_record.count).add("skins", g_record.skins);
@@ -96,6 +97,10 @@ TEST_F(ScriptRunnerTest, ASessionOfCommandsPasses) {
         set @Fixture.skins [0,7,12]
         expect @Fixture.skins[2] == 12
         expect probe:Probe.steps > @Fixture.count
+        # names with spaces are quoted
+        set "Canvas/Main Camera":Transform.localPosition [0,9,0]
+        expect "Canvas/Main Camera":Transform.position.y == 9
+        expect probe:Probe.speed < "Canvas/Main Camera":Transform.position.y
     )");
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_EQ(out.str(), "probe:Transform.position = [1.5,0,3]\n");
