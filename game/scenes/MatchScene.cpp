@@ -14,6 +14,7 @@
 #include "game/assets/CarModels.h"
 #include "game/assets/CityArt.h"
 #include "game/effects/ShakeCamera.h"
+#include "game/effects/ViewFog.h"
 #include "game/match/Carinfo.h"
 #include "game/match/FixedFollowCamera.h"
 #include "game/match/PSScale.h"
@@ -112,7 +113,7 @@ GameObject* addCameraRig(SceneBuilder& b) {
     cam->transform().setLocalEulerAngles({pitch, 0, 0});
     auto* camera = cam->addComponent<engine::Camera>();
     camera->fieldOfView = MatchSettings::kCameraFov;
-    camera->farClipPlane = 600.0f;
+    camera->farClipPlane = 900.0f;
     cam->addComponent<ShakeCamera>()->setEnabled(false);
     return rig;
 }
@@ -172,6 +173,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     driver->camobj = rig;
     driver->maxdis = MatchSettings::kJoystickRadius;
     rig->getComponent<FixedFollowCamera>()->target = car;
+    if (engine::GameObject* cam = rig->findChild("Main Camera")) cam->addComponent<ViewFog>()->target = car;
     return car;
 }
 
