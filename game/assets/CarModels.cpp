@@ -1,4 +1,5 @@
 #include "game/assets/CarModels.h"
+#include "game/assets/Palette.h"
 
 #include <algorithm>
 #include <array>
@@ -29,7 +30,7 @@ struct Skin {
     bool neon;
 };
 
-constexpr Vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+using palette::rgb;
 
 const std::array<Skin, kCarSkinCount> kSkins = {{
     // common: one strong colour, plain trim

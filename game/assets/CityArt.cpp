@@ -1,4 +1,5 @@
 #include "game/assets/CityArt.h"
+#include "game/assets/Palette.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -13,7 +14,7 @@ using engine::Vec4;
 
 namespace {
 
-constexpr Vec4 rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+using palette::rgb;
 
 // Rows of windows on the four facades: a dark pane with a light sill under it.
 void addWindows(MeshBuilder& b, Vec3 size) {

@@ -1,4 +1,5 @@
 #include "game/scenes/MatchHud.h"
+#include "game/assets/Palette.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,9 +24,9 @@ using engine::Vec4;
 
 namespace {
 
-constexpr Vec4 kWhite{1, 1, 1, 1};
-constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1};
-constexpr Vec4 kBackdrop{0.08f, 0.1f, 0.2f, 0.6f};
+using palette::kGold;
+using palette::kWhite;
+constexpr Vec4 kBackdrop = palette::kHudBackdrop;
 constexpr Vec4 kDanger{0.9f, 0.16f, 0.2f, 1.0f};
 
 // A gold crown with five points and jewels, its band on the origin.

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/CityArt.h"
+#include "game/assets/Palette.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/effects/ViewFog.h"
 #include "game/match/Carinfo.h"
@@ -39,10 +40,10 @@ using engine::Vec4;
 
 namespace {
 
-constexpr Vec4 kWhite{1, 1, 1, 1};
+using palette::kWhite;
 // Gap between the road and the colliders of things that stand on it without falling.
 constexpr float kClearance = 0.1f;
-constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1};
+using palette::kGold;
 
 engine::MaterialPtr toon(Vec4 color) { return std::make_shared<engine::Material>(color, "Toon"); }
 
@@ -194,7 +195,7 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
 
     // Experience bar, top centre under the gold.
     GameObject* expBar = uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, -190}, {760, 40});
-    uibuild::image(expBar, "pill", {0.08f, 0.1f, 0.2f, 0.6f});
+    uibuild::image(expBar, "pill", palette::kHudBackdrop);
     GameObject* fill = uibuild::rect(b, expBar, "value", {0, 0.5f}, {6, 0}, {748, 28});
     fill->getComponent<engine::ui::RectTransform>()->pivot = {0, 0.5f};
     fill->transform().setLocalScale({0, 1, 1});

@@ -1,3 +1,4 @@
+#include "game/assets/Palette.h"
 #include "game/scenes/MatchZombies.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ using engine::Vec4;
 
 namespace {
 
-constexpr Vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+using palette::kGold;
 constexpr Vec4 kOutline{0.12f, 0.06f, 0.0f, 0.95f};
 
 GameObject* findRoot(SceneBuilder& b, std::string_view name) {
