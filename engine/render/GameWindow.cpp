@@ -21,7 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/GuiFrame.h"
+#include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 
@@ -35,6 +35,7 @@ struct GameWindow::State {
     SDL_GLContext context = nullptr;
     ImGuiContext* gui = nullptr;
     Inspector inspector;
+    gui::ImGuiBackend guiBackend;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -296,13 +297,11 @@ void GameWindow::present() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    gui::GuiFrame& frame = gui::GuiFrame::current();
-    frame.active = true;
-    frame.box = Letterbox::fit(window);
-    frame.windowHeight = window.y;
+    s.guiBackend.setFrame(Letterbox::fit(window), window.y);
+    gui::setBackend(&s.guiBackend);
     s.engine->runGui();
     s.inspector.draw(s.engine->world());
-    frame.active = false;
+    gui::setBackend(nullptr);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     int calls = 0;
