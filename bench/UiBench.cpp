@@ -31,8 +31,8 @@ struct Hud {
     int elements = 0, labels = 0;
 
     Hud() {
-        engine.addSubsystem(std::make_unique<engine::Input>());
-        ui = UiSystem::install(engine);
+        engine::Input::install(engine);
+        ui = &UiSystem::install(engine);
         GameObject* canvas = engine::createObject("Canvas");
         canvas->addComponent<RectTransform>();
         canvas->addComponent<Canvas>();

@@ -153,7 +153,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-    state->renderer = Renderer::install(engine);
+    state->renderer = &Renderer::install(engine);
     auto backend = createGlBackend(false);
     if (!backend) {
         error = "the OpenGL context cannot run the game's shaders";

@@ -46,8 +46,8 @@ public:
     };
 
     // Adds the UI to the engine (after Input) and returns it.
-    static UiSystem* install(Engine& engine, Options options);
-    static UiSystem* install(Engine& engine) { return install(engine, Options{}); }
+    static UiSystem& install(Engine& engine, Options options);
+    static UiSystem& install(Engine& engine) { return install(engine, Options{}); }
     // The current engine's UI, or nullptr.
     static UiSystem* get();
 

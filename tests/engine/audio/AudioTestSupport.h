@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/Frames.h"
 
 namespace audiotest {
 
@@ -33,10 +34,7 @@ protected:
     HeadlessAudio() : audio(engine::AudioSystem::install(engine, engine::AudioBackend::Null)) {
         engine::Log::takeCaptured();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
     // Frames run until the voice ends (stops counting at `limit`).
     int framesUntilEnded(engine::VoiceId id, int limit = 10000) {
         int n = 0;
