@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/assets/GameIcons.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct Hud {
     int elements = 0, labels = 0;
 
     Hud() {
+        registerGameIcons();  // the HUD shows the game's coin, skull and arrow
         engine::Input::install(engine);
         ui = &UiSystem::install(engine);
         GameObject* canvas = engine::createObject("Canvas");

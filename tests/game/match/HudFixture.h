@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/setup/Subsystems.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/UiBuild.h"
@@ -28,6 +29,7 @@ protected:
 
     void SetUp() override {
         Playerinfo::resetForTests();
+        registerGameContent();
         eng = std::make_unique<engine::Engine>();
         engine::installHeadless(*eng, {.navigation = false});
     }

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/setup/Subsystems.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
@@ -28,6 +29,7 @@ protected:
 
     void SetUp() override {
         Playerinfo::resetForTests();
+        registerGameContent();
         eng = std::make_unique<engine::Engine>();
         engine::installHeadless(*eng, {.navigation = false});
         auto count = [this](engine::GameObject*, int, engine::GameObject*) { ++deadEvents; };

@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
 #include "game/progress/Playerinfo.h"
@@ -56,8 +57,8 @@ protected:
     void SetUp() override {
         Playerinfo::resetForTests();
         engine::Haptics::resetCounts();
+        registerGameContent();
         engine::installHeadless(engine);
-        registerMatchScene();
         (void)engine::Log::takeCaptured();
     }
 
