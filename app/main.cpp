@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", options.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+    addSdkOption(cli);
     CLI11_PARSE(cli, argc, argv);
 
     applyLogLevel(options.logLevel);

@@ -261,6 +261,20 @@ void GameWindow::State::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // Face and start buttons arrive as keys: "GamepadA", "GamepadB", "GamepadStart".
+            if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
+                const char* name = nullptr;
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: name = "GamepadA"; break;
+                    case SDL_CONTROLLER_BUTTON_B: name = "GamepadB"; break;
+                    case SDL_CONTROLLER_BUTTON_START: name = "GamepadStart"; break;
+                    default: break;
+                }
+                if (name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad) {
                 SDL_GameControllerClose(pad);
