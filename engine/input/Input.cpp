@@ -48,6 +48,7 @@ bool Input::keyWentUp(std::string_view key) const {
 
 void Input::pointerDown(Vec2 position) {
     m_position = position;
+    m_pressPosition = position;
     m_held = true;
     m_pendingDown = true;
 }

@@ -35,6 +35,9 @@ public:
 
     // ---- reading -------------------------------------------------------------------
     Vec2 pointerPosition() const { return m_position; }
+    // Where the latest press landed. It differs from pointerPosition() once the pointer
+    // has moved, even when the press and the first move came in the same frame.
+    Vec2 pointerPressPosition() const { return m_pressPosition; }
     bool pointerHeld() const { return m_held && !m_blocked; }
     bool pointerWentDown() const;
     bool pointerWentUp() const;
@@ -90,6 +93,7 @@ private:
     };
 
     Vec2 m_position{0.0f};
+    Vec2 m_pressPosition{0.0f};
     bool m_held = false;
     // Events fed since the last beginFrame, promoted to frame state there.
     bool m_pendingDown = false, m_pendingUp = false;
