@@ -38,10 +38,11 @@ void BM_HeadlessMatch(benchmark::State& state) {
         for (int i = 0; i < frames; ++i) {
             engine.runFrame(1.0f / 60.0f);
             const engine::FrameProfile& p = engine.profile();
-            logicMs += p.starts + p.fixedUpdate + p.update + p.routines + p.lateUpdate + p.endOfFrame;
-            physicsMs += p.subsystemMs("physics");
-            navMs += p.subsystemMs("navigation");
-            uiMs += p.subsystemMs("ui");
+            logicMs +=
+                p.starts + p.fixedUpdate + p.update + p.routines + p.lateUpdate + p.endOfFrame;
+            physicsMs += p.physics;
+            navMs += p.navigation;
+            uiMs += p.ui;
             totalMs += p.total;
             ++measured;
         }
@@ -50,8 +51,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         owned.reset();
         state.ResumeTiming();
     }
-    state.counters["sim_s_per_wall_s"] =
-        benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     const double n = static_cast<double>(std::max(1L, measured));
     state.counters["frame_ms"] = totalMs / n;
     state.counters["logic_ms"] = logicMs / n;
