@@ -1,7 +1,9 @@
 #pragma once
-// Every sound the game plays, by name. The built-in clips are synthesized by code the
-// first time they are asked for and cached for the rest of the process; the same
-// name always gives the same samples (the noise is seeded from the name).
+// Every sound the game plays, by name. The built-in clips are synthesized by code and
+// cached for the rest of the process: asking for a clip starts making it on a worker
+// thread, and the first read of its samples waits for it (or makes it there and then),
+// so naming a sound in a scene costs nothing up front. The same name always gives the
+// same samples (the noise is seeded from the name).
 //
 // Built-in clips:
 //   "engine_hum"  looping engine drone with a slight wobble (about 2 s)
@@ -29,8 +31,8 @@ public:
     // Makes the samples of one clip; called once per name, on the first thread that asks.
     using SynthFn = std::function<std::vector<float>()>;
 
-    // The clip, synthesized on first use; nullptr (and one logged warning per name)
-    // when no clip has that name.
+    // The clip, its samples made in the background or on first read; nullptr (and one logged
+    // warning per name) when no clip has that name.
     static ClipPtr find(std::string_view name);
     // Whether a clip of that name exists, without making it.
     static bool has(std::string_view name);
