@@ -6,9 +6,9 @@
 
 struct AppOptions {
     bool headless = false;
-    bool demo = false;             // headless autopilot match with a summary
-    std::string scene;             // start scene; empty: the splash (or nothing with --script)
-    long frames = -1;              // stop after this many frames; -1: run until quit
+    bool demo = false;  // headless autopilot match with a summary
+    std::string scene;  // start scene; empty: the splash (or nothing with --script)
+    long frames = -1;   // stop after this many frames; -1: run until quit
     std::uint64_t seed = 0x5eed;
     std::string dataDir;           // empty: the per-user data folder
     std::string script;            // automation script
@@ -18,4 +18,9 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    // Frame profile: a CSV row a frame to this file (empty: none), and the F3 overlay
+    // shown from the start.
+    std::string profileOut;
+    bool profileOverlay = false;
+    int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
 };

@@ -6,6 +6,7 @@
 
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/FrameProfileCsv.h"
 #include "engine/core/Log.h"
 #include "game/diagnostics/DemoMatch.h"
 
@@ -19,12 +20,22 @@ constexpr long kDemoFrameLimit = 60L * 60 * 3;
 }  // namespace
 
 int runHeadless(engine::Engine& engine, const AppOptions& options) {
+    std::unique_ptr<engine::FrameProfileCsv> csv;
+    if (!options.profileOut.empty()) {
+        csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
+        if (!csv->ok()) return 1;
+    }
+    auto frame = [&] {
+        engine.runFrame(kFrameSeconds);
+        if (csv) csv->write(engine.time().frameCount, engine.profile());
+    };
+
     if (!options.script.empty()) {
         // With a script nothing loads until its first `scene` line.
         ScriptRunner runner(
             engine,
-            [&engine] {
-                engine.runFrame(kFrameSeconds);
+            [&] {
+                frame();
                 return true;
             },
             std::cout, std::cerr);
@@ -32,7 +43,9 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         return runner.runFile(options.script);
     }
 
-    if (options.demo) return runDemoMatch(engine, std::cout, options.frames >= 0 ? options.frames : kDemoFrameLimit);
+    if (options.demo)
+        return runDemoMatch(engine, std::cout,
+                            options.frames >= 0 ? options.frames : kDemoFrameLimit);
 
     if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
         std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
@@ -40,12 +53,13 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
     }
 
     const long limit = options.frames >= 0 ? options.frames : kDefaultFrameLimit;
-    long frame = 0;
-    while (frame < limit && !engine.quitRequested()) {
-        engine.runFrame(kFrameSeconds);
-        ++frame;
+    long frames = 0;
+    while (frames < limit && !engine.quitRequested()) {
+        frame();
+        ++frames;
     }
-    std::cout << fmt::format("headless run: {} frames, {:.2f} s of game time, scene \"{}\", {} objects\n", frame,
-                             engine.time().time, engine.activeSceneName(), engine.world().objectCount());
+    std::cout << fmt::format(
+        "headless run: {} frames, {:.2f} s of game time, scene \"{}\", {} objects\n", frames,
+        engine.time().time, engine.activeSceneName(), engine.world().objectCount());
     return engine.quitRequested() ? engine.quitStatus() : 0;
 }

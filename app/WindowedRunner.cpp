@@ -11,6 +11,7 @@
 
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/FrameProfileCsv.h"
 #include "engine/render/GameWindow.h"
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
@@ -19,21 +20,37 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.fpsCap = options.fpsCap;
+    windowOptions.msaa = options.msaa;
+    windowOptions.showProfile = options.profileOverlay;
 
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);
     if (!window) {
-        std::fprintf(stderr, "crush-derby: cannot open the game window: %s; try --headless\n", error.c_str());
+        std::fprintf(stderr, "crush-derby: cannot open the game window: %s; try --headless\n",
+                     error.c_str());
         return 2;
     }
 
+    std::unique_ptr<engine::FrameProfileCsv> csv;
+    if (!options.profileOut.empty()) {
+        csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
+        if (!csv->ok()) return 1;
+    }
+    // One whole frame, drawn; its profile (render and present included) goes to the CSV.
+    auto step = [&](float seconds) {
+        const bool open = window->step(seconds);
+        if (csv) csv->write(engine.time().frameCount, engine.profile());
+        return open;
+    };
+
     // A script steps the real game one 1/60 s frame at a time, drawn as it goes.
     if (!options.script.empty()) {
-        ScriptRunner runner(engine, [&] { return window->step(1.0f / 60.0f); }, std::cout, std::cerr);
+        ScriptRunner runner(
+            engine, [&] { return step(1.0f / 60.0f); }, std::cout, std::cerr);
         configureScriptRunner(runner);
         runner.setScreenshotHook([&](const std::string& file) {
             window->requestScreenshot(file);
-            return window->step(1.0f / 60.0f) && window->screenshotWritten();
+            return step(1.0f / 60.0f) && window->screenshotWritten();
         });
         return runner.runFile(options.script);
     }
@@ -49,7 +66,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     for (long frame = 1;; ++frame) {
         const bool lastFrame = options.frames >= 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) window->requestScreenshot(options.screenshot);
-        if (!window->step(dt)) return 0;  // closed
+        if (!step(dt)) return 0;  // closed
         if (engine.quitRequested()) return engine.quitStatus();
         if (lastFrame) {
             if (!options.screenshot.empty() && !window->screenshotWritten()) {

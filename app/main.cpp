@@ -46,14 +46,19 @@ bool applyLogLevel(const std::string& level) {
 
 int main(int argc, char** argv) {
     AppOptions options;
-    CLI::App cli{"Crush Derby: a 3D arcade car game. Steer with the mouse, touch, arrow keys or a gamepad."};
+    CLI::App cli{
+        "Crush Derby: a 3D arcade car game. Steer with the mouse, touch, arrow keys or a gamepad."};
     cli.add_flag("--headless", options.headless, "run without a window, frames of exactly 1/60 s");
-    cli.add_flag("--demo", options.demo, "headless: play a demo match with the autopilot and print a summary");
+    cli.add_flag("--demo", options.demo,
+                 "headless: play a demo match with the autopilot and print a summary");
     cli.add_option("--scene", options.scene, "start scene (default: the splash)");
-    cli.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "stop after this many frames")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "seed of the random generator");
-    cli.add_option("--data-dir", options.dataDir, "folder for the save file (default: the per-user folder)");
-    cli.add_option("--script", options.script, "run an automation script (see README)")->check(CLI::ExistingFile);
+    cli.add_option("--data-dir", options.dataDir,
+                   "folder for the save file (default: the per-user folder)");
+    cli.add_option("--script", options.script, "run an automation script (see README)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
         ->check(CLI::IsMember({"log", "warning", "error", "none"}));
     auto* frames = cli.get_option("--frames");
@@ -63,8 +68,19 @@ int main(int argc, char** argv) {
     cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
-    cli.add_option("--height", options.height, "window height in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--height", options.height, "window height in pixels")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+
+    // Speed: anti-aliasing and the frame profile.
+    cli.add_option("--msaa", options.msaa,
+                   "windowed: anti-aliasing samples, 0, 2 or 4 (default: none on a "
+                   "software renderer, else 4)")
+        ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--profile-out", options.profileOut,
+                   "write the frame profile, one CSV row a frame");
+    cli.add_flag("--profile-overlay", options.profileOverlay,
+                 "windowed: show the frame profile (F3) at once");
     addSdkOption(cli);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
 

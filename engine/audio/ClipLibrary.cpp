@@ -1,16 +1,69 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-// One clip: its recipe and, once made, its samples. Each entry has its own lock, so a
-// loader thread making the music does not hold up a click on the main thread.
+// Makes clips' samples in the background, oldest request first, so the sounds a scene
+// names are ready by the time they play without holding up the scene's first frame.
+// A clip read before the worker got to it is made by the reader (once either way).
+class SynthWorker {
+public:
+    ~SynthWorker() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_queue.clear();
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void enqueue(ClipPtr clip) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stop) return;
+            m_queue.push_back(std::move(clip));
+            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            ClipPtr next;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+                if (m_stop) return;
+                next = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            next->make();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<ClipPtr> m_queue;  // guarded by m_mutex
+    bool m_stop = false;          // guarded by m_mutex
+    std::thread m_thread;
+};
+
+SynthWorker& synthWorker() {
+    static SynthWorker w;
+    return w;
+}
+
+// One clip: its recipe and, once asked for, the clip that makes its samples.
 struct Entry {
     std::string name;
     ClipLibrary::SynthFn synth;
@@ -19,8 +72,12 @@ struct Entry {
 
     ClipPtr get() {
         std::lock_guard lock(mutex);
-        if (!clip)
-            clip = std::make_shared<const AudioClip>(name, synth ? synth() : std::vector<float>{});
+        if (!clip) {
+            clip = std::make_shared<const AudioClip>(
+                name, synth ? AudioClip::Recipe(synth)
+                            : AudioClip::Recipe([] { return std::vector<float>{}; }));
+            if (!clip->made()) synthWorker().enqueue(clip);
+        }
         return clip;
     }
 };
@@ -88,7 +145,7 @@ void ClipLibrary::add(ClipPtr clip) {
 
 void ClipLibrary::preloadAll() {
     for (const std::string& name : names())
-        find(name);
+        if (ClipPtr clip = find(name)) clip->make();
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 // for and cached for the rest of the process, or as ready samples. The engine itself
 // brings none; recipes build on the oscillators and filters of Synth.h.
 //
+// Asking for a clip starts making it on a worker thread, and the first read of its
+// samples waits for it (or makes it there and then), so naming a sound in a scene
+// costs nothing up front. The same name always gives the same samples.
+//
 // Thread-safe: a loader thread may ask for clips while the main thread plays them.
 
 #include <functional>
@@ -20,8 +24,8 @@ public:
     // Makes the samples of one clip; called once per name, on the first thread that asks.
     using SynthFn = std::function<std::vector<float>()>;
 
-    // The clip, synthesized on first use; nullptr (and one logged warning per name)
-    // when no clip has that name.
+    // The clip, its samples made in the background or on first read; nullptr (and one logged
+    // warning per name) when no clip has that name.
     static ClipPtr find(std::string_view name);
     // Whether a clip of that name exists, without making it.
     static bool has(std::string_view name);

@@ -18,17 +18,12 @@ double msSince(Clock::time_point start) {
 
 std::uint64_t hashName(std::string_view s) {
     std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     return h;
 }
 
 }  // namespace
-
-double FrameProfile::subsystemMs(std::string_view name) const {
-    for (const auto& s : subsystems)
-        if (name == s.name) return s.ms;
-    return 0.0;
-}
 
 // A scene being prepared on a loader thread.
 struct Engine::AsyncLoad {
@@ -77,7 +72,8 @@ Engine::~Engine() {
     m_async.reset();
     // Components' OnDestroy may still reach the engine (and its subsystems) through
     // engine::current(), so the world goes first while everything else is here.
-    for (auto& s : m_subsystems) s->sceneUnloading();
+    for (auto& s : m_subsystems)
+        s->sceneUnloading();
     m_world.clear();
     m_subsystems.clear();
     if (g_current == this) g_current = m_previous;
@@ -88,26 +84,39 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 void Engine::setSeed(std::uint64_t seed) {
     m_options.seed = seed;
     m_random.setSeed(seed);
 }
 
-void Engine::timeSubsystem(Subsystem& s, double ms) {
-    for (auto& entry : m_profile.subsystems)
-        if (entry.name == s.name()) {
-            entry.ms += ms;
-            return;
-        }
-    m_profile.subsystems.push_back({s.name(), ms});
+template <typename Hook>
+double Engine::runOnSubsystems(Hook hook) {
+    const auto start = Clock::now();
+    for (auto& s : m_subsystems)
+        hook(*s);
+    return msSince(start);
 }
 
-// One frame, top to bottom. Each phase is timed into m_profile.
+namespace {
+// Times one phase of the frame.
+template <typename Fn>
+double timed(Fn fn) {
+    const auto start = Clock::now();
+    fn();
+    return msSince(start);
+}
+}  // namespace
+
+// One frame, top to bottom; each phase is timed into its field of m_profile.
 void Engine::runFrame(float unscaledSeconds) {
+    ENGINE_ASSERT(!m_inFrame, "runFrame entered from inside a frame");
+    m_inFrame = true;
     const auto frameStart = Clock::now();
-    for (auto& entry : m_profile.subsystems) entry.ms = 0.0;
+    m_profile = FrameProfile{};
     Log::flushPending();
 
     // Time: the frame counts for at most maximumDeltaTime, then the time scale applies.
@@ -119,62 +128,37 @@ void Engine::runFrame(float unscaledSeconds) {
     m_world.setFrameClock(m_time.frameCount, m_time.time);
 
     // Input: poll devices.
-    for (auto& s : m_subsystems) {
-        const auto t = Clock::now();
-        s->beginFrame();
-        timeSubsystem(*s, msSince(t));
-    }
+    m_profile.input = runOnSubsystems([](Subsystem& s) { s.beginFrame(); });
 
     // Start calls of everything shown since the last frame.
-    auto t = Clock::now();
-    m_world.runStarts();
-    m_profile.starts = msSince(t);
+    m_profile.starts = timed([&] { m_world.runStarts(); });
 
     // Fixed steps: FixedUpdate, then physics and contacts, as often as game time asks.
     runFixedSteps();
 
     // Start calls of objects made during the fixed steps, so they too start before Update.
-    t = Clock::now();
-    m_world.runStarts();
-    m_profile.starts += msSince(t);
+    m_profile.starts += timed([&] { m_world.runStarts(); });
 
     // Navigation agents move before the game looks at them in Update.
-    for (auto& s : m_subsystems) {
-        const auto ts = Clock::now();
-        s->beforeUpdate(m_time.deltaTime);
-        timeSubsystem(*s, msSince(ts));
-    }
+    m_profile.navigation = runOnSubsystems([&](Subsystem& s) { s.beforeUpdate(m_time.deltaTime); });
 
-    // Update.
-    t = Clock::now();
-    m_world.dispatch(Component::kUpdate);
-    m_profile.update = msSince(t);
+    m_profile.update = timed([&] { m_world.dispatch(Component::kUpdate); });
 
     // Timed routines that are due.
-    t = Clock::now();
-    m_world.routines().resumeDue(m_time.frameCount, m_time.time, m_time.unscaledTime);
-    m_profile.routines = msSince(t);
+    m_profile.routines = timed(
+        [&] { m_world.routines().resumeDue(m_time.frameCount, m_time.time, m_time.unscaledTime); });
 
     // LateUpdate (cameras follow what moved this frame).
-    t = Clock::now();
-    m_world.dispatch(Component::kLateUpdate);
-    m_profile.lateUpdate = msSince(t);
+    m_profile.lateUpdate = timed([&] { m_world.dispatch(Component::kLateUpdate); });
 
     // End of frame: queued destroys, scene switches, background loads.
-    t = Clock::now();
-    endOfFrame();
-    m_profile.endOfFrame = msSince(t);
-    for (auto& s : m_subsystems) {
-        const auto ts = Clock::now();
-        s->endFrame();
-        timeSubsystem(*s, msSince(ts));
-    }
+    m_profile.endOfFrame = timed([&] { endOfFrame(); });
+    m_profile.ui = runOnSubsystems([](Subsystem& s) { s.endFrame(); });
     m_profile.total = msSince(frameStart);
+    m_inFrame = false;
 }
 
 void Engine::runFixedSteps() {
-    m_profile.fixedUpdate = 0.0;
-    m_profile.fixedSteps = 0;
     const float step = m_time.fixedDeltaTime;
     if (step <= 0.0f) return;
     const double frameTime = m_time.time;
@@ -188,31 +172,25 @@ void Engine::runFixedSteps() {
         m_time.inFixedStep = true;
         m_world.setFrameClock(m_time.frameCount, m_time.time);
 
-        auto t = Clock::now();
-        m_world.dispatch(Component::kFixedUpdate);
-        m_profile.fixedUpdate += msSince(t);
-        for (auto& s : m_subsystems) {
-            const auto ts = Clock::now();
-            s->fixedStep(step);
-            timeSubsystem(*s, msSince(ts));
-        }
+        m_profile.fixedUpdate += timed([&] { m_world.dispatch(Component::kFixedUpdate); });
+        m_profile.physics += runOnSubsystems([step](Subsystem& s) { s.fixedStep(step); });
         ++m_profile.fixedSteps;
     }
     m_time.inFixedStep = false;
     m_time.time = frameTime;
     m_time.deltaTime = frameDelta;
     m_world.setFrameClock(m_time.frameCount, m_time.time);
-    for (auto& s : m_subsystems) {
-        const auto ts = Clock::now();
-        s->afterFixedSteps(m_profile.fixedSteps);
-        timeSubsystem(*s, msSince(ts));
-    }
+    const int steps = m_profile.fixedSteps;
+    m_profile.physics += runOnSubsystems([steps](Subsystem& s) { s.afterFixedSteps(steps); });
 }
 
-void Engine::runGui() { m_world.dispatch(Component::kOnGUI); }
+void Engine::runGui() {
+    m_world.dispatch(Component::kOnGUI);
+}
 
 void Engine::setApplicationPaused(bool paused) {
-    for (auto& s : m_subsystems) s->applicationPaused(paused);
+    for (auto& s : m_subsystems)
+        s->applicationPaused(paused);
     m_world.broadcastApplicationPause(paused);
 }
 
@@ -237,7 +215,8 @@ std::unique_ptr<SceneBuilder> Engine::build(const std::string& name,
     // so a scene comes out the same whichever thread builds it.
     auto builder = std::make_unique<SceneBuilder>(name, m_options.seed ^ hashName(name));
     const float subsystemShare = m_subsystems.empty() ? 0.0f : 0.3f;
-    if (progress) builder->setProgressSink([&, progress](float f) { progress(f * (1.0f - subsystemShare)); });
+    if (progress)
+        builder->setProgressSink([&, progress](float f) { progress(f * (1.0f - subsystemShare)); });
     (*fn)(*builder);
     builder->setProgressSink({});
     if (progress) progress(1.0f - subsystemShare);
@@ -245,18 +224,21 @@ std::unique_ptr<SceneBuilder> Engine::build(const std::string& name,
         m_subsystems[i]->prepareScene(*builder);
         if (progress)
             progress(1.0f - subsystemShare +
-                     subsystemShare * static_cast<float>(i + 1) / static_cast<float>(m_subsystems.size()));
+                     subsystemShare * static_cast<float>(i + 1) /
+                         static_cast<float>(m_subsystems.size()));
     }
     return builder;
 }
 
 void Engine::switchTo(std::unique_ptr<SceneBuilder> built) {
-    for (auto& s : m_subsystems) s->sceneUnloading();
+    for (auto& s : m_subsystems)
+        s->sceneUnloading();
     m_world.unloadScene();
     // A destroy queued for an object of the old scene no longer has a target.
     m_world.processDestroys(m_time.time);
     m_sceneName = built->sceneName();
-    for (auto& s : m_subsystems) s->installScene(*built);
+    for (auto& s : m_subsystems)
+        s->installScene(*built);
     logInfo("scene", "switched to \"{}\"", m_sceneName);
     m_world.adopt(std::move(built->roots()));
 }
@@ -271,6 +253,9 @@ bool Engine::loadScene(std::string_view name) {
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
+    // Inside a frame the scene would change under the phase that is running: loadScene
+    // switches at the end of the frame instead.
+    ENGINE_ASSERT(!m_inFrame, "loadSceneNow called from inside a frame; use loadScene");
     auto built = build(std::string(name), {});
     if (!built) {
         logError("scene", "no scene named \"{}\"", name);
@@ -323,7 +308,8 @@ void Engine::pumpAsyncLoad() {
         const auto frames = static_cast<float>(m_time.frameCount - load.requestFrame);
         const float gate = std::min(1.0f, frames / static_cast<float>(kDeterministicLoadFrames));
         load.waitFor(gate);
-        op.m_progress = std::min(gate, 0.9f + 0.1f * static_cast<float>(op.allowSceneActivation && gate >= 1.0f));
+        op.m_progress = std::min(
+            gate, 0.9f + 0.1f * static_cast<float>(op.allowSceneActivation && gate >= 1.0f));
         ready = gate >= 1.0f;
         if (ready) load.waitFor(1.0f);
     } else {
@@ -339,7 +325,8 @@ void Engine::pumpAsyncLoad() {
     m_async.reset();
 }
 
-GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, GameObject* parent) {
+GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation,
+                                GameObject* parent) {
     if (!tmpl) {
         logWarning("scene", "instantiate of a missing template \"{}\"", tmpl.name());
         return nullptr;
@@ -353,9 +340,10 @@ GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotati
     ENGINE_ASSERT(owned != nullptr, "a template must return one of its builder's roots");
     if (parent) {
         // Local pose relative to the new parent, as the commercial engines do.
-        owned->transform().setLocalPosition(Vec3(glm::inverse(parent->transform().localToWorldMatrix()) *
-                                                 Vec4(position, 1.0f)));
-        owned->transform().setLocalRotation(glm::inverse(parent->transform().rotation()) * rotation);
+        owned->transform().setLocalPosition(
+            Vec3(glm::inverse(parent->transform().localToWorldMatrix()) * Vec4(position, 1.0f)));
+        owned->transform().setLocalRotation(glm::inverse(parent->transform().rotation()) *
+                                            rotation);
     } else {
         owned->transform().setLocalPosition(position);
         owned->transform().setLocalRotation(rotation);

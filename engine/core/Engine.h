@@ -29,9 +29,9 @@ struct TimeState {
     float timeScale = 1.0f;
     // A frame never counts for more than this much unscaled time.
     float maximumDeltaTime = 0.3333f;
-    double time = 0.0;          // game time at the start of this frame (or fixed step)
+    double time = 0.0;  // game time at the start of this frame (or fixed step)
     double unscaledTime = 0.0;
-    double fixedTime = 0.0;     // game time of the last fixed step
+    double fixedTime = 0.0;  // game time of the last fixed step
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
 };
@@ -65,17 +65,32 @@ public:
     virtual void applicationPaused(bool /*paused*/) {}
 };
 
-// Milliseconds spent in each phase of the last frame.
+// Milliseconds spent in each phase of the last frame, in the order the frame runs
+// them. The engine times its own frame; the window adds the render and the present.
 struct FrameProfile {
-    double starts = 0, fixedUpdate = 0, update = 0, routines = 0, lateUpdate = 0,
-           endOfFrame = 0, total = 0;
+    double input = 0;        // beginFrame hooks: devices, the UI's pointer routing, ended sounds
+    double starts = 0;       // Start calls (before and after the fixed steps)
+    double fixedUpdate = 0;  // FixedUpdate calls of every fixed step
+    double physics = 0;      // the fixed-step hooks: physics steps and contacts, input latches
+    double navigation = 0;   // beforeUpdate hooks: navigation agents
+    double update = 0;
+    double routines = 0;
+    double lateUpdate = 0;
+    double endOfFrame = 0;    // destroys, scene switches, background loads
+    double ui = 0;            // endFrame hooks: UI layout and draw list, sound sync
+    double gui = 0;           // windowed: the immediate-mode GUI pass (OnGUI, inspector)
+    double renderSubmit = 0;  // windowed: planning and issuing the frame's GL calls
+    double present = 0;       // windowed: waiting for the rasteriser and the swap
+    double total = 0;         // the whole frame, render and present included when windowed
     int fixedSteps = 0;
-    struct SubsystemTime {
-        const char* name;
-        double ms;
-    };
-    std::vector<SubsystemTime> subsystems;  // summed over the subsystem's hooks
-    double subsystemMs(std::string_view name) const;
+    int drawCalls = 0;  // windowed: the frame's draw calls and triangles
+    std::int64_t triangles = 0;
+
+    // The engine's own part of the frame (what runFrame did), without the window's.
+    double simulation() const {
+        return input + starts + fixedUpdate + physics + navigation + update + routines +
+               lateUpdate + endOfFrame + ui;
+    }
 };
 
 class Engine {
@@ -102,6 +117,10 @@ public:
     TimeState& time() { return m_time; }
     const TimeState& time() const { return m_time; }
     const FrameProfile& profile() const { return m_profile; }
+    // The window adds the render and present times of the frame it drew.
+    FrameProfile& profile() { return m_profile; }
+    // True while runFrame runs: nothing may load a scene now or start another frame.
+    bool inFrame() const { return m_inFrame; }
     const Options& options() const { return m_options; }
     void setSeed(std::uint64_t seed);
 
@@ -157,9 +176,12 @@ private:
     void runFixedSteps();
     void endOfFrame();
     void switchTo(std::unique_ptr<SceneBuilder> built);
-    std::unique_ptr<SceneBuilder> build(const std::string& name, std::function<void(float)> progress);
+    std::unique_ptr<SceneBuilder> build(const std::string& name,
+                                        std::function<void(float)> progress);
     void pumpAsyncLoad();
-    void timeSubsystem(Subsystem& s, double ms);
+    // Runs one hook on every subsystem, in order, and returns the milliseconds it took.
+    template <typename Hook>
+    double runOnSubsystems(Hook hook);
 
     Options m_options;
     TimeState m_time;
@@ -173,34 +195,53 @@ private:
     std::uint64_t m_templateCount = 0;
     Engine* m_previous = nullptr;
     bool m_quitRequested = false;
+    bool m_inFrame = false;
     int m_quitStatus = 0;
 };
 
 // ---- what game code calls ------------------------------------------------------------
-inline TimeState& time() { return Engine::current().time(); }
-inline Random& random() { return Engine::current().random(); }
-inline World& world() { return Engine::current().world(); }
+inline TimeState& time() {
+    return Engine::current().time();
+}
+inline Random& random() {
+    return Engine::current().random();
+}
+inline World& world() {
+    return Engine::current().world();
+}
 
 // Active objects by name or path ("Canvas/txt"); includeHidden finds hidden ones too.
 inline GameObject* find(std::string_view nameOrPath, bool includeHidden = false) {
     return world().find(nameOrPath, includeHidden);
 }
-inline GameObject* findWithTag(std::string_view tag) { return world().findWithTag(tag); }
+inline GameObject* findWithTag(std::string_view tag) {
+    return world().findWithTag(tag);
+}
 inline std::vector<GameObject*> findObjectsWithTag(std::string_view tag) {
     return world().findObjectsWithTag(tag);
 }
 inline GameObject* createObject(std::string name, GameObject* parent = nullptr) {
     return world().createObject(std::move(name), parent);
 }
-inline void destroy(GameObject* object, float delay = 0.0f) { world().destroy(object, delay); }
-inline void destroy(Component* component, float delay = 0.0f) { world().destroy(component, delay); }
-inline void dontDestroyOnLoad(GameObject* object) { world().markPersistent(object); }
-inline Template loadTemplate(std::string_view name) { return Template::load(name); }
+inline void destroy(GameObject* object, float delay = 0.0f) {
+    world().destroy(object, delay);
+}
+inline void destroy(Component* component, float delay = 0.0f) {
+    world().destroy(component, delay);
+}
+inline void dontDestroyOnLoad(GameObject* object) {
+    world().markPersistent(object);
+}
+inline Template loadTemplate(std::string_view name) {
+    return Template::load(name);
+}
 inline GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation = kQuatIdentity,
                                GameObject* parent = nullptr) {
     return Engine::current().instantiate(tmpl, position, rotation, parent);
 }
-inline bool loadScene(std::string_view name) { return Engine::current().loadScene(name); }
+inline bool loadScene(std::string_view name) {
+    return Engine::current().loadScene(name);
+}
 inline std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name) {
     return Engine::current().loadSceneAsync(name);
 }

@@ -99,6 +99,10 @@ const fs::path& Storage::dataDir() {
     return s.dir;
 }
 
+bool Storage::hasDataDir() {
+    return state().ready || !state().dir.empty();
+}
+
 std::string Storage::pathOf(std::string_view name) {
     if (!validName(name)) return {};
     return (dataDir() / fs::path(std::string(name))).string();

@@ -18,6 +18,10 @@ public:
     static void setDataDir(std::filesystem::path dir);
     // The folder, created on first use.
     static const std::filesystem::path& dataDir();
+    // Whether a data folder was given or has already been chosen. What only caches
+    // (the walkable mesh) checks this instead of choosing the per-user folder itself,
+    // so a run or a test that never saves never touches a player's folder.
+    static bool hasDataDir();
     // Full path of a file in the folder ("" for a refused name).
     static std::string pathOf(std::string_view name);
 

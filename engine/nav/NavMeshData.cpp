@@ -9,9 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Storage.h"
 
 namespace engine::detail {
 namespace {
@@ -26,8 +30,10 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int) override {
-        if (category == RC_LOG_ERROR) logError("nav", "recast: {}", msg);
-        else if (category == RC_LOG_WARNING) logWarning("nav", "recast: {}", msg);
+        if (category == RC_LOG_ERROR)
+            logError("nav", "recast: {}", msg);
+        else if (category == RC_LOG_WARNING)
+            logWarning("nav", "recast: {}", msg);
     }
 };
 
@@ -43,17 +49,23 @@ constexpr Face kFaces[6] = {
 // Convex hull of points in the xz plane (monotone chain), counter-clockwise.
 std::vector<Vec2> hullXZ(const std::array<Vec3, 8>& corners) {
     std::vector<Vec2> p;
-    for (const Vec3& c : corners) p.emplace_back(c.x, c.z);
-    std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    for (const Vec3& c : corners)
+        p.emplace_back(c.x, c.z);
+    std::sort(p.begin(), p.end(),
+              [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<Vec2> h(2 * p.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
         h[k++] = p[i];
     }
     for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
         h[k++] = p[i - 1];
     }
     h.resize(k > 1 ? k - 1 : k);
@@ -73,7 +85,8 @@ std::vector<int> findIslands(const dtNavMesh& mesh) {
         while (!stack.empty()) {
             const int p = stack.back();
             stack.pop_back();
-            for (unsigned int l = tile->polys[p].firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            for (unsigned int l = tile->polys[p].firstLink; l != DT_NULL_LINK;
+                 l = tile->links[l].next) {
                 const int q = static_cast<int>(mesh.decodePolyIdPoly(tile->links[l].ref));
                 if (island[static_cast<std::size_t>(q)] < 0) {
                     island[static_cast<std::size_t>(q)] = next;
@@ -103,15 +116,132 @@ NavMeshTriangulation triangulate(const dtNavMesh& mesh) {
         if (poly.getType() != DT_POLYTYPE_GROUND) continue;
         const dtPolyDetail& detail = tile->detailMeshes[i];
         for (int t = 0; t < detail.triCount; ++t) {
-            const unsigned char* tri = &tile->detailTris[(detail.triBase + static_cast<unsigned>(t)) * 4];
+            const unsigned char* tri =
+                &tile->detailTris[(detail.triBase + static_cast<unsigned>(t)) * 4];
             for (int k = 0; k < 3; ++k) {
-                const float* v = tri[k] < poly.vertCount
-                                     ? &tile->verts[poly.verts[tri[k]] * 3]
-                                     : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+                const float* v =
+                    tri[k] < poly.vertCount
+                        ? &tile->verts[poly.verts[tri[k]] * 3]
+                        : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
                 out.indices.push_back(vertexIndex(v));
             }
         }
     }
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the cache -----------------------------------------------------------------------
+// A built mesh is kept in the data folder under a hash of everything the build reads
+// (the settings and every box), so the next start with the same arena loads it in a
+// millisecond instead of voxelising it again; any change to the layout or the settings
+// gives another name. Bump kCacheVersion whenever the build below changes what it makes.
+constexpr std::uint32_t kCacheVersion = 1;
+constexpr std::uint32_t kCacheMagic = 0x4e41564d;  // "NAVM"
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    void f(float v) { bytes(&v, sizeof v); }
+};
+
+std::uint64_t cacheKey(const NavMeshSettings& s, const std::vector<NavBoxInput>& boxes) {
+    Hasher h;
+    h.bytes(&kCacheVersion, sizeof kCacheVersion);
+    for (float v : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb,
+                    s.agentMaxSlope, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength,
+                    s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
+        h.f(v);
+    for (const NavBoxInput& b : boxes) {
+        for (const Vec3& c : b.corners) {
+            h.f(c.x);
+            h.f(c.y);
+            h.f(c.z);
+        }
+        const unsigned char ground = b.ground ? 1 : 0;
+        h.bytes(&ground, 1);
+    }
+    return h.h;
+}
+
+std::string cacheName(std::uint64_t key) {
+    return fmt::format("navmesh-{:016x}.bin", key);
+}
+
+struct CacheHeader {
+    std::uint32_t magic = kCacheMagic;
+    std::uint32_t version = kCacheVersion;
+    std::uint64_t key = 0;
+    std::int32_t polygons = 0;
+    std::int32_t dataSize = 0;
+};
+
+// Writes the packed mesh beside the save; a failure only means the next start builds.
+void storeInCache(std::uint64_t key, int polygons, const unsigned char* data, int dataSize) {
+    if (!Storage::hasDataDir()) return;
+    const std::string path = Storage::pathOf(cacheName(key));
+    if (path.empty()) return;
+    // Two processes may share a data folder (parallel tests): each writes its own
+    // temporary file and renames it over, so a reader sees one whole file or none.
+    std::ostringstream temp;
+    temp << path << "." << std::hash<std::thread::id>{}(std::this_thread::get_id()) << "." << key
+         << ".tmp";
+    {
+        std::ofstream out(temp.str(), std::ios::binary | std::ios::trunc);
+        CacheHeader header;
+        header.key = key;
+        header.polygons = polygons;
+        header.dataSize = dataSize;
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        out.write(reinterpret_cast<const char*>(data), dataSize);
+        if (!out) {
+            out.close();
+            std::remove(temp.str().c_str());
+            return;
+        }
+    }
+    if (std::rename(temp.str().c_str(), path.c_str()) != 0) std::remove(temp.str().c_str());
+}
+
+// The packed mesh of `key` (allocated with dtAlloc), or nullptr.
+unsigned char* loadFromCache(std::uint64_t key, int& polygons, int& dataSize) {
+    if (!Storage::hasDataDir()) return nullptr;
+    std::ifstream in(Storage::pathOf(cacheName(key)), std::ios::binary);
+    if (!in) return nullptr;
+    CacheHeader header;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kCacheMagic ||
+        header.version != kCacheVersion || header.key != key || header.dataSize <= 0)
+        return nullptr;
+    auto* data = static_cast<unsigned char*>(dtAlloc(header.dataSize, DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    if (!in.read(reinterpret_cast<char*>(data), header.dataSize)) {
+        dtFree(data);
+        return nullptr;
+    }
+    polygons = header.polygons;
+    dataSize = header.dataSize;
+    return data;
+}
+
+// The mesh and its query, islands and triangles from packed data (which it takes).
+std::unique_ptr<NavMeshData> unpack(unsigned char* data, int dataSize) {
+    auto out = std::make_unique<NavMeshData>();
+    out->mesh = dtAllocNavMesh();
+    if (dtStatusFailed(out->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    out->query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(out->query->init(out->mesh, kQueryNodes))) return nullptr;
+    out->islands = findIslands(*out->mesh);
+    out->triangulation = triangulate(*out->mesh);
     return out;
 }
 
@@ -123,7 +253,8 @@ NavMeshData::~NavMeshData() {
     dtFreeNavMesh(mesh);
 }
 
-std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::vector<NavBoxInput>& boxes,
+std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s,
+                                          const std::vector<NavBoxInput>& boxes,
                                           NavBuildReport& report) {
     const auto started = std::chrono::steady_clock::now();
     report = {};
@@ -133,6 +264,20 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::v
     };
     if (std::none_of(boxes.begin(), boxes.end(), [](const NavBoxInput& b) { return b.ground; }))
         return fail("no ground boxes");
+
+    const std::uint64_t key = cacheKey(s, boxes);
+    int cachedPolygons = 0, cachedSize = 0;
+    if (unsigned char* cached = loadFromCache(key, cachedPolygons, cachedSize))
+        if (auto out = unpack(cached, cachedSize)) {
+            report.ok = true;
+            report.fromCache = true;
+            report.polygons = cachedPolygons;
+            report.triangles = static_cast<int>(out->triangulation.indices.size() / 3);
+            report.milliseconds = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - started)
+                                      .count();
+            return out;
+        }
 
     // Bounds snapped to whole cells, so box edges on whole cell coordinates (and the
     // ground at y = 0) fall exactly on voxel boundaries.
@@ -173,7 +318,8 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::v
         void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
     };
     std::unique_ptr<rcHeightfield, Freer> solid(rcAllocHeightfield());
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch))
         return fail("cannot allocate the heightfield");
 
     // Ground first, obstacles after: a span's area is the one of whatever reaches its
@@ -187,23 +333,28 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::v
             float verts[8 * 3];
             for (int i = 0; i < 8; ++i)
                 for (int k = 0; k < 3; ++k)
-                    verts[i * 3 + k] = b.corners[static_cast<std::size_t>(i)][k] - (k == 1 ? cfg.ch : 0.0f);
+                    verts[i * 3 + k] =
+                        b.corners[static_cast<std::size_t>(i)][k] - (k == 1 ? cfg.ch : 0.0f);
             int tris[12 * 3];
             unsigned char areas[12];
             Vec3 boxCenter(0.0f);
-            for (const Vec3& c : b.corners) boxCenter += c * 0.125f;
+            for (const Vec3& c : b.corners)
+                boxCenter += c * 0.125f;
             for (int f = 0; f < 6; ++f) {
                 const int* c = kFaces[f].corners;
                 const int t[6] = {c[0], c[1], c[3], c[0], c[3], c[2]};
                 std::copy(t, t + 6, tris + f * 6);
                 // Outward normal of the face; a flat box's two big faces both face up.
                 const Vec3 v0 = b.corners[static_cast<std::size_t>(c[0])];
-                Vec3 n = glm::cross(b.corners[static_cast<std::size_t>(c[1])] - v0, b.corners[static_cast<std::size_t>(c[2])] - v0);
+                Vec3 n = glm::cross(b.corners[static_cast<std::size_t>(c[1])] - v0,
+                                    b.corners[static_cast<std::size_t>(c[2])] - v0);
                 const float len = glm::length(n);
                 n = len > 1e-12f ? n / len : Vec3(0.0f);
-                const Vec3 out = (v0 + b.corners[static_cast<std::size_t>(c[3])]) * 0.5f - boxCenter;
+                const Vec3 out =
+                    (v0 + b.corners[static_cast<std::size_t>(c[3])]) * 0.5f - boxCenter;
                 if (glm::dot(n, out) < 0.0f || (glm::length(out) < 1e-6f && n.y < 0.0f)) n = -n;
-                const unsigned char area = b.ground && n.y >= walkableY ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                const unsigned char area =
+                    b.ground && n.y >= walkableY ? RC_WALKABLE_AREA : RC_NULL_AREA;
                 areas[f * 2] = areas[f * 2 + 1] = area;
             }
             if (!rcRasterizeTriangles(&ctx, verts, 8, tris, areas, 12, *solid, cfg.walkableClimb))
@@ -218,35 +369,41 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::v
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("cannot build the compact heightfield");
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("cannot erode the walkable area");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("cannot erode the walkable area");
     // Obstacle footprints once more, so nothing of a roof survives.
     for (const NavBoxInput& b : boxes) {
         if (b.ground) continue;
         const std::vector<Vec2> hull = hullXZ(b.corners);
         std::vector<float> poly;
-        for (Vec2 p : hull) poly.insert(poly.end(), {p.x, 0.0f, p.y});
+        for (Vec2 p : hull)
+            poly.insert(poly.end(), {p.x, 0.0f, p.y});
         float ymin = 1e30f, ymax = -1e30f;
         for (const Vec3& c : b.corners) {
             ymin = std::min(ymin, c.y);
             ymax = std::max(ymax, c.y);
         }
         if (hull.size() >= 3)
-            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(hull.size()), ymin - cfg.ch * 2,
-                                 ymax + cfg.ch, RC_NULL_AREA, *chf);
+            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(hull.size()),
+                                 ymin - cfg.ch * 2, ymax + cfg.ch, RC_NULL_AREA, *chf);
     }
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("cannot build the distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("cannot build regions");
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("cannot build regions");
 
     std::unique_ptr<rcContourSet, Freer> contours(rcAllocContourSet());
     if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
         return fail("cannot build contours");
     std::unique_ptr<rcPolyMesh, Freer> pmesh(rcAllocPolyMesh());
-    if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("cannot build polygons");
+    if (!rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
+        return fail("cannot build polygons");
     std::unique_ptr<rcPolyMeshDetail, Freer> dmesh(rcAllocPolyMeshDetail());
-    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *dmesh))
         return fail("cannot build the detail mesh");
     if (pmesh->npolys == 0) return fail("nothing is walkable");
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -271,24 +428,19 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s, const std::v
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("cannot pack the mesh (too many vertices?)");
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return fail("cannot pack the mesh (too many vertices?)");
 
-    auto out = std::make_unique<NavMeshData>();
-    out->mesh = dtAllocNavMesh();
-    if (dtStatusFailed(out->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("cannot initialise the mesh");
-    }
-    out->query = dtAllocNavMeshQuery();
-    if (dtStatusFailed(out->query->init(out->mesh, kQueryNodes))) return fail("cannot initialise the query");
-    out->islands = findIslands(*out->mesh);
-    out->triangulation = triangulate(*out->mesh);
+    storeInCache(key, pmesh->npolys, data, dataSize);
+    auto out = unpack(data, dataSize);
+    if (!out) return fail("cannot initialise the mesh");
 
     report.ok = true;
     report.polygons = pmesh->npolys;
     report.triangles = static_cast<int>(out->triangulation.indices.size() / 3);
     report.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     return out;
 }
 

@@ -12,9 +12,12 @@ namespace {
 const NavMeshTriangulation kNoTriangles;
 
 template <typename Objects>
-std::vector<detail::NavBoxInput> collectBoxes(const Objects& grounds, const std::vector<NavObstacleBox*>& obstacles) {
+std::vector<detail::NavBoxInput> collectBoxes(const Objects& grounds,
+                                              const std::vector<NavObstacleBox*>& obstacles) {
     std::vector<detail::NavBoxInput> boxes;
-    auto counts = [](const NavBox* b) { return b->enabled() && b->gameObject().activeInHierarchy(); };
+    auto counts = [](const NavBox* b) {
+        return b->enabled() && b->gameObject().activeInHierarchy();
+    };
     for (const NavBox* b : grounds)
         if (counts(b)) boxes.push_back({b->worldCorners(), true});
     for (const NavBox* b : obstacles)
@@ -27,8 +30,10 @@ std::unique_ptr<detail::NavMeshData> buildLogged(const NavMeshSettings& settings
                                                  std::string_view where, NavBuildReport& report) {
     auto mesh = detail::buildNavMesh(settings, boxes, report);
     if (report.ok)
-        logInfo("nav", "walkable mesh of {}: {} polygons, {} triangles from {} boxes in {:.1f} ms", where,
-                report.polygons, report.triangles, boxes.size(), report.milliseconds);
+        logInfo("nav",
+                "walkable mesh of {}: {} polygons, {} triangles from {} boxes in {:.1f} ms{}",
+                where, report.polygons, report.triangles, boxes.size(), report.milliseconds,
+                report.fromCache ? " (cached)" : "");
     else
         logWarning("nav", "no walkable mesh for {}: {}", where, report.error);
     return mesh;
@@ -39,7 +44,9 @@ std::unique_ptr<detail::NavMeshData> buildLogged(const NavMeshSettings& settings
 Navigation::Navigation() : m_world(std::make_unique<detail::NavWorld>()) {}
 Navigation::~Navigation() = default;
 
-Navigation& Navigation::install(Engine& engine) { return *engine.addSubsystem(std::make_unique<Navigation>()); }
+Navigation& Navigation::install(Engine& engine) {
+    return *engine.addSubsystem(std::make_unique<Navigation>());
+}
 
 Navigation* Navigation::get() {
     Engine* e = Engine::currentOrNull();
@@ -48,13 +55,16 @@ Navigation* Navigation::get() {
 
 NavBuildReport Navigation::buildFromWorld() {
     World& world = Engine::current().world();
-    const auto boxes = collectBoxes(world.findObjectsOfType<NavGroundBox>(), world.findObjectsOfType<NavObstacleBox>());
+    const auto boxes = collectBoxes(world.findObjectsOfType<NavGroundBox>(),
+                                    world.findObjectsOfType<NavObstacleBox>());
     NavBuildReport report;
     m_world->install(buildLogged(m_settings, boxes, "the live world", report));
     return report;
 }
 
-bool Navigation::hasMesh() const { return m_world->mesh() != nullptr; }
+bool Navigation::hasMesh() const {
+    return m_world->mesh() != nullptr;
+}
 
 const NavMeshTriangulation& Navigation::CalculateTriangulation() const {
     return m_world->mesh() ? m_world->mesh()->triangulation : kNoTriangles;
@@ -69,10 +79,13 @@ bool Navigation::samplePosition(Vec3 point, float maxDistance, Vec3& onMesh) con
     return true;
 }
 
-void Navigation::beforeUpdate(float deltaTime) { m_world->update(deltaTime); }
+void Navigation::beforeUpdate(float deltaTime) {
+    m_world->update(deltaTime);
+}
 
 void Navigation::prepareScene(SceneBuilder& scene) {
-    const auto boxes = collectBoxes(scene.componentsOfType<NavGroundBox>(), scene.componentsOfType<NavObstacleBox>());
+    const auto boxes = collectBoxes(scene.componentsOfType<NavGroundBox>(),
+                                    scene.componentsOfType<NavObstacleBox>());
     std::unique_ptr<detail::NavMeshData> mesh;
     if (!boxes.empty()) {
         NavBuildReport report;

@@ -34,13 +34,13 @@ struct NavMeshSettings {
     // its corners off the buildings when it turns along them.
     float agentRadius = 1.5f;
     float agentMaxClimb = 0.5f;
-    float agentMaxSlope = 45.0f;       // degrees
-    float regionMinSize = 8.0f;        // cells (squared): smaller islands are dropped
-    float regionMergeSize = 20.0f;     // cells (squared)
+    float agentMaxSlope = 45.0f;    // degrees
+    float regionMinSize = 8.0f;     // cells (squared): smaller islands are dropped
+    float regionMergeSize = 20.0f;  // cells (squared)
     float edgeMaxLength = 12.0f;
     float edgeMaxError = 1.3f;
-    float detailSampleDistance = 6.0f; // cells
-    float detailSampleMaxError = 1.0f; // cell heights
+    float detailSampleDistance = 6.0f;  // cells
+    float detailSampleMaxError = 1.0f;  // cell heights
 };
 
 // The walkable mesh as triangles: three indices per triangle into `vertices`.
@@ -56,6 +56,7 @@ struct NavBuildReport {
     int polygons = 0;
     int triangles = 0;
     double milliseconds = 0.0;
+    bool fromCache = false;  // loaded from the data folder's copy of an identical build
 };
 
 class Navigation : public Subsystem {

@@ -6,10 +6,10 @@
 #include "engine/render/GameWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
+#include "engine/render/ProfileOverlay.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -37,6 +38,10 @@ struct GameWindow::State {
     ImGuiContext* gui = nullptr;
     Inspector inspector;
     gui::ImGuiBackend guiBackend;
+    ProfileOverlay profileOverlay;
+    int msaa = 0;
+    bool software = false;
+    double pollMs = 0.0;  // this frame's event poll, added to the profile's input
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -133,13 +138,31 @@ namespace {
 // Our key names (see Input.h) from SDL's.
 std::string keyName(SDL_Keycode key) {
     switch (key) {
-        case SDLK_KP_ENTER: return "Return";
-        default: return SDL_GetKeyName(key);
+        case SDLK_KP_ENTER:
+            return "Return";
+        default:
+            return SDL_GetKeyName(key);
     }
 }
 
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Mesa's llvmpipe and softpipe, the old swrast and Windows' GDI renderer draw on the CPU.
+bool isSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string r(renderer);
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 bool writePng(const std::string& path, int width, int height) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -149,13 +172,16 @@ bool writePng(const std::string& path, int width, int height) {
     for (int y = 0; y < height; ++y)
         std::copy_n(&pixels[static_cast<std::size_t>(height - 1 - y) * row], row,
                     &flipped[static_cast<std::size_t>(y) * row]);
-    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
+    for (std::size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
+    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) !=
+           0;
 }
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& options, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& options,
+                                             std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
@@ -183,22 +209,45 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // --fullscreen opens the window at its own size first, so leaving fullscreen has
     // a size to go back to.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Anti-aliasing when the driver offers it; without it otherwise.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         options.width, options.height, flags);
-        if (!state->window) continue;
-        state->context = SDL_GL_CreateContext(state->window);
-        if (state->context) break;
+    // The window and its context, with `samples` of anti-aliasing or, when the driver
+    // cannot, without. Made hidden: the first try may be thrown away.
+    auto create = [&](int samples) {
+        for (int s : {samples, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, s > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, s);
+            state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                             SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                             flags | SDL_WINDOW_HIDDEN);
+            if (!state->window) continue;
+            state->context = SDL_GL_CreateContext(state->window);
+            if (state->context) {
+                state->msaa = s;
+                return true;
+            }
+            SDL_DestroyWindow(state->window);
+            state->window = nullptr;
+        }
+        return false;
+    };
+    // Unless told, try without anti-aliasing first: on a software renderer (the usual
+    // case without a graphics card) it would cost about half the frame. A graphics card
+    // gets its window again, with 4 samples.
+    const bool pick = options.msaa < 0;
+    bool made = create(pick ? 0 : options.msaa);
+    state->software =
+        made && isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (made && pick && !state->software) {
+        SDL_GL_DeleteContext(state->context);
         SDL_DestroyWindow(state->window);
+        state->context = nullptr;
         state->window = nullptr;
+        made = create(4);
     }
-    if (!state->window || !state->context) {
+    if (!made) {
         error = std::string("cannot open an OpenGL 3.3 window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    SDL_ShowWindow(state->window);
     SDL_GL_MakeCurrent(state->window, state->context);
     if (options.fullscreen) state->setFullscreen(true);
     // Adaptive vsync where it exists, plain vsync otherwise.
@@ -232,8 +281,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i) && !state->pad) state->pad = SDL_GameControllerOpen(i);
     SDL_StartTextInput();
-    logInfo("render", "window {}x{}, {}", options.width, options.height,
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    if (options.showProfile) state->profileOverlay.toggle();
+    logInfo("render", "window {}x{}, {} on {}, {}x anti-aliasing", options.width, options.height,
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), state->msaa);
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
 }
 
@@ -245,15 +296,24 @@ void GameWindow::State::handle(const SDL_Event& e) {
     const ImGuiIO& io = ImGui::GetIO();
     Input* input = engine->subsystem<Input>();
     switch (e.type) {
-        case SDL_QUIT: closed = true; break;
+        case SDL_QUIT:
+            closed = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed = true;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: setPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: setPaused(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    setPaused(false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -267,9 +327,11 @@ void GameWindow::State::handle(const SDL_Event& e) {
                     break;
                 }
                 if (key == SDLK_F1) inspector.toggle();
+                if (key == SDLK_F3) profileOverlay.toggle();
             }
             // A key typed into the inspector is not the game's.
-            if (input && !e.key.repeat && (!io.WantCaptureKeyboard || !down)) input->key(keyName(key), down);
+            if (input && !e.key.repeat && (!io.WantCaptureKeyboard || !down))
+                input->key(keyName(key), down);
             break;
         }
         case SDL_TEXTINPUT:
@@ -277,17 +339,20 @@ void GameWindow::State::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches come as finger events; SDL's mouse copies of them are skipped.
-            if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                !io.WantCaptureMouse)
-                input->pointerDown(toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (input && e.button.button == SDL_BUTTON_LEFT &&
+                e.button.which != SDL_TOUCH_MOUSEID && !io.WantCaptureMouse)
+                input->pointerDown(
+                    toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                input->pointerUp(toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                input->pointerUp(
+                    toReference(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (input && e.motion.which != SDL_TOUCH_MOUSEID)
-                input->pointerMove(toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                input->pointerMove(
+                    toReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -333,20 +398,24 @@ void GameWindow::State::handle(const SDL_Event& e) {
                 if (input) input->setGamepadStick(Vec2(0.0f));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 bool GameWindow::pollEvents() {
     State& s = *m_state;
+    const auto start = Clock::now();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) s.handle(e);
+    while (SDL_PollEvent(&e))
+        s.handle(e);
     if (s.pad)
         if (Input* input = s.engine->subsystem<Input>()) {
             const float x = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
             const float y = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
             input->setGamepadStick({x, -y});  // SDL's y grows downward
         }
+    s.pollMs = msSince(start);
     return !s.closed;
 }
 
@@ -354,11 +423,15 @@ void GameWindow::present() {
     State& s = *m_state;
     const Vec2 drawable = s.drawableSize();
     const Vec2 window = s.windowSize();
+    FrameProfile& profile = s.engine->profile();
 
     // The 3D scene and the UI overlay.
+    auto t = Clock::now();
     s.renderer->render(drawable);
+    profile.renderSubmit = msSince(t);
 
     // The immediate-mode GUI over everything.
+    t = Clock::now();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -366,6 +439,7 @@ void GameWindow::present() {
     gui::setBackend(&s.guiBackend);
     s.engine->runGui();
     s.inspector.draw(s.engine->world());
+    s.profileOverlay.draw();
     gui::setBackend(nullptr);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
@@ -373,22 +447,40 @@ void GameWindow::present() {
     std::int64_t triangles = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) {
         calls += data->CmdLists[i]->CmdBuffer.Size;
-        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) triangles += cmd.ElemCount / 3;
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            triangles += cmd.ElemCount / 3;
     }
     s.renderer->addGuiStats(calls, triangles);
+    profile.gui = msSince(t);
+    t = Clock::now();
     ImGui_ImplOpenGL3_RenderDrawData(data);
+    profile.renderSubmit += msSince(t);
 
+    // A software renderer draws here, when the frame is read back or swapped.
+    t = Clock::now();
     if (!s.screenshotPath.empty()) {
-        s.screenshotOk = writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
-        if (!s.screenshotOk) logError("render", "cannot write the screenshot '{}'", s.screenshotPath);
+        s.screenshotOk =
+            writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+        if (!s.screenshotOk)
+            logError("render", "cannot write the screenshot '{}'", s.screenshotPath);
         s.screenshotPath.clear();
     }
     SDL_GL_SwapWindow(s.window);
+    profile.present = msSince(t);
 
-    // An fps cap on top of vsync: sleep out the rest of the frame.
+    profile.input += s.pollMs;
+    profile.total += s.pollMs + profile.gui + profile.renderSubmit + profile.present;
+    profile.drawCalls = s.renderer->stats().drawCalls;
+    profile.triangles = s.renderer->stats().triangles;
+    s.pollMs = 0.0;
+    s.profileOverlay.record(profile);
+
+    // An fps cap on top of vsync: sleep out the rest of the frame (not part of the
+    // frame's profile).
     if (s.options.fpsCap > 0) {
         const auto frameTime = std::chrono::duration<double>(1.0 / s.options.fpsCap);
-        const auto due = s.lastPresent + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+        const auto due = s.lastPresent +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
         std::this_thread::sleep_until(due);
     }
     s.lastPresent = std::chrono::steady_clock::now();
@@ -405,15 +497,38 @@ void GameWindow::requestScreenshot(std::string path) {
     m_state->screenshotPath = std::move(path);
     m_state->screenshotOk = false;
 }
-bool GameWindow::screenshotWritten() const { return m_state->screenshotOk; }
-bool GameWindow::closed() const { return m_state->closed; }
+bool GameWindow::screenshotWritten() const {
+    return m_state->screenshotOk;
+}
+bool GameWindow::closed() const {
+    return m_state->closed;
+}
 void GameWindow::toggleFullscreen() {
     m_state->setFullscreen(!m_state->fullscreen);
 }
-bool GameWindow::inspectorVisible() const { return m_state->inspector.visible(); }
-void GameWindow::toggleInspector() { m_state->inspector.toggle(); }
-Vec2 GameWindow::drawableSize() const { return m_state->drawableSize(); }
-Renderer& GameWindow::renderer() { return *m_state->renderer; }
-std::string GameWindow::glVersion() const { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
+bool GameWindow::inspectorVisible() const {
+    return m_state->inspector.visible();
+}
+void GameWindow::toggleInspector() {
+    m_state->inspector.toggle();
+}
+void GameWindow::toggleProfileOverlay() {
+    m_state->profileOverlay.toggle();
+}
+int GameWindow::msaaSamples() const {
+    return m_state->msaa;
+}
+bool GameWindow::softwareRenderer() const {
+    return m_state->software;
+}
+Vec2 GameWindow::drawableSize() const {
+    return m_state->drawableSize();
+}
+Renderer& GameWindow::renderer() {
+    return *m_state->renderer;
+}
+std::string GameWindow::glVersion() const {
+    return reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
 
 }  // namespace engine

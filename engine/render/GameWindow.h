@@ -1,13 +1,16 @@
 #pragma once
-// The game's window: an SDL window with an OpenGL 3.3 core context (4x MSAA when the
-// driver gives it), the real input devices fed into engine::Input, the renderer's GL
-// backend, and the immediate-mode GUI with the developer inspector (F1).
+// The game's window: an SDL window with an OpenGL 3.3 core context (multisampled when
+// asked and the driver gives it), the real input devices fed into engine::Input, the
+// renderer's GL backend, and the immediate-mode GUI with the developer inspector (F1)
+// and the frame profile overlay (F3).
 //
 // One frame, as step() runs it: poll window events into Input -> engine.runFrame(dt)
-// -> 3D scene -> UI overlay -> GUI (engine.runGui() and the inspector) -> swap.
+// -> 3D scene -> UI overlay -> GUI (engine.runGui() and the inspector) -> swap. The
+// engine's frame profile is completed with the window's parts: the event poll counts as
+// input, then the GUI pass, the render submit and the present.
 //
-// Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector. Losing focus or being
-// minimised reaches components as OnApplicationPause(true), coming back as (false).
+// Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector, F3 the frame profile. Losing focus or
+// being minimised reaches components as OnApplicationPause(true), coming back as (false).
 
 #include <memory>
 #include <string>
@@ -22,16 +25,21 @@ class GameWindow {
 public:
     struct Options {
         std::string title = "Crush Derby";
-        int width = 540;   // window points; portrait by default
+        int width = 540;  // window points; portrait by default
         int height = 960;
         bool fullscreen = false;
         bool vsync = true;
-        int fpsCap = 0;    // frames a second at most; 0: vsync only
+        int fpsCap = 0;  // frames a second at most; 0: vsync only
+        // Anti-aliasing samples (0, 2 or 4); -1 picks: 4 on a graphics card, none on a
+        // software renderer, where every sample is paid for by the CPU.
+        int msaa = -1;
+        bool showProfile = false;  // the F3 overlay from the first frame
     };
 
     // Opens the window on `engine` (adding a renderer if it has none). Nothing, with
     // the reason in `error`, when there is no display or no usable GL context.
-    static std::unique_ptr<GameWindow> open(Engine& engine, const Options& options, std::string& error);
+    static std::unique_ptr<GameWindow> open(Engine& engine, const Options& options,
+                                            std::string& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -51,6 +59,11 @@ public:
     void toggleFullscreen();
     bool inspectorVisible() const;
     void toggleInspector();
+    void toggleProfileOverlay();
+    // Multisample anti-aliasing samples the window got, and whether its GL is a
+    // software renderer (from the GL renderer string).
+    int msaaSamples() const;
+    bool softwareRenderer() const;
     // Drawable size in pixels (larger than the window on high-DPI screens).
     Vec2 drawableSize() const;
     Renderer& renderer();

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/Storage.h"
 #include "tests/engine/nav/NavFixture.h"
 
 namespace engine::test {
@@ -11,7 +14,9 @@ namespace {
 
 class MeshTest : public NavFixture {};
 
-float triangleArea(Vec3 a, Vec3 b, Vec3 c) { return 0.5f * glm::length(glm::cross(b - a, c - a)); }
+float triangleArea(Vec3 a, Vec3 b, Vec3 c) {
+    return 0.5f * glm::length(glm::cross(b - a, c - a));
+}
 
 TEST_F(MeshTest, TriangulationCoversTheGroundMinusObstacles) {
     ground({0, 0, 0}, 40, 40);
@@ -23,7 +28,8 @@ TEST_F(MeshTest, TriangulationCoversTheGroundMinusObstacles) {
     const NavMeshTriangulation& t = nav.CalculateTriangulation();
     ASSERT_FALSE(t.indices.empty());
     ASSERT_EQ(t.indices.size() % 3, 0u);
-    for (int i : t.indices) ASSERT_TRUE(i >= 0 && i < static_cast<int>(t.vertices.size()));
+    for (int i : t.indices)
+        ASSERT_TRUE(i >= 0 && i < static_cast<int>(t.vertices.size()));
     float area = 0.0f;
     for (std::size_t i = 0; i < t.indices.size(); i += 3) {
         const Vec3 a = t.vertices[static_cast<std::size_t>(t.indices[i])];
@@ -47,6 +53,45 @@ TEST_F(MeshTest, TriangulationCoversTheGroundMinusObstacles) {
     EXPECT_GT(area, most - 4 * 40 * 2.0f - (4 * 10 + 4 * 6) * 2.0f - 2 * 3.1416f * 2.0f * 2.0f);
     // Shared vertices are welded.
     EXPECT_LT(t.vertices.size(), t.indices.size());
+}
+
+// A built mesh is kept in the data folder; the same layout and settings load it back
+// as the very same mesh, and a change to either, or a damaged file, builds again.
+TEST_F(MeshTest, TheDataFolderCachesTheMeshPerLayoutAndSettings) {
+    const auto dir = std::filesystem::temp_directory_path() / "crush-nav-cache-test";
+    std::filesystem::remove_all(dir);
+    Storage::setDataDir(dir);
+    ground({0, 0, 0}, 40, 40);
+    GameObject* block = building({5, 0, 5}, {10, 6, 10});
+
+    const NavBuildReport first = nav.buildFromWorld();
+    ASSERT_TRUE(first.ok);
+    EXPECT_FALSE(first.fromCache);
+    const NavMeshTriangulation built = nav.CalculateTriangulation();
+
+    const NavBuildReport again = nav.buildFromWorld();
+    ASSERT_TRUE(again.ok);
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(again.polygons, first.polygons);
+    EXPECT_EQ(nav.CalculateTriangulation().vertices, built.vertices);
+    EXPECT_EQ(nav.CalculateTriangulation().indices, built.indices);
+
+    NavMeshSettings wider = nav.settings();
+    wider.agentRadius = 2.0f;
+    nav.setSettings(wider);
+    EXPECT_FALSE(nav.buildFromWorld().fromCache);
+    EXPECT_TRUE(nav.buildFromWorld().fromCache);
+
+    block->transform().setPosition({6, 3, 5});  // the layout moved by a metre
+    EXPECT_FALSE(nav.buildFromWorld().fromCache);
+
+    // Every cached file cut short: each is ignored and the mesh is built.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        std::filesystem::resize_file(entry.path(), 40);
+    const NavBuildReport rebuilt = nav.buildFromWorld();
+    EXPECT_TRUE(rebuilt.ok);
+    EXPECT_FALSE(rebuilt.fromCache);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MeshTest, NoGroundNoMesh) {
@@ -91,7 +136,8 @@ TEST_F(MeshTest, ScenesBringTheirMeshWhenTheyLoad) {
     EXPECT_TRUE(nav.hasMesh());
     EXPECT_TRUE(engine.world().find("car")->getComponent<FindsPathOnWake>()->ok);
     bool logged = false;
-    for (const std::string& line : Log::takeCaptured()) logged |= line.find("[nav]") != std::string::npos && line.find(" ms") != std::string::npos;
+    for (const std::string& line : Log::takeCaptured())
+        logged |= line.find("[nav]") != std::string::npos && line.find(" ms") != std::string::npos;
     EXPECT_TRUE(logged);
 
     ASSERT_TRUE(engine.loadSceneNow("nav-test-empty"));
@@ -99,14 +145,16 @@ TEST_F(MeshTest, ScenesBringTheirMeshWhenTheyLoad) {
 
     auto op = engine.loadSceneAsync("nav-test-arena");
     ASSERT_TRUE(op);
-    for (int i = 0; i < Engine::kDeterministicLoadFrames + 5 && !op->isDone(); ++i) frames(1);
+    for (int i = 0; i < Engine::kDeterministicLoadFrames + 5 && !op->isDone(); ++i)
+        frames(1);
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(nav.hasMesh());
     GameObject* car = engine.world().find("car");
     ASSERT_TRUE(car);
     EXPECT_TRUE(car->getComponent<FindsPathOnWake>()->ok);
     frames(60 * 5);
-    EXPECT_LT(std::hypot(car->transform().position().x - 10, car->transform().position().z - 10), 0.2f);
+    EXPECT_LT(std::hypot(car->transform().position().x - 10, car->transform().position().z - 10),
+              0.2f);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The window benchmark: the real match of "SA_Demo" in the game window, the autopilot
+// at the wheel, for a fixed number of frames drawn as fast as they go (no vsync, no
+// cap). Prints frames a second, the median and 99th percentile frame time, the draw
+// calls and triangles of a frame and the process's peak memory. Run it through
+// scripts/bench-window, which also pins it to two processors.
+//
+//   bench_window [--frames N] [--msaa 0|2|4] [--profile-out FILE.csv]
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/setup/Subsystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameProfileCsv.h"
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+#include "engine/render/GameWindow.h"
+#include "game/GameContent.h"
+#include "game/diagnostics/Autopilot.h"
+
+namespace {
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    const auto k =
+        std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 1200;
+    int msaa = -1;
+    std::string profileOut;
+    CLI::App cli{
+        "The match in the window with the autopilot: fps, frame times, draw calls, peak memory."};
+    cli.add_option("--frames", frames, "frames to draw")->check(CLI::PositiveNumber);
+    cli.add_option("--msaa", msaa, "anti-aliasing samples (default: the game's own choice)")
+        ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--profile-out", profileOut,
+                   "also write the frame profile, one CSV row a frame");
+    CLI11_PARSE(cli, argc, argv);
+
+    const auto start = std::chrono::steady_clock::now();
+    engine::Storage::setDataDir(std::filesystem::temp_directory_path() / "crush-bench-window");
+    engine::Log::setStderrLevel(engine::LogType::Error);
+    registerGameContent();
+    engine::Engine engine;
+    engine::installWindowed(engine);
+
+    engine::GameWindow::Options windowOptions;
+    windowOptions.vsync = false;
+    windowOptions.msaa = msaa;
+    std::string error;
+    auto window = engine::GameWindow::open(engine, windowOptions, error);
+    if (!window) {
+        fmt::print(stderr, "bench_window: {}\n", error);
+        return 2;
+    }
+    std::unique_ptr<engine::FrameProfileCsv> csv;
+    if (!profileOut.empty()) csv = std::make_unique<engine::FrameProfileCsv>(profileOut);
+    engine.loadSceneNow("SA_Demo");
+    engine::createObject("Autopilot")->addComponent<Autopilot>();
+
+    std::vector<double> totals;
+    totals.reserve(static_cast<std::size_t>(frames));
+    double drawCalls = 0.0, triangles = 0.0, firstFrameS = 0.0;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto loopStart = last;
+    float dt = 1.0f / 60.0f;
+    for (int i = 0; i < frames; ++i) {
+        if (!window->step(dt)) break;
+        const engine::FrameProfile& p = engine.profile();
+        if (i == 0) firstFrameS = std::chrono::duration<double>(Clock::now() - start).count();
+        if (csv) csv->write(engine.time().frameCount, p);
+        totals.push_back(p.total);
+        drawCalls += p.drawCalls;
+        triangles += static_cast<double>(p.triangles);
+        const auto now = Clock::now();
+        dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, 0.25f);
+        last = now;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double n = std::max<double>(1.0, static_cast<double>(totals.size()));
+    fmt::print("window {}x{}, {}x anti-aliasing{}, {} frames\n", windowOptions.width,
+               windowOptions.height, window->msaaSamples(),
+               window->softwareRenderer() ? " (software renderer)" : "", totals.size());
+    fmt::print("fps {:.1f}  p50 {:.2f} ms  p99 {:.2f} ms  draw calls {:.0f}  triangles {:.0f}\n",
+               static_cast<double>(totals.size()) / wall, quantile(totals, 0.50),
+               quantile(totals, 0.99), drawCalls / n, triangles / n);
+    fmt::print("first frame {:.3f} s after start  peak memory {:.1f} MiB\n", firstFrameS,
+               static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,1 @@
+crush_bench(bench_crowd SOURCES CrowdBench.cpp LIBS crush_app crush_game)
