@@ -102,11 +102,10 @@ bool Playerinfo::loadSaveLine(std::string_view data) {
         std::optional<int> value = parseDecimal(text);
         if (!value) {
             damaged = true;
-            engine::logError(
-                kTag,
-                "save line field {{{}}} ({}) holds \"{}\", not a decimal integer; that "
-                "field and the ones after it take the new-player values",
-                place, kFieldNames[place], text);
+            engine::logError(kTag,
+                             "save line field {{{}}} ({}) holds {}, not a decimal integer; that "
+                             "field and the ones after it take the new-player values",
+                             place, kFieldNames[place], engine::quoteInput(text));
             value = parseDecimal(defaults[static_cast<std::size_t>(place) + 1]);
         }
         out = *value;
@@ -138,11 +137,10 @@ bool Playerinfo::loadSaveLine(std::string_view data) {
         parseSkins(damaged ? defaults[kSkinPlace + 1] : skinField);
     if (!skins) {
         damaged = true;
-        engine::logError(
-            kTag,
-            "save line field {{{}}} ({}) holds \"{}\", which has a piece that is not a "
-            "decimal integer: it takes the new-player value (skin 0)",
-            kSkinPlace, kFieldNames[kSkinPlace], skinField);
+        engine::logError(kTag,
+                         "save line field {{{}}} ({}) holds {}, which has a piece that is not a "
+                         "decimal integer: it takes the new-player value (skin 0)",
+                         kSkinPlace, kFieldNames[kSkinPlace], engine::quoteInput(skinField));
         skins = parseSkins(defaults[kSkinPlace + 1]);
     }
     skinlist.insert(skinlist.end(), skins->begin(), skins->end());
