@@ -58,7 +58,7 @@ Target withSuffix(Target base, std::string_view suffix) {
         index = static_cast<std::size_t>(suffix[1] == 'w' ? 3 : suffix[1] - 'x');
     } else if (suffix.size() > 2 && suffix.front() == '[' && suffix.back() == ']') {
         index = static_cast<std::size_t>(script::wholeInRange(suffix.substr(1, suffix.size() - 2),
-                                                              "an index", 0, script::kMaxFrames));
+                                                              "an index", 0, script::kMaxIndex));
     } else {
         fail(fmt::format("unknown suffix {}", engine::quoteInput(suffix)));
     }
@@ -328,7 +328,7 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& ou
 int ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        m_err << path << ": cannot open the script\n";
+        m_err << script::printable(path) << ": cannot open the script\n";
         return 1;
     }
     std::stringstream text;

@@ -239,7 +239,11 @@ std::string printable(std::string_view text) {
 }
 
 std::string dumpJson(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // JSON escapes every control byte but DEL; outside a string DEL cannot occur.
+    for (std::size_t at = text.find('\x7F'); at != std::string::npos; at = text.find('\x7F', at))
+        text.replace(at, 1, "\\u007f");
+    return text;
 }
 
 }  // namespace script

@@ -39,6 +39,8 @@ std::string nextTargetWord(std::string_view& rest);
 // seconds of 1/60 s frames that fit in it (about 414 days).
 constexpr std::int64_t kMaxFrames = 2147483647;
 constexpr double kMaxSeconds = static_cast<double>(kMaxFrames / 60);
+// The largest [i] a target may index.
+constexpr std::int64_t kMaxIndex = 2147483647;
 
 // A finite decimal number, or false.
 bool parseNumber(std::string_view text, double& out);
@@ -76,7 +78,7 @@ std::string fitHint(std::string_view type, const Json& value);
 // but tab, written as \xNN: safe to print, and the same length to the eye.
 std::string printable(std::string_view text);
 // JSON text of a value; bytes that are not UTF-8 inside its strings become U+FFFD
-// instead of throwing.
+// instead of throwing, and every control byte (DEL included) is escaped.
 std::string dumpJson(const Json& value);
 
 }  // namespace script

@@ -250,6 +250,14 @@ TEST_F(ScriptRunnerTest, TextThatIsNotUtf8IsPrintedSafely) {
               "\"|12\xEF\xBF\xBD\\u0000\xEF\xBF\xBD|\", "
               "wanted == \"|12|\"\n");
 
+    // DEL is the one control byte JSON would leave raw.
+    EXPECT_EQ(run("set file:notes.txt \"one\x7F\"\nget file:notes.txt"), 0) << err.str();
+    EXPECT_EQ(out.str(), "file:notes.txt = \"one\\u007f\"\n");
+
+    // DEL is the one control byte JSON would leave raw.
+    EXPECT_EQ(run("set file:notes.txt \"one\x7F\"\nget file:notes.txt"), 0) << err.str();
+    EXPECT_EQ(out.str(), "file:notes.txt = \"one\\u007f\"\n");
+
     // Plain text from the script itself (an unknown command, a path) is escaped byte by byte.
     EXPECT_EQ(run("jump\xFF\x01"), 1);
     EXPECT_EQ(err.str(), "fixture.txt:1: unknown command \"jump\\xFF\\x01\"\n");
