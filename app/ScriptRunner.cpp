@@ -1,10 +1,12 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <exception>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "app/ScriptSyntax.h"
 #include "engine/core/Log.h"
 #include "engine/core/Records.h"
 #include "engine/core/Storage.h"
@@ -15,73 +17,11 @@ using engine::Json;
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-// Drops a '#' comment that is not inside a double-quoted string.
-std::string_view stripComment(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && quoted) {
-            ++i;
-        } else if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == '#' && !quoted) {
-            return line.substr(0, i);
-        }
-    }
-    return line;
-}
-
-// Splits off the first word.
-std::string_view nextWord(std::string_view& rest) {
-    rest = trim(rest);
-    std::size_t i = 0;
-    while (i < rest.size() && !std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
-    std::string_view word = rest.substr(0, i);
-    rest = trim(rest.substr(i));
-    return word;
-}
-
-// Splits off a PATH or TARGET word. A path with spaces is written in double quotes,
-// alone or before its member: "Main Cameraobj/Main Camera":Transform.position.
-std::string nextTargetWord(std::string_view& rest) {
-    rest = trim(rest);
-    if (rest.empty() || rest.front() != '"') return std::string(nextWord(rest));
-    const auto close = rest.find('"', 1);
-    if (close == std::string_view::npos) return std::string(nextWord(rest));
-    std::string word(rest.substr(1, close - 1));
-    rest.remove_prefix(close + 1);
-    std::size_t i = 0;
-    while (i < rest.size() && !std::isspace(static_cast<unsigned char>(rest[i]))) ++i;
-    word += rest.substr(0, i);
-    rest = trim(rest.substr(i));
-    return word;
-}
-
-struct ScriptError {
-    std::string message;
-};
-
-[[noreturn]] void fail(std::string message) { throw ScriptError{std::move(message)}; }
-
-bool parseNumber(std::string_view text, double& out) {
-    const std::string s(text);
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-long parseCount(std::string_view text, const char* what) {
-    double v = 0;
-    if (!parseNumber(text, v) || v < 0 || v != std::floor(v)) fail(fmt::format("{} must be a whole number, got \"{}\"", what, text));
-    return static_cast<long>(v);
-}
+using script::fail;
+using script::nextTargetWord;
+using script::nextWord;
+using script::ScriptError;
+using script::trim;
 
 // ---- targets ------------------------------------------------------------------------
 
@@ -89,6 +29,7 @@ long parseCount(std::string_view text, const char* what) {
 struct Target {
     std::function<Json()> get;
     std::function<bool(const Json&)> set;  // false: the value does not fit
+    std::string type;                      // reflection type of a field ("int"), else ""
 };
 
 engine::GameObject* resolvePath(std::string_view path) {
@@ -106,7 +47,7 @@ engine::GameObject* resolvePath(std::string_view path) {
 
 engine::GameObject& requirePath(std::string_view path) {
     engine::GameObject* o = resolvePath(path);
-    if (!o) fail(fmt::format("no object at path \"{}\"", path));
+    if (!o) fail(fmt::format("no object at path {}", engine::quoteInput(path)));
     return *o;
 }
 
@@ -117,11 +58,13 @@ Target withSuffix(Target base, std::string_view suffix) {
     if (suffix == ".x" || suffix == ".y" || suffix == ".z" || suffix == ".w") {
         index = static_cast<std::size_t>(suffix[1] == 'w' ? 3 : suffix[1] - 'x');
     } else if (suffix.size() > 2 && suffix.front() == '[' && suffix.back() == ']') {
-        index = static_cast<std::size_t>(parseCount(suffix.substr(1, suffix.size() - 2), "an index"));
+        index = static_cast<std::size_t>(script::wholeInRange(suffix.substr(1, suffix.size() - 2),
+                                                              "an index", 0, script::kMaxIndex));
     } else {
-        fail(fmt::format("unknown suffix \"{}\"", suffix));
+        fail(fmt::format("unknown suffix {}", engine::quoteInput(suffix)));
     }
     Target t;
+    t.type = base.type.starts_with("vec") ? "float" : "";
     t.get = [base, index]() -> Json {
         Json whole = base.get();
         if (!whole.is_array() || index >= whole.size()) return nullptr;
@@ -138,13 +81,28 @@ Target withSuffix(Target base, std::string_view suffix) {
     return t;
 }
 
-Target fieldTarget(std::shared_ptr<engine::Fields> fields, std::string_view fieldName,
-                   const std::string& where) {
+// Fails the line when the owner of a target's fields is gone. The reflected fields of a
+// component point into it, so every read and write asks first; records live for the
+// whole process and need no check.
+using AliveCheck = std::function<void()>;
+
+Target fieldTarget(
+    std::shared_ptr<engine::Fields> fields, std::string_view fieldName, const std::string& where,
+    AliveCheck alive = [] {}) {
     const engine::Field* f = fields->find(fieldName);
-    if (!f) fail(fmt::format("{} has no field \"{}\"", where, fieldName));
+    if (!f) fail(fmt::format("{} has no field {}", where, engine::quoteInput(fieldName)));
     Target t;
-    t.get = [fields, f] { return f->get(); };
-    if (f->set) t.set = [fields, f](const Json& v) { return f->set(v); };
+    t.get = [fields, f, alive] {
+        alive();
+        return f->get();
+    };
+    if (f->set) {
+        t.set = [fields, f, alive](const Json& v) {
+            alive();
+            return f->set(v);
+        };
+    }
+    t.type = f->type;
     return t;
 }
 
@@ -158,6 +116,7 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
     using engine::Vec3;
     auto vec3 = [&](auto getter, auto setter) {
         Target t;
+        t.type = FieldCodec<Vec3>::kType;
         t.get = [=] { return FieldCodec<Vec3>::get(getter(live().transform())); };
         t.set = [=](const Json& j) {
             Vec3 v;
@@ -173,16 +132,19 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
                     if (!j.is_boolean()) return false;
                     live().setActive(j.get<bool>());
                     return true;
-                }};
+                },
+                "bool"};
     }
-    if (member == "Object.activeInHierarchy") return {[=] { return Json(live().activeInHierarchy()); }, {}};
+    if (member == "Object.activeInHierarchy")
+        return {[=] { return Json(live().activeInHierarchy()); }, {}, "bool"};
     if (member == "Object.name") {
         return {[=] { return Json(live().name()); },
                 [=](const Json& j) {
                     if (!j.is_string()) return false;
                     live().setName(j.get<std::string>());
                     return true;
-                }};
+                },
+                "string"};
     }
     if (member == "Object.tag") {
         return {[=] { return Json(live().tag()); },
@@ -190,7 +152,8 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
                     if (!j.is_string()) return false;
                     live().setTag(j.get<std::string>());
                     return true;
-                }};
+                },
+                "string"};
     }
     using engine::Transform;
     if (member == "Transform.position")
@@ -208,23 +171,33 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
 
     // Component.field
     const auto dot = member.find('.');
-    if (dot == std::string_view::npos) fail(fmt::format("\"{}\" is not Component.field", member));
+    if (dot == std::string_view::npos)
+        fail(fmt::format("{} is not Component.field", engine::quoteInput(member)));
     const std::string typeName(member.substr(0, dot));
     const std::string_view fieldName = member.substr(dot + 1);
     engine::Component* c = object.getComponent(typeName);
     if (!c) fail(fmt::format("{} has no component {}", object.path(), typeName));
     engine::Handle<engine::Component> ch(c);
+    const AliveCheck alive = [h, ch, typeName] {
+        if (!h) fail("the object was destroyed");
+        if (!ch) fail(fmt::format("the component {} was destroyed", typeName));
+    };
     if (fieldName == "enabled") {
-        return {[ch] { return ch ? Json(ch->enabled()) : Json(nullptr); },
-                [ch](const Json& j) {
-                    if (!ch || !j.is_boolean()) return false;
+        return {[ch, alive] {
+                    alive();
+                    return Json(ch->enabled());
+                },
+                [ch, alive](const Json& j) {
+                    alive();
+                    if (!j.is_boolean()) return false;
                     ch->setEnabled(j.get<bool>());
                     return true;
-                }};
+                },
+                "bool"};
     }
     auto fields = std::make_shared<engine::Fields>();
     c->reflect(*fields);
-    return fieldTarget(fields, fieldName, fmt::format("{}:{}", object.path(), typeName));
+    return fieldTarget(fields, fieldName, fmt::format("{}:{}", object.path(), typeName), alive);
 }
 
 // Splits "name.field[2]" style members into the member and its ".x"/"[i]" suffix.
@@ -245,7 +218,8 @@ std::pair<std::string_view, std::string_view> splitSuffix(std::string_view membe
 Target resolveTarget(std::string_view text) {
     if (text.rfind("file:", 0) == 0) {
         const std::string name(text.substr(5));
-        if (engine::Storage::pathOf(name).empty()) fail(fmt::format("\"{}\" is not a plain file name", name));
+        if (engine::Storage::pathOf(name).empty())
+            fail(fmt::format("{} is not a plain file name", engine::quoteInput(name)));
         return {[name]() -> Json {
                     auto content = engine::Storage::readFile(name);
                     return content ? Json(*content) : Json(nullptr);
@@ -253,19 +227,23 @@ Target resolveTarget(std::string_view text) {
                 [name](const Json& j) {
                     if (!j.is_string()) return false;
                     return engine::Storage::writeFile(name, j.get<std::string>());
-                }};
+                },
+                "string"};
     }
     if (!text.empty() && text.front() == '@') {
         const auto [member, suffix] = splitSuffix(text.substr(1), 1);
         const auto dot = member.find('.');
-        if (dot == std::string_view::npos) fail(fmt::format("\"{}\" is not @Record.field", text));
+        if (dot == std::string_view::npos)
+            fail(fmt::format("{} is not @Record.field", engine::quoteInput(text)));
         const std::string record(member.substr(0, dot));
         auto fields = std::make_shared<engine::Fields>();
-        if (!engine::reflectRecord(record, *fields)) fail(fmt::format("no record named {}", record));
+        if (!engine::reflectRecord(record, *fields))
+            fail(fmt::format("no record named {}", engine::quoteInput(record)));
         return withSuffix(fieldTarget(fields, member.substr(dot + 1), "@" + record), suffix);
     }
     const auto colon = text.rfind(':');
-    if (colon == std::string_view::npos) fail(fmt::format("\"{}\" is not PATH:Component.field", text));
+    if (colon == std::string_view::npos)
+        fail(fmt::format("{} is not PATH:Component.field", engine::quoteInput(text)));
     engine::GameObject& object = requirePath(text.substr(0, colon));
     const auto [member, suffix] = splitSuffix(text.substr(colon + 1), 1);
     return withSuffix(objectTarget(object, member), suffix);
@@ -275,7 +253,7 @@ Target resolveTarget(std::string_view text) {
 Json resolveValue(std::string_view text) {
     text = trim(text);
     if (text.empty()) fail("a value is missing");
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json j = script::parseLiteral(text);
     if (!j.is_discarded()) return j;
     std::string_view rest = text;
     return resolveTarget(nextTargetWord(rest)).get();
@@ -351,7 +329,7 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& ou
 int ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        m_err << path << ": cannot open the script\n";
+        m_err << script::printable(path) << ": cannot open the script\n";
         return 1;
     }
     std::stringstream text;
@@ -368,11 +346,21 @@ int ScriptRunner::runText(std::string_view text, const std::string& fileName) {
         const auto end = text.find('\n', start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         ++m_line;
+        // Whatever goes wrong on a line (a bad line, or an error deep in the game or a
+        // library) ends the script as that line's failure: nothing escapes the runner.
+        std::string failure;
         try {
             runLine(line);
         } catch (const ScriptError& e) {
+            failure = e.message;
+        } catch (const std::exception& e) {
+            failure = fmt::format("unexpected error: {}", e.what());
+        } catch (...) {
+            failure = "unexpected error";
+        }
+        if (!failure.empty()) {
             m_out.flush();
-            m_err << m_file << ":" << m_line << ": " << e.message << "\n";
+            m_err << script::printable(fmt::format("{}:{}: {}", m_file, m_line, failure)) << "\n";
             return 1;
         }
         if (m_windowClosed) return 0;
@@ -382,8 +370,8 @@ int ScriptRunner::runText(std::string_view text, const std::string& fileName) {
     return 0;
 }
 
-bool ScriptRunner::stepFrames(long count) {
-    for (long i = 0; i < count; ++i) {
+bool ScriptRunner::stepFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
         ++m_frames;
         if (!m_step()) {
             m_windowClosed = true;
@@ -394,7 +382,7 @@ bool ScriptRunner::stepFrames(long count) {
 }
 
 void ScriptRunner::runLine(std::string_view raw) {
-    std::string_view rest = trim(stripComment(raw));
+    std::string_view rest = trim(script::stripComment(raw));
     if (rest.empty()) return;
     const std::string_view command = nextWord(rest);
     engine::Input* input = engine::Input::get();
@@ -403,24 +391,27 @@ void ScriptRunner::runLine(std::string_view raw) {
         return *input;
     };
     auto parsePoint = [&](std::string_view& r) {
-        double x = 0, y = 0;
+        // Off-screen points are allowed (a drag may leave the screen), within reason.
+        constexpr double kFar = 100000;
         const std::string_view xs = nextWord(r), ys = nextWord(r);
-        if (!parseNumber(xs, x) || !parseNumber(ys, y)) fail("a point needs two numbers: X Y");
+        if (xs.empty() || ys.empty()) fail("a point needs two numbers: X Y");
+        const double x = script::realInRange(xs, "X", -kFar, kFar);
+        const double y = script::realInRange(ys, "Y", -kFar, kFar);
         return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
     };
 
     if (command == "scene") {
         if (rest.empty()) fail("scene needs a name");
-        if (!engine::SceneRegistry::findScene(rest)) fail(fmt::format("no scene named \"{}\"", rest));
+        if (!engine::SceneRegistry::findScene(rest))
+            fail(fmt::format("no scene named {}", engine::quoteInput(rest)));
         m_engine.loadSceneNow(rest);
     } else if (command == "frames") {
-        stepFrames(parseCount(nextWord(rest), "frames"));
+        stepFrames(script::wholeInRange(nextWord(rest), "frames", 0, script::kMaxFrames));
     } else if (command == "seconds") {
-        double s = 0;
-        if (!parseNumber(nextWord(rest), s) || s < 0) fail("seconds needs a number");
-        stepFrames(std::lround(s / kFrameSeconds));
+        stepFrames(script::framesOfSeconds(
+            script::realInRange(nextWord(rest), "seconds", 0, script::kMaxSeconds)));
     } else if (command == "seed") {
-        m_engine.setSeed(static_cast<std::uint64_t>(parseCount(nextWord(rest), "seed")));
+        m_engine.setSeed(script::seedNumber(nextWord(rest)));
     } else if (command == "clock") {
         const auto date = engine::Clock::parse(nextWord(rest));
         if (!date) fail("clock needs a date YYYY-MM-DD");
@@ -428,23 +419,24 @@ void ScriptRunner::runLine(std::string_view raw) {
     } else if (command == "until") {
         const std::string targetText = nextTargetWord(rest);
         const std::string_view op = nextWord(rest);
-        if (!isOperator(op)) fail(fmt::format("unknown operator \"{}\"", op));
+        if (!isOperator(op)) fail(fmt::format("unknown operator {}", engine::quoteInput(op)));
         double maxSeconds = 30.0;
         const auto maxAt = rest.rfind(" max ");
         std::string_view valueText = rest;
         if (maxAt != std::string_view::npos) {
-            if (!parseNumber(trim(rest.substr(maxAt + 5)), maxSeconds)) fail("max needs a number of seconds");
+            maxSeconds =
+                script::realInRange(trim(rest.substr(maxAt + 5)), "max", 0, script::kMaxSeconds);
             valueText = rest.substr(0, maxAt);
         }
         const Target target = resolveTarget(targetText);
-        const long limit = std::lround(maxSeconds / kFrameSeconds);
-        for (long i = 0;; ++i) {
+        const std::int64_t limit = script::framesOfSeconds(maxSeconds);
+        for (std::int64_t i = 0;; ++i) {
             const Json seen = target.get();
             const Json wanted = resolveValue(valueText);
             if (compare(seen, op, wanted)) break;
             if (i >= limit)
-                fail(fmt::format("until failed after {} s: {} is {}, wanted {} {}", maxSeconds, targetText,
-                                 seen.dump(), op, wanted.dump()));
+                fail(fmt::format("until failed after {} s: {} is {}, wanted {} {}", maxSeconds,
+                                 targetText, script::dumpJson(seen), op, script::dumpJson(wanted)));
             if (!stepFrames(1)) return;
         }
     } else if (command == "click") {
@@ -478,7 +470,7 @@ void ScriptRunner::runLine(std::string_view raw) {
         engine::GameObject& o = requirePath(path);
         if (!m_ui.typeInto) fail("this run has no UI to type into");
         std::string text(rest);
-        const Json j = Json::parse(rest.begin(), rest.end(), nullptr, false);
+        const Json j = script::parseLiteral(rest);
         if (j.is_string()) text = j.get<std::string>();  // "quoted" keeps spaces and escapes
         if (!m_ui.typeInto(o, text)) fail(fmt::format("{} is not an input field", path));
         stepFrames(1);
@@ -487,26 +479,32 @@ void ScriptRunner::runLine(std::string_view raw) {
         const Target target = resolveTarget(targetText);
         const Json value = resolveValue(rest);
         if (!target.set) fail(fmt::format("{} cannot be set", targetText));
-        if (!target.set(value)) fail(fmt::format("{} does not take {}", targetText, value.dump()));
+        if (!target.set(value)) {
+            const std::string hint = script::fitHint(target.type, value);
+            fail(fmt::format("{} does not take {}{}{}", targetText, script::dumpJson(value),
+                             hint.empty() ? "" : ": ", hint));
+        }
     } else if (command == "get") {
         const std::string targetText = nextTargetWord(rest);
-        m_out << targetText << " = " << resolveTarget(targetText).get().dump() << "\n";
+        const std::string value = script::dumpJson(resolveTarget(targetText).get());
+        m_out << script::printable(targetText) << " = " << value << "\n";
     } else if (command == "expect") {
         const std::string targetText = nextTargetWord(rest);
         const std::string_view op = nextWord(rest);
-        if (!isOperator(op)) fail(fmt::format("unknown operator \"{}\"", op));
+        if (!isOperator(op)) fail(fmt::format("unknown operator {}", engine::quoteInput(op)));
         const Json seen = resolveTarget(targetText).get();
         const Json wanted = resolveValue(rest);
         if (!compare(seen, op, wanted))
-            fail(fmt::format("expect failed: {} is {}, wanted {} {}", targetText, seen.dump(), op, wanted.dump()));
+            fail(fmt::format("expect failed: {} is {}, wanted {} {}", targetText,
+                             script::dumpJson(seen), op, script::dumpJson(wanted)));
     } else if (command == "dump") {
         if (rest.empty()) {
             Json all = Json::array();
             for (const auto& root : engine::world().roots()) all.push_back(dumpObject(*root));
-            m_out << all.dump() << "\n";
+            m_out << script::dumpJson(all) << "\n";
         } else {
             std::string_view r = rest;
-            m_out << dumpObject(requirePath(nextTargetWord(r))).dump() << "\n";
+            m_out << script::dumpJson(dumpObject(requirePath(nextTargetWord(r)))) << "\n";
         }
     } else if (command == "screenshot") {
         if (rest.empty()) fail("screenshot needs a file name");
@@ -518,8 +516,9 @@ void ScriptRunner::runLine(std::string_view raw) {
         const std::string_view name = nextWord(rest);
         if (auto error = engine::SdkKnobs::set(name, trim(rest))) fail(*error);
     } else if (command == "log") {
-        for (const std::string& line : engine::Log::takeCaptured()) m_out << line << "\n";
+        for (const std::string& line : engine::Log::takeCaptured())
+            m_out << script::printable(line) << "\n";
     } else {
-        fail(fmt::format("unknown command \"{}\"", command));
+        fail(fmt::format("unknown command {}", engine::quoteInput(command)));
     }
 }

@@ -3,6 +3,7 @@
 // The language is described in README.md ("Scripts"). What a script asks for
 // (get, dump, log) goes to `out`; failures go to `err` with the file and line.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -44,7 +45,7 @@ private:
     };
 
     void runLine(std::string_view line);
-    bool stepFrames(long count);
+    bool stepFrames(std::int64_t count);
 
     engine::Engine& m_engine;
     StepFn m_step;

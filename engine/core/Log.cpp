@@ -53,6 +53,30 @@ const char* logTypeName(LogType type) {
     return "log";
 }
 
+std::string escapeControl(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            out += fmt::format("\\x{:02X}", c);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string quoteInput(std::string_view text) {
+    constexpr std::size_t kShown = 80;
+    if (text.size() <= kShown) return fmt::format("\"{}\"", text);
+    std::size_t cut = kShown;
+    // Step back over continuation bytes so the cut falls between two characters.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return fmt::format("\"{}...\" ({} bytes)", text.substr(0, cut), text.size());
+}
+
 Log::MessageEvent& Log::messageReceived() { return state().event; }
 void Log::setCallback(Callback callback) { state().callback = std::move(callback); }
 void Log::setStderrLevel(LogType least) { state().stderrLevel = least; }
@@ -66,15 +90,17 @@ void Log::write(LogType type, std::string_view tag, std::string_view text) {
         s.pending.emplace_back(type, std::string(tag), std::string(text));
         return;
     }
-    std::string line = fmt::format("{} [{}] {}", logTypeName(type), tag, text);
+    const std::string message = escapeControl(text);
+    const std::string trace = escapeControl(tag);
+    std::string line = fmt::format("{} [{}] {}", logTypeName(type), trace, message);
     if (s.stderrEnabled && severity(type) <= severity(s.stderrLevel)) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        line.pop_back();
     }
     s.captured.push_back(std::move(line));
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 
-    const std::string message(text);
-    const std::string trace(tag);
     s.event.raise(message, trace, type);
     if (s.callback) s.callback(message, trace, type);
 }

@@ -5,6 +5,10 @@
 // listener of messageReceived() (on-screen consoles), and to the one callback slot
 // set with setCallback() (the latest setter wins). Scripts read recent lines through
 // takeCaptured().
+//
+// A line keeps its whole text: control bytes (a NUL, a line break) are written as
+// \xNN, so they neither cut a line short nor start a false one. Input echoed in a
+// message goes through quoteInput(), so a damaged 10 MB field gives a short line.
 
 #include <fmt/format.h>
 
@@ -20,6 +24,13 @@ namespace engine {
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
 const char* logTypeName(LogType type);
+
+// The text with every control byte but tab written as \xNN; other bytes unchanged.
+std::string escapeControl(std::string_view text);
+// Input quoted for a message: "text" when it has at most 80 bytes, otherwise its
+// first 80 (never half a UTF-8 character) and its full length:
+// "aaaa..." (10485760 bytes).
+std::string quoteInput(std::string_view text);
 
 class Log {
 public:

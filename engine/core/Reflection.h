@@ -11,7 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,14 +92,32 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kType = "int";
     static Json get(const T& v) { return v; }
+    // Only values the type holds exactly: 4294967296 does not become 0 in an int, and
+    // 2.5 or 1e30 are refused rather than cut.
     static bool set(T& v, const Json& j) {
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(Limits::max())) return false;
+            v = static_cast<T>(u);
+            return true;
+        }
         if (j.is_number_integer()) {
-            v = j.get<T>();
+            const auto i = j.get<std::int64_t>();
+            if (i < static_cast<std::int64_t>(Limits::min()) ||
+                (i > 0 &&
+                 static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Limits::max())))
+                return false;
+            v = static_cast<T>(i);
             return true;
         }
         if (j.is_number_float()) {
+            // Doubles beyond 2^53 are not whole numbers one can trust; smaller ones are
+            // checked against the type's range before the cast.
             const double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<T>(d))) return false;
+            if (d != std::floor(d) || std::abs(d) > 9007199254740992.0) return false;
+            if (d < static_cast<double>(Limits::min()) || d > static_cast<double>(Limits::max()))
+                return false;
             v = static_cast<T>(d);
             return true;
         }
@@ -111,9 +132,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if constexpr (std::is_same_v<T, float>) return jsonFloat(v);
         return v;
     }
+    // A double beyond the float range is refused: the cast would not be defined.
     static bool set(T& v, const Json& j) {
         if (!j.is_number()) return false;
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+        v = static_cast<T>(d);
         return true;
     }
 };
@@ -134,7 +158,8 @@ template <int N>
 inline bool setFloats(float* out, const Json& j) {
     if (!j.is_array() || j.size() != N) return false;
     for (int i = 0; i < N; ++i)
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || std::abs(j[i].get<double>()) > std::numeric_limits<float>::max())
+            return false;
     for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
     return true;
 }

@@ -117,7 +117,7 @@ bool Storage::exists(std::string_view name) {
 std::optional<std::string> Storage::readFile(std::string_view name) {
     const std::string path = pathOf(name);
     if (path.empty()) {
-        logError("storage", "refused file name \"{}\"", name);
+        logError("storage", "refused file name {}", quoteInput(name));
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -134,7 +134,7 @@ std::optional<std::string> Storage::readFile(std::string_view name) {
 bool Storage::writeFile(std::string_view name, std::string_view text) {
     const std::string path = pathOf(name);
     if (path.empty()) {
-        logError("storage", "refused file name \"{}\"", name);
+        logError("storage", "refused file name {}", quoteInput(name));
         return false;
     }
     // A temporary of its own in the same folder (created exclusively, so no other

@@ -104,9 +104,9 @@ bool Playerinfo::loadSaveLine(std::string_view data) {
     const auto reject = [&](int place, std::string_view text, std::string_view why) {
         damaged = true;
         engine::logError(kTag,
-                         "save line field {{{}}} ({}) holds \"{}\", {}; that field and the "
+                         "save line field {{{}}} ({}) holds {}, {}; that field and the "
                          "ones after it take the new-player values",
-                         place, kFieldNames[place], text, why);
+                         place, kFieldNames[place], engine::quoteInput(text), why);
     };
     // Gold, upgrade levels, kill counts and the match counter are never negative; the
     // day of the month is 0 (before the first start) to 31.

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Records.h"
+#include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 
 using engine::Engine;
@@ -33,6 +38,21 @@ public:
     }
 };
 
+// A building that takes damage every step and collapses, destroyed half a second in.
+class Crate : public engine::Component {
+public:
+    int hp = 100;
+    void Start() override { engine::world().destroy(&gameObject(), 0.5f); }
+    void FixedUpdate() override { --hp; }
+    void reflect(engine::Fields& f) override {
+        f.add("hp", hp);
+        f.addProperty(
+            "jammed", "int",
+            []() -> engine::Json { throw std::runtime_error("the sensor is jammed"); },
+            [](const engine::Json&) -> bool { throw std::logic_error("the sensor is jammed"); });
+    }
+};
+
 struct Record {
     int count = 3;
     std::vector<int> skins{0, 7};
@@ -50,6 +70,7 @@ protected:
             p->addComponent<Probe>();
             p->transform().setLocalPosition({1.5f, 0, 3});
             b.create("Main Camera", canvas)->transform().setLocalPosition({0, 7, 0});
+            b.create("crate")->addComponent<Crate>();
         });
         engine::registerRecord("Fixture", [](engine::Fields& f) {
             f.add("count", g_record.count).add("skins", g_record.skins);
@@ -193,4 +214,129 @@ TEST(DeterminismTest, TheSameSeedAndScriptGiveTheSameRunFrameForFrame) {
     }
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_NE(runs[0].find("\"turns\""), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TargetsOfADestroyedObjectFailInsteadOfReadingIt) {
+    // The crate is destroyed 0.5 s in, while the script still holds its targets.
+    const std::string cases[] = {
+        "until crate:Crate.hp == -1 max 5",
+        "until crate:Crate.enabled == false max 5",
+        "until crate:Transform.position.y < -1 max 5",
+        "until crate:Object.name == \"gone\" max 5",
+    };
+    for (const std::string& line : cases) {
+        EXPECT_EQ(run("scene script_fixture\nexpect crate:Crate.hp == 100\n" + line), 1) << line;
+        EXPECT_EQ(err.str(), "fixture.txt:3: the object was destroyed\n") << line;
+    }
+    // A target read again after the destroy finds no object at all.
+    EXPECT_EQ(run("scene script_fixture\nseconds 1\nget crate:Crate.hp"), 1);
+    EXPECT_EQ(err.str(), "fixture.txt:3: no object at path \"crate\"\n");
+}
+
+TEST_F(ScriptRunnerTest, TextThatIsNotUtf8IsPrintedSafely) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("crush-script-" + std::to_string(::getpid()));
+    engine::Storage::setDataDir(dir);
+    ASSERT_TRUE(
+        engine::Storage::writeFile("data.txt.bad", std::string_view("|12\xFF\x00\xC3|", 7)));
+
+    // JSON output replaces the bad bytes with U+FFFD; NUL stays an escape.
+    EXPECT_EQ(run("get file:data.txt.bad"), 0) << err.str();
+    EXPECT_EQ(out.str(), "file:data.txt.bad = \"|12\xEF\xBF\xBD\\u0000\xEF\xBF\xBD|\"\n");
+
+    EXPECT_EQ(run("expect file:data.txt.bad == \"|12|\""), 1);
+    EXPECT_EQ(err.str(),
+              "fixture.txt:1: expect failed: file:data.txt.bad is "
+              "\"|12\xEF\xBF\xBD\\u0000\xEF\xBF\xBD|\", "
+              "wanted == \"|12|\"\n");
+
+    // DEL is the one control byte JSON would leave raw.
+    EXPECT_EQ(run("set file:notes.txt \"one\x7F\"\nget file:notes.txt"), 0) << err.str();
+    EXPECT_EQ(out.str(), "file:notes.txt = \"one\\u007f\"\n");
+
+    // DEL is the one control byte JSON would leave raw.
+    EXPECT_EQ(run("set file:notes.txt \"one\x7F\"\nget file:notes.txt"), 0) << err.str();
+    EXPECT_EQ(out.str(), "file:notes.txt = \"one\\u007f\"\n");
+
+    // Plain text from the script itself (an unknown command, a path) is escaped byte by byte.
+    EXPECT_EQ(run("jump\xFF\x01"), 1);
+    EXPECT_EQ(err.str(), "fixture.txt:1: unknown command \"jump\\xFF\\x01\"\n");
+    EXPECT_EQ(run("scene script_fixture\nget bad\xC3:Probe.speed"), 1);
+    EXPECT_EQ(err.str(), "fixture.txt:2: no object at path \"bad\\xC3\"\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ScriptRunnerTest, AnErrorFromTheGameBecomesALineFailure) {
+    EXPECT_EQ(run("scene script_fixture\nget crate:Crate.jammed"), 1);
+    EXPECT_EQ(err.str(), "fixture.txt:2: unexpected error: the sensor is jammed\n");
+    EXPECT_EQ(run("scene script_fixture\n\nset crate:Crate.jammed 3"), 1);
+    EXPECT_EQ(err.str(), "fixture.txt:3: unexpected error: the sensor is jammed\n");
+}
+
+TEST_F(ScriptRunnerTest, ValuesNestedTooDeeplyAreRefused) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(run("scene script_fixture\nexpect probe:Probe.list == " + deep), 1);
+    EXPECT_EQ(
+        err.str(),
+        "fixture.txt:2: the value is nested 100000 levels deep; values may nest at most 64\n");
+    // 64 levels still read, and brackets inside strings do not count.
+    const std::string ok = std::string(64, '[') + std::string(64, ']');
+    EXPECT_EQ(run("scene script_fixture\nexpect probe:Probe.list != " + ok +
+                  "\nexpect probe:Probe.label != \"" + std::string(100, '[') + "\""),
+              0)
+        << err.str();
+}
+
+TEST_F(ScriptRunnerTest, NumbersOutsideTheirRangeFailTheLineAndNameTheRange) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1e19", "frames must be a whole number from 0 to 2147483647, got \"1e19\""},
+        {"frames -1", "frames must be a whole number from 0 to 2147483647, got \"-1\""},
+        {"frames 2.5", "frames must be a whole number from 0 to 2147483647, got \"2.5\""},
+        {"frames 99999999999999999999", "frames must be a whole number from 0 to 2147483647"},
+        {"seconds 1e300", "seconds must be a number from 0 to 35791394, got \"1e300\""},
+        {"seconds -0.5", "seconds must be a number from 0 to 35791394"},
+        {"until probe:Probe.steps == 5 max -3",
+         "max must be a number from 0 to 35791394, got \"-3\""},
+        {"until probe:Probe.steps == 5 max 1e300", "max must be a number from 0 to 35791394"},
+        {"seed 1e30",
+         "seed must be a whole number from 0 to 18446744073709551615 in digits, got \"1e30\""},
+        {"seed -1", "seed must be a whole number from 0 to 18446744073709551615"},
+        {"expect probe:Probe.list[99999999999] == 1",
+         "an index must be a whole number from 0 to 2147483647"},
+        {"pointer down 1e300 5", "X must be a number from -100000 to 100000, got \"1e300\""},
+        {"set @Fixture.count 4294967296",
+         "@Fixture.count does not take 4294967296: an int field takes whole numbers from "
+         "-2147483648 to 2147483647"},
+        {"set @Fixture.count -2147483649",
+         "an int field takes whole numbers from -2147483648 to 2147483647"},
+        {"set @Fixture.count 1e30",
+         "an int field takes whole numbers from -2147483648 to 2147483647"},
+        {"set @Fixture.count 2.5",
+         "an int field takes whole numbers from -2147483648 to 2147483647"},
+        {"set @Fixture.skins [1e30]",
+         "@Fixture.skins does not take [1e+30]: elements of whole-number lists take"},
+        {"set probe:Probe.speed 1e300",
+         "a float field takes numbers from -3.40282e+38 to 3.40282e+38"},
+        {"set probe:Probe.offset [0,1e300,0]",
+         "a vec3 field takes numbers from -3.40282e+38 to 3.40282e+38"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(std::string("scene script_fixture\n") + c.line), 1) << c.line;
+        EXPECT_TRUE(err.str().starts_with("fixture.txt:2: ")) << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.line << "\ngot: " << err.str();
+    }
+    // Nothing was stored on the way, and the limits themselves still pass.
+    EXPECT_EQ(g_record.count, 3);
+    EXPECT_EQ(g_record.skins, (std::vector<int>{0, 7}));
+    EXPECT_EQ(run("scene script_fixture\nseed 18446744073709551615\nframes 1e1\nseconds 0\n"
+                  "set @Fixture.count 2147483647\nset @Fixture.skins [-2147483648, 2e3]\n"
+                  "until probe:Probe.steps >= 0 max 0"),
+              0)
+        << err.str();
+    EXPECT_EQ(g_record.count, 2147483647);
+    EXPECT_EQ(g_record.skins, (std::vector<int>{-2147483648, 2000}));
 }
