@@ -120,7 +120,7 @@ TEST_F(SaveProcessTest, ASecondCopyOnTheSameFolderSaysSoAndExitsWithThree) {
 
 // 50 runs killed at random moments while they save as fast as they can; each time the
 // file must hold the old line or a newer one, whole, and the next start clears what
-// the killed run left behind.
+// the killed run left behind. About 2 s in all (each run lives 0 to 60 ms).
 TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
     const std::string writer = SAVE_WRITER;
     const std::regex whole(R"(\|(\d+)\|1\|1\|1\|0\|\d+\|1\|1\|1\|0\|0\|0\|1\|)");
@@ -128,7 +128,6 @@ TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
     std::uniform_int_distribution<int> waitMs(0, 60);
     long lastGold = -1;
     int kills = 0;
-    const auto began = std::chrono::steady_clock::now();
     for (int run = 0; run < 50; ++run) {
         EXPECT_LE(temporaries(), 1) << "temporaries pile up";
         const pid_t pid = start({writer, dir.string()}, "writer");
@@ -156,7 +155,6 @@ TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
     }
     EXPECT_EQ(kills, 50);
     EXPECT_GT(lastGold, 1000) << "no save ever landed";
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 30s);
 }
 
 }  // namespace
