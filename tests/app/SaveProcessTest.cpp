@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,6 +87,27 @@ protected:
     std::vector<std::string> outputs;
 };
 
+// The gold of a whole save line as the writer makes them ("|GOLD|1|1|1|0|DAY|1|1|1|
+// 0|0|0|1|"), or -1 for anything else: a torn, empty or mixed line.
+long goldOfWholeLine(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (std::size_t at; (at = line.find('|', begin)) != std::string::npos; begin = at + 1)
+        parts.push_back(line.substr(begin, at - begin));
+    parts.push_back(line.substr(begin));
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 11 &&
+               t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::vector<std::string> fixed = {"1", "1", "1", "0", "",  "1", "1",
+                                            "1", "0", "0", "0", "1", ""};
+    if (parts.size() != 15 || !parts[0].empty() || !digits(parts[1]) || !digits(parts[6]))
+        return -1;
+    for (std::size_t i = 0; i < fixed.size(); ++i)
+        if (i + 2 != 6 && parts[i + 2] != fixed[i]) return -1;
+    return std::stol(parts[1]);
+}
+
 TEST_F(SaveProcessTest, ASecondCopyOnTheSameFolderSaysSoAndExitsWithThree) {
     const std::string game = CRUSH_DERBY_BINARY;
     const pid_t first =
@@ -123,7 +143,6 @@ TEST_F(SaveProcessTest, ASecondCopyOnTheSameFolderSaysSoAndExitsWithThree) {
 // the killed run left behind. About 2 s in all (each run lives 0 to 60 ms).
 TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
     const std::string writer = SAVE_WRITER;
-    const std::regex whole(R"(\|(\d+)\|1\|1\|1\|0\|\d+\|1\|1\|1\|0\|0\|0\|1\|)");
     std::mt19937 random(20240514u);
     std::uniform_int_distribution<int> waitMs(0, 60);
     long lastGold = -1;
@@ -146,10 +165,8 @@ TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
             continue;
         }
         const std::string line = slurp((dir / "data.txt").string());
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, whole))
-            << "run " << run << ": torn save \"" << line << "\"";
-        const long gold = std::stol(m[1]);
+        const long gold = goldOfWholeLine(line);
+        ASSERT_GE(gold, 0) << "run " << run << ": torn save \"" << line << "\"";
         EXPECT_GE(gold, lastGold) << "run " << run << ": an older line came back";
         lastGold = gold;
     }
