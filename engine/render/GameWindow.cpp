@@ -190,8 +190,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // game would run on, unseen, for ever. Those drivers are only taken when asked for
     // by name (SDL_VIDEODRIVER=offscreen renders without an X server on purpose).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
-        !SDL_getenv("SDL_VIDEODRIVER")) {
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         error = "no display (only SDL's invisible \"" + driver + "\" video driver is available)";
         return nullptr;

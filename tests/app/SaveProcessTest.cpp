@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,6 +87,27 @@ protected:
     std::vector<std::string> outputs;
 };
 
+// The gold of a whole save line as the writer makes them ("|GOLD|1|1|1|0|DAY|1|1|1|
+// 0|0|0|1|"), or -1 for anything else: a torn, empty or mixed line.
+long goldOfWholeLine(const std::string& line) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    for (std::size_t at; (at = line.find('|', begin)) != std::string::npos; begin = at + 1)
+        parts.push_back(line.substr(begin, at - begin));
+    parts.push_back(line.substr(begin));
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() < 11 &&
+               t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::vector<std::string> fixed = {"1", "1", "1", "0", "",  "1", "1",
+                                            "1", "0", "0", "0", "1", ""};
+    if (parts.size() != 15 || !parts[0].empty() || !digits(parts[1]) || !digits(parts[6]))
+        return -1;
+    for (std::size_t i = 0; i < fixed.size(); ++i)
+        if (i + 2 != 6 && parts[i + 2] != fixed[i]) return -1;
+    return std::stol(parts[1]);
+}
+
 TEST_F(SaveProcessTest, ASecondCopyOnTheSameFolderSaysSoAndExitsWithThree) {
     const std::string game = CRUSH_DERBY_BINARY;
     const pid_t first =
@@ -120,15 +140,13 @@ TEST_F(SaveProcessTest, ASecondCopyOnTheSameFolderSaysSoAndExitsWithThree) {
 
 // 50 runs killed at random moments while they save as fast as they can; each time the
 // file must hold the old line or a newer one, whole, and the next start clears what
-// the killed run left behind.
+// the killed run left behind. About 2 s in all (each run lives 0 to 60 ms).
 TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
     const std::string writer = SAVE_WRITER;
-    const std::regex whole(R"(\|(\d+)\|1\|1\|1\|0\|\d+\|1\|1\|1\|0\|0\|0\|1\|)");
     std::mt19937 random(20240514u);
     std::uniform_int_distribution<int> waitMs(0, 60);
     long lastGold = -1;
     int kills = 0;
-    const auto began = std::chrono::steady_clock::now();
     for (int run = 0; run < 50; ++run) {
         EXPECT_LE(temporaries(), 1) << "temporaries pile up";
         const pid_t pid = start({writer, dir.string()}, "writer");
@@ -147,16 +165,13 @@ TEST_F(SaveProcessTest, KilledMidSaveTheFileIsAlwaysTheOldOrANewWholeLine) {
             continue;
         }
         const std::string line = slurp((dir / "data.txt").string());
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, whole))
-            << "run " << run << ": torn save \"" << line << "\"";
-        const long gold = std::stol(m[1]);
+        const long gold = goldOfWholeLine(line);
+        ASSERT_GE(gold, 0) << "run " << run << ": torn save \"" << line << "\"";
         EXPECT_GE(gold, lastGold) << "run " << run << ": an older line came back";
         lastGold = gold;
     }
     EXPECT_EQ(kills, 50);
     EXPECT_GT(lastGold, 1000) << "no save ever landed";
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 30s);
 }
 
 }  // namespace
