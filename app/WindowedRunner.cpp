@@ -12,6 +12,7 @@
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
 #include "engine/render/GameWindow.h"
+#include "game/assets/GameIcon.h"
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
     engine::GameWindow::Options windowOptions;
@@ -19,6 +20,12 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.fpsCap = options.fpsCap;
+    // The menu entry's picture and names (packaging/), so the desktop pairs the two.
+    GameIcon icon = drawGameIcon(128);
+    windowOptions.iconSize = icon.size;
+    windowOptions.iconRgba = std::move(icon.rgba);
+    windowOptions.windowClass = CRUSH_WINDOW_CLASS;
+    windowOptions.appId = CRUSH_APP_ID;
 
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);

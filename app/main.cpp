@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", options.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+    cli.set_version_flag("--version", "crush-derby " CRUSH_VERSION, "print the version and exit");
     CLI11_PARSE(cli, argc, argv);
 
     applyLogLevel(options.logLevel);

@@ -9,8 +9,10 @@
 // Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector. Losing focus or being
 // minimised reaches components as OnApplicationPause(true), coming back as (false).
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -27,6 +29,16 @@ public:
         bool fullscreen = false;
         bool vsync = true;
         int fpsCap = 0;    // frames a second at most; 0: vsync only
+        // The picture the desktop shows for the window: `iconSize` pixels square,
+        // straight-alpha RGBA rows from the top. None when empty.
+        int iconSize = 0;
+        std::vector<std::uint8_t> iconRgba;
+        // The names a desktop matches the window to its menu entry by: the X11 class
+        // (the entry's StartupWMClass) and the Wayland app id (the entry's file name).
+        // Empty: SDL's default, the executable's name. The environment's
+        // SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS win over both.
+        std::string windowClass;
+        std::string appId;
     };
 
     // Opens the window on `engine` (adding a renderer if it has none). Nothing, with
