@@ -26,8 +26,13 @@ window=$(timeout 60 xdotool search --sync --classname '^crush-derby$' | head -n 
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "crush-derby", "crush-derby"' ] || fail "the window's class is: $class"
 
-# _NET_WM_ICON is width, height, then one ARGB word a pixel, rows from the top.
-xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' >"$work/window-icon.txt"
+# _NET_WM_ICON is width, height, then one ARGB word a pixel, rows from the top. The
+# window is mapped before its icon is set: give the game a moment on a busy machine.
+for _ in $(seq 60); do
+  xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' >"$work/window-icon.txt"
+  [ "$(wc -l <"$work/window-icon.txt")" -gt 2 ] && break
+  sleep 0.5
+done
 /usr/bin/convert "$png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
   awk 'BEGIN { print 128; print 128 } { printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }' >"$work/png-icon.txt"
 [ "$(wc -l <"$work/window-icon.txt")" -gt 2 ] || fail "the window has no icon"
