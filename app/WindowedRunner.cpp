@@ -12,7 +12,7 @@
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
 #include "engine/render/GameWindow.h"
-#include "game/assets/GameIcon.h"
+#include "game/assets/DesktopIcon.h"
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
     engine::GameWindow::Options windowOptions;
@@ -21,7 +21,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.fpsCap = options.fpsCap;
     // The menu entry's picture and names (packaging/), so the desktop pairs the two.
-    GameIcon icon = drawGameIcon(128);
+    DesktopIcon icon = drawDesktopIcon(128);
     windowOptions.iconSize = icon.size;
     windowOptions.iconRgba = std::move(icon.rgba);
     windowOptions.windowClass = CRUSH_WINDOW_CLASS;

@@ -5,13 +5,13 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
-#include "app/AppSetup.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Storage.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 
 namespace {
@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seed;
     engineOptions.deterministic = options.headless;
     engine::Engine engine(engineOptions);
-    installEngineSubsystems(engine, options);
-
-    if (options.headless) return runHeadless(engine, options);
+    if (options.headless) {
+        engine::installHeadless(engine);
+        return runHeadless(engine, options);
+    }
+    engine::installWindowed(engine);
     return runWindowed(engine, options);
 }

@@ -1,10 +1,14 @@
 #include "game/GameContent.h"
 
 #include "engine/core/Records.h"
+#include "game/assets/GameIcons.h"
+#include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/MatchScene.h"
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerGameSounds();
+    registerGameIcons();
     registerMatchScene();
 }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/assets/GameIcon.h"
+#include "game/assets/DesktopIcon.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
                      argv[1]);
         return 2;
     }
-    const GameIcon icon = drawGameIcon(static_cast<int>(size));
+    const DesktopIcon icon = drawDesktopIcon(static_cast<int>(size));
     if (!stbi_write_png(argv[2], icon.size, icon.size, 4, icon.rgba.data(), icon.size * 4)) {
         std::fprintf(stderr, "write-icon: cannot write '%s'\n", argv[2]);
         return 1;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Input& Input::install(Engine& engine) { return *engine.addSubsystem(std::make_unique<Input>()); }
+
 Input* Input::get() {
     Engine* e = Engine::currentOrNull();
     return e ? e->subsystem<Input>() : nullptr;

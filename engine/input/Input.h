@@ -28,6 +28,9 @@ class Input : public Subsystem {
 public:
     const char* name() const override { return "input"; }
 
+    // Adds input to the engine and returns it. Add it first: every later subsystem
+    // reads this frame's pointer state.
+    static Input& install(Engine& engine);
     static Input* get();  // the current engine's input, or nullptr
 
     // ---- reading -------------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/GuiFrame.h"
+#include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 
@@ -36,6 +36,7 @@ struct GameWindow::State {
     SDL_GLContext context = nullptr;
     ImGuiContext* gui = nullptr;
     Inspector inspector;
+    gui::ImGuiBackend guiBackend;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -172,7 +173,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-    state->renderer = Renderer::install(engine);
+    state->renderer = &Renderer::install(engine);
     auto backend = createGlBackend(false);
     if (!backend) {
         error = "the OpenGL context cannot run the game's shaders";
@@ -316,13 +317,11 @@ void GameWindow::present() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    gui::GuiFrame& frame = gui::GuiFrame::current();
-    frame.active = true;
-    frame.box = Letterbox::fit(window);
-    frame.windowHeight = window.y;
+    s.guiBackend.setFrame(Letterbox::fit(window), window.y);
+    gui::setBackend(&s.guiBackend);
     s.engine->runGui();
     s.inspector.draw(s.engine->world());
-    frame.active = false;
+    gui::setBackend(nullptr);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     int calls = 0;

@@ -111,7 +111,7 @@ struct WindowFixture : ::testing::Test {
     ui::UiTexture checker;
 
     void SetUp() override {
-        engine.addSubsystem(std::make_unique<Input>());
+        Input::install(engine);
         std::string error;
         window = GameWindow::open(engine, GameWindow::Options{}, error);
         if (!window) GTEST_SKIP() << "no display: " << error;

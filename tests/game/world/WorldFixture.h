@@ -13,25 +13,25 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/setup/Subsystems.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/world/Zombie.h"
 #include "game/world/banshou.h"
 #include "game/world/build.h"
+#include "tests/support/Frames.h"
 
 class WorldFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
         Playerinfo::resetForTests();
+        registerGameContent();
         eng = std::make_unique<engine::Engine>();
-        eng->addSubsystem(std::make_unique<engine::Input>());
-        engine::Physics::install(*eng);
-        engine::ui::UiSystem::install(*eng);
-        engine::AudioSystem::install(*eng, engine::AudioBackend::Null);
+        engine::installHeadless(*eng, {.navigation = false});
         auto count = [this](engine::GameObject*, int, engine::GameObject*) { ++deadEvents; };
         Zombie::dead.add(count, this);
         build::dead.add(count, this);
@@ -79,9 +79,7 @@ protected:
         b.create("rebornview")->setActive(false);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(*eng, n); }
     static engine::GameObject* obj(const char* name) { return engine::find(name, true); }
 
     std::unique_ptr<engine::Engine> eng;

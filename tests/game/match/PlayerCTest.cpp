@@ -1,7 +1,7 @@
 // The player's car in the real arena: the joystick, driving speed, the freeze after a
 // building and the death hand-off.
 
-#include "MatchFixture.h"
+#include "tests/game/scenes/MatchFixture.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "game/match/Carinfo.h"

@@ -4,7 +4,7 @@
 // by the outline's width: at 64 px the dark rims are what keep the car and the crown
 // readable against the background.
 
-#include "game/assets/GameIcon.h"
+#include "game/assets/DesktopIcon.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "engine/core/Math.h"
+#include "engine/ui/SpriteArt.h"
 #include "game/assets/Palette.h"
 
 using engine::Vec2;
@@ -39,18 +40,13 @@ const Vec4 kCrownShade = palette::rgb(214, 138, 24);
 const Vec4 kGem = palette::rgb(236, 40, 90);
 
 // ---- distances --------------------------------------------------------------------
-float circle(Vec2 p, Vec2 centre, float radius) {
-    return glm::length(p - centre) - radius;
-}
-
-// A box with rounded corners; `half` is its half size including the rounding.
-float roundBox(Vec2 p, Vec2 centre, Vec2 half, float radius) {
-    const Vec2 q = glm::abs(p - centre) - half + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
+// The UI art's distance functions; a box's `half` includes its corner rounding.
+using engine::ui::art::sdBox;
+using engine::ui::art::sdCircle;
 
 // A convex polygon, corners counter-clockwise. Outside it is the distance to the
-// farthest edge line, which is exact enough for outlines a few pixels wide.
+// farthest edge line, which is exact enough for outlines a few pixels wide (and
+// allocates nothing, unlike the exact polygon distance, in a loop of a million samples).
 float convex(Vec2 p, std::initializer_list<Vec2> corners) {
     float inside = 1e9f;  // distance to the nearest edge line, negative past it
     const Vec2* v = corners.begin();
@@ -61,12 +57,6 @@ float convex(Vec2 p, std::initializer_list<Vec2> corners) {
         inside = std::min(inside, edge.x * (p.y - a.y) - edge.y * (p.x - a.x));  // left of a->b
     }
     return -inside;
-}
-
-Vec2 turn(Vec2 p, Vec2 pivot, float degrees) {
-    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
-    const Vec2 q = p - pivot;
-    return pivot + Vec2(c * q.x - s * q.y, s * q.x + c * q.y);
 }
 
 // ---- the picture --------------------------------------------------------------------
@@ -81,16 +71,16 @@ void layer(Vec4& dst, float d, Vec4 colour) {
 void paintCar(Vec4& c, Vec2 p) {
     constexpr float kRimWidth = 0.05f;
     if (std::abs(p.x) > 0.94f || p.y < -0.74f || p.y > 0.36f) return;  // nothing of it out here
-    const float body = roundBox(p, {0.0f, -0.2f}, {0.8f, 0.19f}, 0.13f);
+    const float body = sdBox(p, {0.0f, -0.2f}, {0.8f, 0.19f}, 0.13f);
     const float cabin =
         convex(p, {{-0.52f, -0.06f}, {0.44f, -0.06f}, {0.2f, 0.25f}, {-0.4f, 0.25f}}) - 0.04f;
     const Vec2 wheels[] = {{-0.46f, -0.4f}, {0.47f, -0.4f}};
 
-    const float shadow = roundBox(p, {0.02f, -0.62f}, {0.86f, 0.06f}, 0.06f);
+    const float shadow = sdBox(p, {0.02f, -0.62f}, {0.86f, 0.06f}, 0.06f);
     layer(c, shadow, Vec4(0.0f, 0.0f, 0.0f, 0.35f));
     layer(c, std::min(body, cabin) - kRimWidth, kInk);
     for (Vec2 w : wheels)
-        layer(c, circle(p, w, 0.21f + kRimWidth), kInk);
+        layer(c, sdCircle(p, w, 0.21f + kRimWidth), kInk);
 
     // The paint darkens from the roof (t = 1) down to the sills (t = 0).
     const float t = glm::clamp((p.y + 0.4f) / 0.65f, 0.0f, 1.0f);
@@ -100,45 +90,46 @@ void paintCar(Vec4& c, Vec2 p) {
           glm::mix(kBodyTop, palette::kWhite, 0.55f));
     // Two panes with a pillar between them.
     layer(c, std::max(cabin + 0.06f, 0.035f - std::abs(p.x + 0.09f)), kGlass);
-    layer(c, roundBox(p, {0.74f, -0.14f}, {0.07f, 0.05f}, 0.03f), kHeadlight);
-    layer(c, roundBox(p, {-0.76f, -0.14f}, {0.05f, 0.045f}, 0.02f), kTailLight);
+    layer(c, sdBox(p, {0.74f, -0.14f}, {0.07f, 0.05f}, 0.03f), kHeadlight);
+    layer(c, sdBox(p, {-0.76f, -0.14f}, {0.05f, 0.045f}, 0.02f), kTailLight);
 
     for (Vec2 w : wheels) {
-        layer(c, circle(p, w, 0.21f), kTyre);
-        layer(c, circle(p, w, 0.1f), kRim);
-        layer(c, circle(p, w, 0.035f), kTyre);
+        layer(c, sdCircle(p, w, 0.21f), kTyre);
+        layer(c, sdCircle(p, w, 0.1f), kRim);
+        layer(c, sdCircle(p, w, 0.035f), kTyre);
     }
 }
 
 // The leader's crown, tipped a little to the right as if it had just landed.
 void paintCrown(Vec4& c, Vec2 p) {
     constexpr float kRimWidth = 0.045f;
-    const Vec2 q = turn(p, {0.06f, 0.58f}, 12.0f);
+    const Vec2 pivot(0.06f, 0.58f);
+    const Vec2 q = pivot + engine::ui::art::rotate(p - pivot, 12.0f);
     if (q.x < -0.47f || q.x > 0.58f || q.y < 0.27f || q.y > 0.99f) return;
-    const float band = roundBox(q, {0.06f, 0.41f}, {0.4f, 0.075f}, 0.03f);
+    const float band = sdBox(q, {0.06f, 0.41f}, {0.4f, 0.075f}, 0.03f);
     const float points = std::min({convex(q, {{-0.34f, 0.42f}, {-0.02f, 0.42f}, {-0.32f, 0.74f}}),
                                    convex(q, {{-0.2f, 0.42f}, {0.32f, 0.42f}, {0.06f, 0.84f}}),
                                    convex(q, {{0.14f, 0.42f}, {0.46f, 0.42f}, {0.44f, 0.74f}})});
     const Vec2 tips[] = {{-0.33f, 0.75f}, {0.06f, 0.86f}, {0.45f, 0.75f}};
     float crown = std::min(band, points);
     for (Vec2 tip : tips)
-        crown = std::min(crown, circle(q, tip, 0.065f));
+        crown = std::min(crown, sdCircle(q, tip, 0.065f));
 
     layer(c, crown - kRimWidth, kInk);
     const float t = glm::clamp((q.y - 0.34f) / 0.5f, 0.0f, 1.0f);
     layer(c, crown, glm::mix(kCrownShade, palette::kGold, 0.35f + 0.65f * t));
     layer(c, std::max(band, std::abs(q.y - 0.41f) - 0.022f), kCrownShade);
-    layer(c, circle(q, {0.06f, 0.41f}, 0.05f), kGem);
+    layer(c, sdCircle(q, {0.06f, 0.41f}, 0.05f), kGem);
 }
 
 Vec4 sample(Vec2 p) {
     Vec4 c(0.0f);
-    const float tile = roundBox(p, {0.0f, 0.0f}, {0.96f, 0.96f}, 0.34f);
+    const float tile = sdBox(p, {0.0f, 0.0f}, {0.96f, 0.96f}, 0.34f);
     const float t = glm::clamp(p.y * 0.5f + 0.5f, 0.0f, 1.0f);
     layer(c, tile, glm::mix(kSkyBottom, kSkyTop, t));
     // Floodlight glow behind the crown, then the arena floor.
     const float glow = std::max(0.0f, 1.0f - glm::length(p - Vec2(0.06f, 0.55f)) / 0.75f);
-    layer(c, std::max(tile, circle(p, {0.06f, 0.55f}, 0.75f)),
+    layer(c, std::max(tile, sdCircle(p, {0.06f, 0.55f}, 0.75f)),
           Vec4(Vec3(kGlow), 0.45f * glow * glow));
     layer(c, std::max(tile, p.y + 0.5f), kAsphalt);
     paintCar(c, p);
@@ -148,9 +139,9 @@ Vec4 sample(Vec2 p) {
 
 }  // namespace
 
-GameIcon drawGameIcon(int size) {
-    assert(size >= 16 && size <= 1024 && "drawGameIcon: size out of range");
-    GameIcon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+DesktopIcon drawDesktopIcon(int size) {
+    assert(size >= 16 && size <= 1024 && "drawDesktopIcon: size out of range");
+    DesktopIcon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
     const float pixel = 2.0f / static_cast<float>(size);
     constexpr float kWeight = 1.0f / (kSamplesPerAxis * kSamplesPerAxis);
     for (int row = 0; row < size; ++row)

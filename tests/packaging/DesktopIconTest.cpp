@@ -4,24 +4,24 @@
 
 #include <cstddef>
 
-#include "game/assets/GameIcon.h"
+#include "game/assets/DesktopIcon.h"
 
 namespace {
 
 struct Pixel {
     int r, g, b, a;
 };
-Pixel at(const GameIcon& icon, int col, int row) {
+Pixel at(const DesktopIcon& icon, int col, int row) {
     const std::uint8_t* p = &icon.rgba[(std::size_t(row) * icon.size + col) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 }  // namespace
 
-TEST(GameIcon, EverySizeIsASquareTileWithTransparentCorners) {
+TEST(DesktopIcon, EverySizeIsASquareTileWithTransparentCorners) {
     for (int size : {16, 64, 128}) {
         SCOPED_TRACE(size);
-        const GameIcon icon = drawGameIcon(size);
+        const DesktopIcon icon = drawDesktopIcon(size);
         ASSERT_EQ(icon.size, size);
         ASSERT_EQ(icon.rgba.size(), std::size_t(size) * size * 4);
         for (auto [col, row] :
@@ -29,13 +29,13 @@ TEST(GameIcon, EverySizeIsASquareTileWithTransparentCorners) {
             EXPECT_EQ(at(icon, col, row).a, 0) << "corner " << col << "," << row;
         EXPECT_EQ(at(icon, size / 2, size / 2).a, 255);
         EXPECT_EQ(at(icon, size / 2, 2 * size / 100 + 1).a, 255) << "the tile reaches the top edge";
-        EXPECT_EQ(drawGameIcon(size).rgba, icon.rgba) << "the same size gives the same bytes";
+        EXPECT_EQ(drawDesktopIcon(size).rgba, icon.rgba) << "the same size gives the same bytes";
     }
 }
 
 // What must read at 64 px: the gold crown above, the red car below it.
-TEST(GameIcon, TheCrownSitsAboveTheRedCar) {
-    const GameIcon icon = drawGameIcon(64);
+TEST(DesktopIcon, TheCrownSitsAboveTheRedCar) {
+    const DesktopIcon icon = drawDesktopIcon(64);
     int goldTop = 0, goldBottom = 0, redTop = 0, redBottom = 0;
     for (int row = 0; row < 64; ++row)
         for (int col = 0; col < 64; ++col) {
