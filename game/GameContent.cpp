@@ -1,6 +1,7 @@
 #include "game/GameContent.h"
 
 #include "engine/core/Records.h"
+#include "game/ads/AdServices.h"
 #include "game/assets/GameIcons.h"
 #include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
@@ -10,5 +11,6 @@ void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
     registerGameSounds();
     registerGameIcons();
+    registerAdContent();
     registerMatchScene();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one place that wires the engine's subsystems into an engine, in frame order:
-// input first (every later subsystem reads this frame's pointer), then physics,
+// input first (every later subsystem reads this frame's pointer), the simulated
+// platform services (a shown ad takes the input), then physics,
 // navigation, the UI (after input, it reads the pointer), the renderer (windowed
 // only, drawing the UI's list over the scene) and audio.
 //
@@ -16,6 +17,7 @@ class Input;
 class Navigation;
 class Physics;
 class Renderer;
+class SdkSystem;
 namespace ui {
 class UiSystem;
 }
@@ -23,6 +25,7 @@ class UiSystem;
 // Which subsystems an engine gets. Every one by default.
 struct SubsystemSet {
     bool input = true;
+    bool sdk = true;
     bool physics = true;
     bool navigation = true;
     bool ui = true;
@@ -42,6 +45,7 @@ enum class Face {
 // What was installed; nullptr for what the set left out (and the renderer, headless).
 struct Subsystems {
     Input* input = nullptr;
+    SdkSystem* sdk = nullptr;
     Physics* physics = nullptr;
     Navigation* navigation = nullptr;
     ui::UiSystem* ui = nullptr;

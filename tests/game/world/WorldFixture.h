@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -28,6 +33,12 @@ class WorldFixture : public ::testing::Test {
 protected:
 
     void SetUp() override {
+        // A folder of its own: a test that loads the real match reads and writes a save.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  (std::string("crush-world-") + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dataDir);
+        engine::Storage::setDataDir(dataDir);
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();
@@ -42,7 +53,10 @@ protected:
         build::dead.remove(this);
         Carinfo::dead.remove(this);
         eng.reset();
+        std::filesystem::remove_all(dataDir);
     }
+
+    std::filesystem::path dataDir;
 
     static engine::GameObject* solid(engine::SceneBuilder& b, const char* name, const char* tag, engine::Vec3 at,
                                      engine::GameObject* parent = nullptr) {
