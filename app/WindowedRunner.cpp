@@ -13,6 +13,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/render/GameWindow.h"
+#include "game/assets/DesktopIcon.h"
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
     engine::GameWindow::Options windowOptions;
@@ -22,6 +23,12 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.fpsCap = options.fpsCap;
     windowOptions.msaa = options.msaa;
     windowOptions.showProfile = options.profileOverlay;
+    // The menu entry's picture and names (packaging/), so the desktop pairs the two.
+    DesktopIcon icon = drawDesktopIcon(128);
+    windowOptions.iconSize = icon.size;
+    windowOptions.iconRgba = std::move(icon.rgba);
+    windowOptions.windowClass = CRUSH_WINDOW_CLASS;
+    windowOptions.appId = CRUSH_APP_ID;
 
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);

@@ -12,6 +12,7 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -182,6 +183,10 @@ bool writePng(const std::string& path, int width, int height) {
 
 std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& options,
                                              std::string& error) {
+    // SDL reads the window class when the video subsystem starts, not per window.
+    if (!options.windowClass.empty())
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    if (!options.appId.empty()) SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
@@ -247,6 +252,21 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         return nullptr;
     }
     SDL_ShowWindow(state->window);
+    if (!options.iconRgba.empty()) {
+        const int size = options.iconSize;
+        assert(options.iconRgba.size() == std::size_t(size) * size * 4 &&
+               "GameWindow: icon is not size x size RGBA");
+        // SDL copies the pixels into the window's icon property; the surface only wraps ours.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconRgba.data()),
+                                               size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(state->window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            logWarning("render", "cannot set the window icon ({})", SDL_GetError());
+        }
+    }
     SDL_GL_MakeCurrent(state->window, state->context);
     if (options.fullscreen) state->setFullscreen(true);
     // Adaptive vsync where it exists, plain vsync otherwise.

@@ -12,8 +12,10 @@
 // Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector, F3 the frame profile. Losing focus or
 // being minimised reaches components as OnApplicationPause(true), coming back as (false).
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -34,6 +36,16 @@ public:
         // software renderer, where every sample is paid for by the CPU.
         int msaa = -1;
         bool showProfile = false;  // the F3 overlay from the first frame
+        // The picture the desktop shows for the window: `iconSize` pixels square,
+        // straight-alpha RGBA rows from the top. None when empty.
+        int iconSize = 0;
+        std::vector<std::uint8_t> iconRgba;
+        // The names a desktop matches the window to its menu entry by: the X11 class
+        // (the entry's StartupWMClass) and the Wayland app id (the entry's file name).
+        // Empty: SDL's default, the executable's name. The environment's
+        // SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS win over both.
+        std::string windowClass;
+        std::string appId;
     };
 
     // Opens the window on `engine` (adding a renderer if it has none). Nothing, with
