@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     applyLogLevel(options.logLevel);
+    engine::Storage::setAppName(options.appName);
     if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
     if (options.demo) options.headless = true;
 

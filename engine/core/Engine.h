@@ -181,7 +181,7 @@ inline TimeState& time() { return Engine::current().time(); }
 inline Random& random() { return Engine::current().random(); }
 inline World& world() { return Engine::current().world(); }
 
-// Active objects by name or path ("Canvas/txt"); includeHidden finds hidden ones too.
+// Active objects by name or path ("Canvas/title"); includeHidden finds hidden ones too.
 inline GameObject* find(std::string_view nameOrPath, bool includeHidden = false) {
     return world().find(nameOrPath, includeHidden);
 }

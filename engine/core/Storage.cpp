@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct StorageState {
-    fs::path dir;
+    fs::path chosenDir;               // setDataDir; empty: the per-user folder
+    std::string appName = "engine";   // names the per-user folder
+    fs::path dir;                     // the folder in use once ready
     bool ready = false;
     std::function<bool(std::string_view)> writeFault;
     std::optional<Date> today;
@@ -38,20 +40,26 @@ bool validName(std::string_view name) {
 
 }  // namespace
 
+void Storage::setAppName(std::string name) {
+    state().appName = std::move(name);
+    state().ready = false;
+}
+
 void Storage::setDataDir(fs::path dir) {
-    state().dir = std::move(dir);
+    state().chosenDir = std::move(dir);
     state().ready = false;
 }
 
 const fs::path& Storage::dataDir() {
     StorageState& s = state();
     if (!s.ready) {
+        s.dir = s.chosenDir;
         if (s.dir.empty()) {
-            if (char* pref = SDL_GetPrefPath("CrushDerby", "CrushDerby")) {
+            if (char* pref = SDL_GetPrefPath(s.appName.c_str(), s.appName.c_str())) {
                 s.dir = pref;
                 SDL_free(pref);
             } else {
-                s.dir = fs::current_path() / "crush-derby-data";
+                s.dir = fs::current_path() / (s.appName + "-data");
                 logWarning("storage", "no per-user folder ({}); using {}", SDL_GetError(), s.dir.string());
             }
         }

@@ -2,7 +2,7 @@
 // An agent that walks its object over the walkable mesh toward a destination.
 //
 // Switched on with no destination, an agent stands still and leaves its object where
-// game code puts it (zombies walk by transform with their agent on). Once it has a
+// game code puts it (a walker may move by transform with its agent on). Once it has a
 // destination it moves its object's transform every frame, before Update, turning it
 // toward where it goes. Game code that moves the object itself (a teleport) puts the
 // agent there: it carries on toward its destination from the new place.

@@ -21,7 +21,7 @@ class Renderer;
 class GameWindow {
 public:
     struct Options {
-        std::string title = "Crush Derby";
+        std::string title;  // the app names its window
         int width = 540;   // window points; portrait by default
         int height = 960;
         bool fullscreen = false;

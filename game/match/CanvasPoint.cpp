@@ -1,5 +1,6 @@
 #include "game/match/CanvasPoint.h"
 
+#include "engine/core/ReferenceScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
@@ -39,7 +40,7 @@ bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
     if (canvasRect) {
         const auto hit = engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen));
         if (!hit || !hit->inside) return false;
-    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > 1080.0f || screen.y > 1920.0f) {
+    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > engine::kReferenceWidth || screen.y > engine::kReferenceHeight) {
         return false;
     }
     popup.setParent(layer, false);
