@@ -7,6 +7,7 @@
 //
 // The marker's pictures (its children) show only while the car is off the screen, so
 // cars in view carry just their floating label.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 #include "engine/core/ReferenceScreen.h"

@@ -170,7 +170,7 @@ engine::Routine CarAi::bangfunc() {
 
 bool CarAi::headFor(Vec3 to) {
     engine::NavMeshAgent* agent = nav.get();
-    return agent && agent->SetDestination(to);
+    return agent && agent->setDestination(to);
 }
 
 void CarAi::newWanderPoint() { targetpos = GetRandomLocation(); }
@@ -234,7 +234,7 @@ void CarAi::deadanim(GameObject* go) {
     if (engine::NavMeshAgent* agent = nav.get()) agent->setIsStopped(true);
     if (auto* body = getComponent<engine::Rigidbody>()) {
         body->isKinematic = false;
-        body->AddForce(2000.0f * away);
+        body->addForce(2000.0f * away);
         body->angularVelocity = engine::random().insideUnitSphere() * 15.0f;
     }
     startRoutine(bangfunc());

@@ -55,10 +55,10 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
     const Vec3 away = len > 1e-6f ? d / len : Vec3(0.0f);
     auto* body = car->getComponent<engine::Rigidbody>();
     if (car->name() == "player") {
-        if (body) body->AddForce(-1000.0f * away);
+        if (body) body->addForce(-1000.0f * away);
         if (auto* driver = car->getComponent<PlayerC>()) driver->canmovefunc();
     } else {
-        if (body) body->AddForce(-1500.0f * away);
+        if (body) body->addForce(-1500.0f * away);
         if (auto* ai = car->getComponent<CarAi>()) ai->cantmove();
     }
 
@@ -95,7 +95,7 @@ void build::collapse(engine::GameObject& by) {
         const float a = rng.range(-1000.0f, 1000.0f);
         const float b = rng.range(2500.0f, 3500.0f);
         const float c = rng.range(-1000.0f, 1000.0f);
-        body->AddForce({a, b, c});
+        body->addForce({a, b, c});
         body->angularVelocity = rng.insideUnitSphere() * 3.0f;
     }
     engine::destroy(&gameObject(), 4.0f);
