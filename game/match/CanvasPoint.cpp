@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -31,8 +32,8 @@ void setScreenPosition(engine::GameObject& uiElement, Vec2 screenPoint) {
 
 bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find("Canvas");
-    engine::GameObject* layer = engine::find("Canvas/txt", true);
+    engine::GameObject* canvas = engine::find(names::kCanvas);
+    engine::GameObject* layer = engine::find(paths::kPopups, true);
     if (!camera || !canvas || !layer) return false;
     const Vec3 screen = camera->worldToScreenPoint(worldPoint);
     if (screen.z <= 0.0f) return false;  // behind the camera

@@ -8,6 +8,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
@@ -19,7 +20,7 @@ using engine::Vec3;
 
 void build::Start() {
     maxhp = hp;
-    if (engine::GameObject* spawner = engine::find("game", true)) createZombie = spawner->getComponent<CreateZombie>();
+    if (engine::GameObject* spawner = engine::find(names::kZombieSpawner, true)) createZombie = spawner->getComponent<CreateZombie>();
     buildeffprb = engine::loadTemplate("buildeff");
     hpprb = engine::loadTemplate("hp");
     rigidbody = getComponent<engine::Rigidbody>();
@@ -28,11 +29,11 @@ void build::Start() {
 void build::OnCollisionEnter(const engine::Collision& collision) {
     if (!enabled() || hp <= 0) return;  // collapsing: no further hits
     engine::GameObject* car = collision.gameObject;
-    if (!car || !(car->compareTag("Player") || car->compareTag("car"))) return;
+    if (!car || !(car->compareTag(tags::kPlayer) || car->compareTag(tags::kCar))) return;
     const auto* info = car->getComponent<Carinfo>();
     if (!info) return;
     const Playerinfo& record = Playerinfo::Instance();
-    const bool player = car->compareTag("Player");
+    const bool player = car->compareTag(tags::kPlayer);
 
     // The player's earning level adds a percent a level, in 32-bit float, factor first.
     const int damage = player ? static_cast<int>((1.0f + 0.01f * static_cast<float>(record.earning)) *
@@ -54,7 +55,7 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
     const float len = glm::length(d);
     const Vec3 away = len > 1e-6f ? d / len : Vec3(0.0f);
     auto* body = car->getComponent<engine::Rigidbody>();
-    if (car->name() == "player") {
+    if (car->name() == names::kPlayerCar) {
         if (body) body->addForce(-1000.0f * away);
         if (auto* driver = car->getComponent<PlayerC>()) driver->canmovefunc();
     } else {
@@ -63,7 +64,7 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
     }
 
     if (!hpimage) {
-        engine::GameObject* layer = engine::find("Canvas/hplist", true);
+        engine::GameObject* layer = engine::find(paths::kHpList, true);
         engine::GameObject* bar = engine::instantiate(hpprb, Vec3(0.0f));
         if (bar && layer) bar->setParent(layer, false);
         hpimage = bar;
@@ -77,7 +78,7 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
 
 void build::collapse(engine::GameObject& by) {
     Playerinfo& record = Playerinfo::Instance();
-    if (by.compareTag("Player")) record.killbuilds += 1;
+    if (by.compareTag(tags::kPlayer)) record.killbuilds += 1;
     const Vec3 at = transform().position();
     // An empty zombie pool skips zombies; the collapse goes on regardless.
     if (CreateZombie* spawner = createZombie.get()) spawner->createbuildzombie(at);
@@ -104,7 +105,7 @@ void build::collapse(engine::GameObject& by) {
 void build::showHealth() {
     engine::GameObject* bar = hpimage.get();
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find("Canvas");
+    engine::GameObject* canvas = engine::find(names::kCanvas);
     if (!bar || !camera || !canvas) return;
     auto* canvasRect = canvas->getComponent<engine::ui::RectTransform>();
     auto* barRect = bar->getComponent<engine::ui::RectTransform>();
