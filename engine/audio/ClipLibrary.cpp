@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // One clip: its recipe and, once made, its samples. Each entry has its own lock, so a
-// loader thread making the music does not hold up a click on the main thread.
+// loader thread making a long clip does not hold up a short one on the main thread.
 struct Entry {
     std::string name;
     ClipLibrary::SynthFn synth;
