@@ -5,6 +5,11 @@
 #include <string>
 
 struct AppOptions {
+    // What the game calls itself: the window's title, and the name of its per-user
+    // data folder (~/.local/share/CrushDerby/CrushDerby/).
+    std::string windowTitle = "Crush Derby";
+    std::string appName = "CrushDerby";
+
     bool headless = false;
     bool demo = false;  // headless autopilot match with a summary
     std::string scene;  // start scene; empty: the splash (or nothing with --script)

@@ -17,6 +17,7 @@
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
     engine::GameWindow::Options windowOptions;
+    windowOptions.title = options.windowTitle;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     }
 
     applyLogLevel(options.logLevel);
+    engine::Storage::setAppName(options.appName);
     if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
     // One copy of the game per data folder, or two copies would tear each other's saves.
     if (engine::Storage::lockDataDir() == engine::Storage::LockResult::InUse) {

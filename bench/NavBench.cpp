@@ -52,7 +52,7 @@ struct Arena {
     // Rivals wander: a new random point for whoever has arrived.
     void redirect() {
         for (NavMeshAgent* a : agents)
-            if (!a->hasPath()) (void)a->SetDestination(anywhere());
+            if (!a->hasPath()) (void)a->setDestination(anywhere());
     }
 };
 

@@ -66,7 +66,7 @@ struct MatchScene {
             if (nav) {
                 auto* agent = car->addComponent<NavMeshAgent>();
                 agent->speed = 7.0f;
-                (void)agent->SetDestination({uniform(-half, half), 0, uniform(-half, half)});
+                (void)agent->setDestination({uniform(-half, half), 0, uniform(-half, half)});
             }
             cars.push_back(car);
         }
@@ -123,7 +123,7 @@ void BM_MatchPhysicsAndNavigation(benchmark::State& state) {
         for (GameObject* c : scene.cars) {
             auto* agent = c->getComponent<NavMeshAgent>();
             if (!agent->hasPath())
-                (void)agent->SetDestination({scene.uniform(-scene.half, scene.half), 0, scene.uniform(-scene.half, scene.half)});
+                (void)agent->setDestination({scene.uniform(-scene.half, scene.half), 0, scene.uniform(-scene.half, scene.half)});
         }
         state.ResumeTiming();
         scene.physics.fixedStep(0.02f);

@@ -34,7 +34,7 @@ public:
     bool playOnAwake = false;  // play each time the object is shown
     bool mute = false;
 
-    // The clip, by library name ("splat") or by pointer. An unknown name logs a
+    // The clip, by library name ("thud") or by pointer. An unknown name logs a
     // warning and leaves the source without a clip.
     void setClip(std::string_view name);
     void setClip(ClipPtr clip);

@@ -110,7 +110,7 @@ int AudioSystem::pickSlot() {
     for (int i = 0; i < Mixer::kMaxVoices; ++i)
         if (!m_slots[i].playing) return i;
     // Every voice busy: the oldest sound that will end by itself makes room. Loops
-    // (the engine, the music) are never cut for a new sound.
+    // (drones, soundtracks) are never cut for a new sound.
     int oldest = -1;
     for (int i = 0; i < Mixer::kMaxVoices; ++i)
         if (!m_slots[i].params.loop &&

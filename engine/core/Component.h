@@ -68,8 +68,8 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnApplicationPause(bool) {}
 
-    // A named message sent to the whole object (animation events such as "des" at the
-    // end of an explosion). Return true when the message was understood.
+    // A named message sent to the whole object (animation events such as "done" at the
+    // end of a one-off effect). Return true when the message was understood.
     virtual bool handleMessage(std::string_view /*message*/) { return false; }
 
     // Lists the component's fields for scripts, the inspector and scene tooling.

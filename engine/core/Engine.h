@@ -210,7 +210,7 @@ inline World& world() {
     return Engine::current().world();
 }
 
-// Active objects by name or path ("Canvas/txt"); includeHidden finds hidden ones too.
+// Active objects by name or path ("Canvas/title"); includeHidden finds hidden ones too.
 inline GameObject* find(std::string_view nameOrPath, bool includeHidden = false) {
     return world().find(nameOrPath, includeHidden);
 }

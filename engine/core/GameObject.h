@@ -56,7 +56,7 @@ public:
     // worldPositionStays the world pose is kept, else the local one.
     void setParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
-    // "Canvas/txt": names from the root down.
+    // "Canvas/title": names from the root down.
     std::string path() const;
     GameObject* root();
 
@@ -107,7 +107,7 @@ public:
             if (T* t = o->getComponent<T>()) return t;
         return nullptr;
     }
-    // By plain class name ("PlayerC").
+    // By plain class name ("Camera").
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 

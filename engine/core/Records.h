@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide records that scripts and the inspector can read and set by name
-// ("@Playerinfo.gold"). The game registers its records at start-up.
+// ("@Progress.level"). The game registers its records at start-up.
 
 #include <functional>
 #include <string>

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct StorageState {
-    fs::path dir;
+    fs::path chosenDir;               // setDataDir; empty: the per-user folder
+    std::string appName = "engine";   // names the per-user folder
+    fs::path dir;                     // the folder in use once ready
     bool ready = false;
     std::function<bool(std::string_view)> writeFault;
     std::optional<Date> today;
@@ -61,19 +63,25 @@ bool syncFolder(const fs::path& dir) {
 
 }  // namespace
 
+void Storage::setAppName(std::string name) {
+    state().appName = std::move(name);
+    state().ready = false;
+}
+
 void Storage::setDataDir(fs::path dir) {
     // A new folder is a new lock: the old one is let go.
     if (state().lockFd >= 0) {
         ::close(state().lockFd);
         state().lockFd = -1;
     }
-    state().dir = std::move(dir);
+    state().chosenDir = std::move(dir);
     state().ready = false;
 }
 
 const fs::path& Storage::dataDir() {
     StorageState& s = state();
     if (!s.ready) {
+        s.dir = s.chosenDir;
         if (s.dir.empty()) {
             // Test runs set this so that a test which forgets its own folder stops at
             // once instead of writing over a player's real save.
@@ -83,11 +91,11 @@ const fs::path& Storage::dataDir() {
                              "given (--data-dir); refusing the per-user folder\n");
                 std::abort();
             }
-            if (char* pref = SDL_GetPrefPath("CrushDerby", "CrushDerby")) {
+            if (char* pref = SDL_GetPrefPath(s.appName.c_str(), s.appName.c_str())) {
                 s.dir = pref;
                 SDL_free(pref);
             } else {
-                s.dir = fs::current_path() / "crush-derby-data";
+                s.dir = fs::current_path() / (s.appName + "-data");
                 logWarning("storage", "no per-user folder ({}); using {}", SDL_GetError(), s.dir.string());
             }
         }
@@ -100,7 +108,7 @@ const fs::path& Storage::dataDir() {
 }
 
 bool Storage::hasDataDir() {
-    return state().ready || !state().dir.empty();
+    return state().ready || !state().chosenDir.empty();
 }
 
 std::string Storage::pathOf(std::string_view name) {

@@ -3,7 +3,8 @@
 //
 // Files are addressed by plain name inside the data folder ("data.txt"); names with
 // a path separator or ".." are refused, so nothing outside the folder can be reached.
-// The folder is SDL's per-user folder unless --data-dir (setDataDir) overrides it.
+// The folder is SDL's per-user folder for the application's name (setAppName)
+// unless --data-dir (setDataDir) overrides it.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,9 @@ namespace engine {
 
 class Storage {
 public:
+    // The application's name, which names its per-user folder
+    // (~/.local/share/NAME/NAME/); set it before the folder is first used.
+    static void setAppName(std::string name);
     static void setDataDir(std::filesystem::path dir);
     // The folder, created on first use.
     static const std::filesystem::path& dataDir();

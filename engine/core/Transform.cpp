@@ -24,7 +24,7 @@ Mat4 Transform::localToWorldMatrix() const {
 Vec3 Transform::position() const {
     const GameObject* p = m_owner.parent();
     if (!p) return m_localPosition;
-    // A root parent is common (a car, a zombie under its spawner): skip the matrix.
+    // A root parent is common (a vehicle, a pooled object under its spawner): skip the matrix.
     const Transform& pt = p->transform();
     if (!p->parent()) return pt.m_localPosition + pt.m_localRotation * (pt.m_localScale * m_localPosition);
     return pt.transformPoint(m_localPosition);

@@ -1,6 +1,6 @@
 #pragma once
-// The plain class name of a type ("Rigidbody", "PlayerC"), known at compile time.
-// Component types are looked up by this name in scripts, paths ("*PlayerC") and the
+// The plain class name of a type ("Rigidbody", "Camera"), known at compile time.
+// Component types are looked up by this name in scripts, paths ("*Camera") and the
 // inspector, so a class needs no registration macro to be found by name.
 
 #include <string_view>

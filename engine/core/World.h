@@ -34,7 +34,7 @@ public:
     GameObject* adopt(std::unique_ptr<GameObject> built, GameObject* parent = nullptr);
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return m_roots; }
-    // By name anywhere in the tree, or by path "Canvas/txt" from a root. Without
+    // By name anywhere in the tree, or by path "Canvas/title" from a root. Without
     // includeHidden only objects active in the hierarchy count.
     GameObject* find(std::string_view nameOrPath, bool includeHidden = false) const;
     GameObject* findWithTag(std::string_view tag) const;

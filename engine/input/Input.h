@@ -2,8 +2,8 @@
 // The player's input: the primary pointer (left mouse button or first finger), the
 // keyboard and a gamepad's left stick.
 //
-// Screen positions are in pixels of the 1080 x 1920 reference screen with the origin
-// at the bottom left, whatever the window's real size (the window maps its pixels
+// Screen positions are in pixels of the reference screen (ReferenceScreen.h) with the
+// origin at the bottom left, whatever the window's real size (the window maps its pixels
 // onto the letterboxed reference screen). Devices and scripts feed events in through
 // the feed functions; game code reads the state.
 //
@@ -18,11 +18,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReferenceScreen.h"
 
 namespace engine {
-
-inline constexpr float kReferenceWidth = 1080.0f;
-inline constexpr float kReferenceHeight = 1920.0f;
 
 class Input : public Subsystem {
 public:

@@ -23,7 +23,7 @@ NavMeshAgent::~NavMeshAgent() {
     if (m_nav) m_nav->removeAgent(this);
 }
 
-bool NavMeshAgent::SetDestination(Vec3 target) {
+bool NavMeshAgent::setDestination(Vec3 target) {
     m_lastError = m_nav ? m_nav->setDestination(*this, target) : PathError::AgentOff;
     return m_lastError == PathError::None;
 }
@@ -79,12 +79,12 @@ void NavMeshAgent::reflect(Fields& fields) {
             setIsStopped(j.get<bool>());
             return true;
         });
-    // Setting it is SetDestination: it fails when no path can be set.
+    // Setting it is setDestination: it fails when no path can be set.
     fields.addProperty(
         "destination", "vec3", [this] { return FieldCodec<Vec3>::get(m_destination); },
         [this](const Json& j) {
             Vec3 target;
-            return FieldCodec<Vec3>::set(target, j) && SetDestination(target);
+            return FieldCodec<Vec3>::set(target, j) && setDestination(target);
         });
     fields.addReadOnly("hasPath", "bool", [this] { return Json(hasPath()); });
     fields.addReadOnly("velocity", "vec3", [this] { return FieldCodec<Vec3>::get(m_velocity); });

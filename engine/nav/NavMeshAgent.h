@@ -2,7 +2,7 @@
 // An agent that walks its object over the walkable mesh toward a destination.
 //
 // Switched on with no destination, an agent stands still and leaves its object where
-// game code puts it (zombies walk by transform with their agent on). Once it has a
+// game code puts it (a walker may move by transform with its agent on). Once it has a
 // destination it moves its object's transform every frame, before Update, turning it
 // toward where it goes. Game code that moves the object itself (a teleport) puts the
 // agent there: it carries on toward its destination from the new place.
@@ -22,7 +22,7 @@ struct AgentSlot;
 class NavWorld;
 }  // namespace detail
 
-// Why SetDestination could not set a path.
+// Why setDestination could not set a path.
 enum class PathError {
     None,
     AgentOff,        // the agent is switched off or its object hidden
@@ -48,7 +48,7 @@ public:
 
     // Heads for the mesh point nearest `target`. False, with lastPathError() telling
     // why, when no path can be set; the agent then keeps what it was doing.
-    [[nodiscard]] bool SetDestination(Vec3 target);
+    [[nodiscard]] bool setDestination(Vec3 target);
     // A stopped agent keeps its destination but does not move; resuming goes on.
     bool isStopped() const { return m_stopped; }
     void setIsStopped(bool stopped);

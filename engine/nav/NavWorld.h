@@ -3,7 +3,7 @@
 //
 // An agent is in the crowd only while it has somewhere to go: switched on, with a
 // destination it has not reached, and not stopped. Standing agents cost nothing per
-// frame (the match keeps a hundred and fifty zombies with agents switched on).
+// frame (a scene may keep a hundred and fifty walkers with agents switched on).
 
 #include <cstdint>
 #include <memory>

@@ -30,8 +30,8 @@ struct NavMeshSettings {
     float cellSize = 0.5f;     // horizontal voxel size
     float cellHeight = 0.25f;  // vertical voxel size (a power of two keeps y = 0 exact)
     float agentHeight = 2.0f;  // headroom an agent needs
-    // How far the mesh keeps from walls and edges: a car is about 2 x 4, and 1.5 keeps
-    // its corners off the buildings when it turns along them.
+    // How far the mesh keeps from walls and edges: 1.5 keeps the corners of a 2 x 4
+    // vehicle off the walls when it turns along them.
     float agentRadius = 1.5f;
     float agentMaxClimb = 0.5f;
     float agentMaxSlope = 45.0f;    // degrees

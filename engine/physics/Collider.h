@@ -1,8 +1,8 @@
 #pragma once
 // A collision volume on a scene object. Colliders on an object with a Rigidbody, or
 // under one in the hierarchy, move with that body; any other collider is static
-// (it still follows its transform when game code moves it: zombies are triggers
-// that walk by transform).
+// (it still follows its transform when game code moves it: a trigger on a walker
+// that moves by transform).
 //
 // A collider takes part in physics while it is enabled and its object is active:
 // switching it off, hiding its object or destroying it takes it out at once, and its

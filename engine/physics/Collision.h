@@ -26,7 +26,7 @@ struct Collision {
     Vec3 relativeVelocity{0.0f};
 };
 
-// One collider crossed by a ray (Physics::RaycastAll).
+// One collider crossed by a ray (Physics::raycastAll).
 struct RaycastHit {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;  // the collider's own object
@@ -36,7 +36,7 @@ struct RaycastHit {
     float distance = 0.0f;             // from the ray's origin, world units
 };
 
-// How Rigidbody::AddForce reads its argument (the commercial engines' four modes).
+// How Rigidbody::addForce reads its argument (the commercial engines' four modes).
 enum class ForceMode {
     Force,           // acts over the next fixed step: velocity change = force x step / mass
     Acceleration,    // as Force, ignoring mass

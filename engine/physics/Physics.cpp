@@ -17,7 +17,7 @@ Physics* Physics::get() {
 Vec3 Physics::gravity() const { return m_world->gravity(); }
 void Physics::setGravity(Vec3 gravity) { m_world->setGravity(gravity); }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float length) {
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float length) {
     return m_world->raycastAll(origin, direction, length);
 }
 

@@ -36,7 +36,7 @@ public:
     // Every collider on the segment from `origin` along `direction` (need not be unit)
     // for `length` world units, triggers included, nearest first (a tie goes to the
     // collider switched on first). Sees the transforms as they are now.
-    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float length);
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length);
 
     // Counts for the inspector and benchmarks.
     struct Stats {

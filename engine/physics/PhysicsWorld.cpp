@@ -16,7 +16,7 @@ constexpr int kMaskAll = btBroadphaseProxy::AllFilter;
 constexpr int kMaskNotStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
 
 // Bullet keeps manifold points up to a small distance apart; closer than this counts
-// as touching (faces that meet exactly, cars parked against a wall).
+// as touching (faces that meet exactly, a body parked against a wall).
 constexpr btScalar kTouchDistance = 0.005f;
 // Smaller boxes would turn inside out once Bullet takes its collision margin off.
 constexpr float kMinHalfExtent = 0.001f;

@@ -9,8 +9,8 @@
 // collision objects of their own.
 //
 // Collision groups. Bullet drops kinematic-kinematic and kinematic-static pairs with
-// its default groups, and our cars driven by transforms must report hitting each other
-// and the buildings, so:
+// its default groups, and bodies driven by transforms must report hitting each other
+// and the static scenery, so:
 //   dynamic body            group Default    mask All
 //   kinematic body          group Kinematic  mask All
 //   trigger on a body       group Kinematic  mask All

@@ -11,7 +11,7 @@ Rigidbody::~Rigidbody() {
     if (m_physics) m_physics->removeBody(this);
 }
 
-void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force: m_pendingForce += force; break;
         case ForceMode::Acceleration: m_pendingForce += force * mass; break;

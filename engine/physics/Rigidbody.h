@@ -41,7 +41,7 @@ public:
     Vec3 angularVelocity{0.0f};
 
     // Pushes the body's centre in the next fixed step. Ignored by kinematic bodies.
-    void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
 
     Vec3 position() const;
     Quat rotation() const;

@@ -2,7 +2,7 @@
 // Plays named animation states made in code: keyframed local position, scale, Euler
 // rotation and material colour of the object or its children, and events that send a
 // named message to the object (GameObject::sendMessage) when the state's time passes
-// them ("des" at the end of an explosion).
+// them ("done" at the end of a one-off effect).
 //
 //     auto& boom = animator->addState("boom", 0.6f);
 //     boom.key("", AnimatedProperty::LocalScale, 0.0f, {0.2f, 0.2f, 0.2f, 0})

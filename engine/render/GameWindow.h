@@ -26,8 +26,8 @@ class Renderer;
 class GameWindow {
 public:
     struct Options {
-        std::string title = "Crush Derby";
-        int width = 540;  // window points; portrait by default
+        std::string title;  // the app names its window
+        int width = 540;   // window points; portrait by default
         int height = 960;
         bool fullscreen = false;
         bool vsync = true;

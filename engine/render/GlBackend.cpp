@@ -6,18 +6,19 @@
 //
 // Every mesh instance is 80 bytes (model matrix + colour) in one stream buffer that is
 // filled once a frame; a batch points the instance attributes at its slice, so a
-// hundred zombies cost one glDrawElementsInstanced.
+// hundred copies of one mesh cost one glDrawElementsInstanced.
 
 #include "engine/render/GlBackend.h"
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
 #include <cstddef>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/core/ReferenceScreen.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Shader.h"
 
@@ -51,7 +52,7 @@ void main() {
     vNormal = mat3(model) * (aNormal * invScaleSq);
     vColor = aColor * iColor;
     // The distance for fog is taken per fragment: the ground is a few huge faces, and a
-    // distance interpolated between far corners would fog the road under the car.
+    // distance interpolated between far corners would fog the ground under the camera.
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
@@ -155,7 +156,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / vec2(1080.0, 1920.0) * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / REFERENCE_SIZE * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -274,7 +275,10 @@ private:
 };
 
 bool GlBackend::init(bool gles) {
-    const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    // The UI's draw list is in reference-screen pixels; the shader maps them to clip space.
+    const std::string header =
+        std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
+        fmt::format("#define REFERENCE_SIZE vec2({:.1f}, {:.1f})\n", kReferenceWidth, kReferenceHeight);
     if (!link(m_toon, header, kMeshVertex, kToonFragment, "toon") ||
         !link(m_shadow, header, kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||

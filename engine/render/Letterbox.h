@@ -1,11 +1,11 @@
 #pragma once
-// The 1080 x 1920 reference screen fitted into a window of another shape: scaled to
-// the largest size that fits, centred, with bars on the remaining sides.
+// The reference screen (ReferenceScreen.h) fitted into a window of another shape:
+// scaled to the largest size that fits, centred, with bars on the remaining sides.
 
 #include <algorithm>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
+#include "engine/core/ReferenceScreen.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ struct Letterbox {
 
     // A window point with the origin at the top left (as windowing systems report
     // them) to reference-screen pixels, origin bottom left. Points in the bars map
-    // outside 0..1080 x 0..1920.
+    // outside the reference screen.
     Vec2 toReference(Vec2 windowPoint, float windowHeight) const {
         const Vec2 fromBottom(windowPoint.x, windowHeight - windowPoint.y);
         return {(fromBottom.x - x) / width * kReferenceWidth,

@@ -1,12 +1,12 @@
 #pragma once
 // Builds meshes by code: boxes, cylinders, spheres, ground planes and extruded 2D
 // outlines, merged into one mesh with a colour and a transform per part. Every part
-// added takes the current colour and transform, so a car is a few calls:
+// added takes the current colour and transform, so a cart is a few calls:
 //
 //     MeshBuilder b;
 //     b.setColor(red).box({2.0f, 0.6f, 4.0f}, {0.0f, 0.5f, 0.0f});
 //     b.setColor(black).setTransform(wheelAt(...)).cylinder(0.4f, 0.3f);
-//     MeshPtr car = b.build("car");
+//     MeshPtr cart = b.build("cart");
 //
 // Sizes are world units; cylinders stand on the y axis, centred on the origin.
 

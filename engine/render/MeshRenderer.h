@@ -4,7 +4,7 @@
 // Materials: sharedMaterial() is the material this renderer was given, possibly
 // shared with others; material() gives this renderer its own copy the first time it
 // is called (later edits touch only this renderer), as game code expects when it
-// fades one building or tints one zombie.
+// fades one wall or tints one walker.
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"

@@ -37,7 +37,7 @@ void ParticleSystem::play() {
     m_nextBurst = 0;
     std::sort(bursts.begin(), bursts.end(),
               [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
-    // Bursts at time 0 go out at once, so an explosion shows on the frame it is made.
+    // Bursts at time 0 go out at once, so a burst shows on the frame it is made.
     simulate(0.0f);
 }
 

@@ -6,7 +6,7 @@
 // play() starts emitting (bursts at their times, plus rateOverTime a second);
 // stop() ends emission and lets the live particles run out; clear() removes them.
 // A non-looping system stops emitting by itself after `duration` seconds.
-// Particles live in world space: an explosion stays put when its object moves.
+// Particles live in world space: a burst stays put when its object moves.
 
 #include <cstdint>
 #include <vector>

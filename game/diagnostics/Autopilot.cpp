@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/world/banshou.h"
@@ -19,7 +20,7 @@ void Autopilot::Start() {
         for (std::size_t k = waypoints.size() - 1; k > 0; --k)
             std::swap(waypoints[k], waypoints[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(k) + 1))]);
     }
-    m_car = engine::find("player");
+    m_car = engine::find(names::kPlayerCar);
     if (engine::GameObject* car = m_car.get()) {
         m_lastPos = car->transform().position();
         m_goal = chooseGoal(m_lastPos);
@@ -48,7 +49,7 @@ bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
     auto flat = [&](Vec3 p) { return glm::length(Vec2(p.x - from.x, p.z - from.z)); };
     // A stronger rival close by comes first: get away from it.
     float nearestThreat = fleeRange;
-    for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+    for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
         const auto* info = rival->getComponent<Carinfo>();
         const float d = flat(rival->transform().position());
         if (info && info->level > level && d < nearestThreat) {
@@ -69,15 +70,15 @@ bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
             m_mood = mood;
         }
     };
-    for (engine::GameObject* z : engine::findObjectsWithTag("zombie")) consider(z->transform().position(), 1.0f, "hunting zombies");
-    for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+    for (engine::GameObject* z : engine::findObjectsWithTag(tags::kZombie)) consider(z->transform().position(), 1.0f, "hunting zombies");
+    for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
         const auto* info = rival->getComponent<Carinfo>();
         if (info && info->level < level) consider(rival->transform().position(), 0.8f, "hunting a weaker rival");
     }
     for (banshou* pickup : engine::world().findObjectsOfType<banshou>())
         consider(pickup->transform().position(), 0.5f, "going for a pickup");
     if (best < huntRange) return true;
-    for (engine::GameObject* b : engine::findObjectsWithTag("build")) consider(b->transform().position(), 1.6f, "ramming a building");
+    for (engine::GameObject* b : engine::findObjectsWithTag(tags::kBuilding)) consider(b->transform().position(), 1.6f, "ramming a building");
     return best < huntRange;
 }
 
@@ -98,8 +99,8 @@ Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {
     }
     engine::Physics* physics = engine::Physics::get();
     if (!physics) return steer / std::max(glm::length(steer), 1e-4f);
-    for (const auto& hit : physics->RaycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f)) {
-        if (!hit.gameObject || !hit.gameObject->compareTag("build")) continue;
+    for (const auto& hit : physics->raycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f)) {
+        if (!hit.gameObject || !hit.gameObject->compareTag(tags::kBuilding)) continue;
         const Vec2 side(-ahead.z, ahead.x);  // left of the heading
         steer += side * 1.2f;
         break;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/SceneNames.h"
 #include "game/diagnostics/Autopilot.h"
 #include "game/diagnostics/MatchChecks.h"
 #include "game/match/Carinfo.h"
@@ -45,10 +46,10 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     // How the player's car died, seen at the moment it did.
     std::string death;
     auto over = [&] {
-        const auto* car = engine::find("player");
+        const auto* car = engine::find(names::kPlayerCar);
         const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
-        const engine::GameObject* results = engine::find("Canvas/gameover", true);
-        const engine::GameObject* revive = engine::find("Canvas/rebornview", true);
+        const engine::GameObject* results = engine::find(paths::kGameOver, true);
+        const engine::GameObject* revive = engine::find(paths::kRebornView, true);
         const bool panel = (results && results->activeSelf()) || (revive && revive->activeSelf());
         return engine.quitRequested() || panel || (driver && driver->isdead);
     };
@@ -60,7 +61,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
         checks.everyFrame();
         if (frames % 600 == 0) {
             // A line every ten seconds, so a reader can follow the match.
-            const engine::GameObject* car = engine::find("player", true);
+            const engine::GameObject* car = engine::find(names::kPlayerCar, true);
             const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
             const auto* pilot = engine::world().findObjectOfType<Autopilot>(true);
             if (car && info && pilot) {
@@ -71,14 +72,14 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
             }
         }
         if (death.empty()) {
-            const auto* car = engine::find("player");
+            const auto* car = engine::find(names::kPlayerCar);
             const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
             if (driver && driver->isdead) {
                 // A ram needs a stronger rival touching the car; otherwise it was the
                 // roaming explosion.
                 const auto* mine = car->getComponent<Carinfo>();
                 bool rammed = false;
-                for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+                for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
                     const auto* theirs = rival->getComponent<Carinfo>();
                     const float d = glm::distance(rival->transform().position(), car->transform().position());
                     const float reach = 6.0f * std::max(rival->transform().localScale().x, 1.0f);
@@ -91,7 +92,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
         if (endFrames >= 0 && frames - endFrames >= 90) break;
     }
 
-    const engine::GameObject* car = engine::find("player", true);
+    const engine::GameObject* car = engine::find(names::kPlayerCar, true);
     const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
     const auto* pilot = engine::world().findObjectOfType<Autopilot>(true);
     const auto* timer = engine::world().findObjectOfType<Timedown>(true);
@@ -122,7 +123,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     // The ranking by experience, as the results panel orders it.
     std::vector<const Carinfo*> cars;
     engine::world().forEachObject([&](engine::GameObject& o) {
-        if (o.compareTag("Player") || o.compareTag("car"))
+        if (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar))
             if (const auto* c = o.getComponent<Carinfo>()) cars.push_back(c);
     });
     std::stable_sort(cars.begin(), cars.end(), [](const Carinfo* a, const Carinfo* b) { return a->exp > b->exp; });
@@ -130,7 +131,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     for (std::size_t i = 0; i < cars.size(); ++i) {
         const bool wrecked = !cars[i]->gameObject().activeInHierarchy();
         out << fmt::format("  {}. {:<18} level {}  {:>5} exp{}{}\n", i + 1, cars[i]->name, cars[i]->level, cars[i]->exp,
-                           cars[i]->gameObject().compareTag("Player") ? "  (you)" : "", wrecked ? "  (wrecked)" : "");
+                           cars[i]->gameObject().compareTag(tags::kPlayer) ? "  (you)" : "", wrecked ? "  (wrecked)" : "");
     }
 
     // The match is left as the results panel leaves it, and must leave nothing behind.

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/SceneNames.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/progress/Playerinfo.h"
 
@@ -20,7 +21,7 @@ public:
         for (engine::ParticleSystem* ps : gameObject().getComponentsInChildren<engine::ParticleSystem>()) ps->play();
         if (Playerinfo::Instance().music)
             if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
-        if (engine::GameObject* cam = engine::find("Main Cameraobj/Main Camera"))
+        if (engine::GameObject* cam = engine::find(paths::kCamera))
             if (auto* shake = cam->getComponent<ShakeCamera>()) shake->setEnabled(true);
         return true;
     }

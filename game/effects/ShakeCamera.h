@@ -2,6 +2,7 @@
 // Jitters the match camera's viewport for half a second when something explodes.
 // A shake starts when the component is switched on and ends when it switches itself
 // off; switching it on while a shake runs neither restarts nor lengthens it.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

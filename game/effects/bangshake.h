@@ -1,5 +1,6 @@
 #pragma once
 // Starts the camera shake whenever its object is shown (an explosion effect carries it).
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 #include "game/effects/ShakeCamera.h"

@@ -1,8 +1,10 @@
 #include "game/match/CanvasPoint.h"
 
+#include "engine/core/ReferenceScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -30,8 +32,8 @@ void setScreenPosition(engine::GameObject& uiElement, Vec2 screenPoint) {
 
 bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find("Canvas");
-    engine::GameObject* layer = engine::find("Canvas/txt", true);
+    engine::GameObject* canvas = engine::find(names::kCanvas);
+    engine::GameObject* layer = engine::find(paths::kPopups, true);
     if (!camera || !canvas || !layer) return false;
     const Vec3 screen = camera->worldToScreenPoint(worldPoint);
     if (screen.z <= 0.0f) return false;  // behind the camera
@@ -39,7 +41,7 @@ bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
     if (canvasRect) {
         const auto hit = engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen));
         if (!hit || !hit->inside) return false;
-    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > 1080.0f || screen.y > 1920.0f) {
+    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > engine::kReferenceWidth || screen.y > engine::kReferenceHeight) {
         return false;
     }
     popup.setParent(layer, false);

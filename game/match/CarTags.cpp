@@ -1,12 +1,13 @@
 #include "game/match/CarTags.h"
 
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Leveltxt.h"
 #include "game/match/sign.h"
 
 void CarTags::Start() {
-    if (engine::GameObject* player = engine::find("player", true)) tag(*player, false);
-    if (engine::GameObject* rivals = engine::find("Enemyarr", true))
+    if (engine::GameObject* player = engine::find(names::kPlayerCar, true)) tag(*player, false);
+    if (engine::GameObject* rivals = engine::find(names::kRivals, true))
         for (const auto& car : rivals->children()) tag(*car, true);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Saturate.h"
 #include "engine/sdk/Haptics.h"
+#include "game/SceneNames.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/PSScale.h"
 #include "game/progress/Playerinfo.h"
@@ -13,8 +14,8 @@
 #include "game/world/build.h"
 
 namespace {
-bool isRival(const engine::GameObject& o) { return o.name() == "Enemy"; }
-bool isPlayerCar(const engine::GameObject& o) { return o.name() == "player"; }
+bool isRival(const engine::GameObject& o) { return o.name() == names::kRival; }
+bool isPlayerCar(const engine::GameObject& o) { return o.name() == names::kPlayerCar; }
 
 int parseInt(std::string_view s) {
     int v = 0;
@@ -24,7 +25,7 @@ int parseInt(std::string_view s) {
 }  // namespace
 
 void Carinfo::Awake() {
-    if (gameObject().compareTag("Player")) name = Playerinfo::Instance().name;
+    if (gameObject().compareTag(tags::kPlayer)) name = Playerinfo::Instance().name;
 }
 
 void Carinfo::Start() {
@@ -77,7 +78,7 @@ engine::Routine Carinfo::expup() {
 void Carinfo::addexp(engine::GameObject* go, int getexp, engine::GameObject* deadgo) {
     if (level >= kTopLevel || go != &gameObject()) return;
     const Playerinfo& info = Playerinfo::Instance();
-    if (gameObject().compareTag("Player")) {
+    if (gameObject().compareTag(tags::kPlayer)) {
         // 32-bit float, the factor first, then truncated: 100 at earning 3 is 105.
         const float factor = 1.0f + 0.02f * static_cast<float>(info.earning);
         getexp = engine::truncToInt(static_cast<float>(getexp) * factor);
@@ -110,7 +111,7 @@ void Carinfo::levelUpOnce(engine::GameObject* deadgo) {
     if (PSScale* l = left.get()) l->psScaleFloat = sideScale;
     if (PSScale* r = right.get()) r->psScaleFloat = sideScale;
     // The view widens as the car grows; the rig keeps its offset.
-    if (engine::GameObject* cam = engine::find("Main Cameraobj/Main Camera", true))
+    if (engine::GameObject* cam = engine::find(paths::kCamera, true))
         cam->transform().setPosition(cam->transform().position() + engine::Vec3(0.0f, 18.0f, -7.0f));
 }
 

@@ -4,6 +4,7 @@
 // experience when it is credited with a kill (it listens to the four `dead` events)
 // and, for rivals, a small random amount every second; fixed thresholds turn
 // experience into levels, each making the car faster, stronger and bigger.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/physics/Collision.h"
 #include "engine/sdk/Haptics.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
@@ -28,7 +29,7 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
     Carinfo* theirs = other.getComponent<Carinfo>();
     const Playerinfo& info = Playerinfo::Instance();
 
-    if (other.compareTag("car")) {
+    if (other.compareTag(tags::kCar)) {
         if (!theirs) {
             engine::logWarning("rivals", "{} is tagged \"car\" but has no car stats; the bump is ignored", other.path());
             return;
@@ -40,15 +41,15 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
             theirs->deadfunc(&self);
             transform().translate({0.0f, 0.0f, -kSetBack}, engine::Space::Self);
             if (wreck) wreck->deadanim(&self);
-            if (self.name() == "player") {
+            if (self.name() == names::kPlayerCar) {
                 Playerinfo::Instance().killcars =
                     engine::addSaturated(Playerinfo::Instance().killcars, 1);
                 bumpHaptic();
                 if (info.music)
                     if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
             }
-        } else if (other.name() != "Enemy" && self.compareTag("Player")) {
-            if (engine::GameObject* layer = engine::find("Canvas/warningpar", true)) {
+        } else if (other.name() != names::kRival && self.compareTag(tags::kPlayer)) {
+            if (engine::GameObject* layer = engine::find(paths::kWarnings, true)) {
                 if (engine::GameObject* popup = engine::instantiate(warningprb, {0, 0, 0}, engine::kQuatIdentity, layer))
                     popup->transform().setLocalPosition(kWarningAt);
             }
@@ -57,7 +58,7 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
             if (info.music)
                 if (engine::AudioSource* sound = audioSource.get()) sound->play();
         }
-    } else if (other.compareTag("Player") && theirs && theirs->level < level) {
+    } else if (other.compareTag(tags::kPlayer) && theirs && theirs->level < level) {
         // A car already dead explodes only once.
         if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead) driver->dead();
     }

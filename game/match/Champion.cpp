@@ -1,11 +1,12 @@
 #include "game/match/Champion.h"
 
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 
 void Champion::Start() {
     carinfolist.clear();
-    if (engine::GameObject* player = engine::find("player", true)) carinfolist.emplace_back(player->getComponent<Carinfo>());
-    if (engine::GameObject* rivals = engine::find("Enemyarr", true))
+    if (engine::GameObject* player = engine::find(names::kPlayerCar, true)) carinfolist.emplace_back(player->getComponent<Carinfo>());
+    if (engine::GameObject* rivals = engine::find(names::kRivals, true))
         for (const auto& car : rivals->children()) carinfolist.emplace_back(car->getComponent<Carinfo>());
 }
 

@@ -8,6 +8,7 @@
 // destroyed, hidden rival leads, the crown hides with it, and this object keeps
 // watching so the crown moves on as soon as another car overtakes. Without a
 // `marker` the behaviour moves its own object.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <vector>
 

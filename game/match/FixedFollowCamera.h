@@ -2,6 +2,7 @@
 // The camera rig's follow behaviour: after every frame's updates the rig moves toward
 // the followed car plus the offset it had when it started, each world axis smoothed
 // on its own; a frozen axis keeps the rig's own coordinate for the whole match.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

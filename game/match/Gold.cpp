@@ -8,6 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
@@ -46,7 +47,7 @@ void Gold::OnDisable() {
 void Gold::OnDestroy() { OnDisable(); }
 
 void Gold::addgold(engine::GameObject* go, int num, engine::GameObject* deadgo) {
-    if (!go || !go->compareTag("Player")) return;
+    if (!go || !go->compareTag(tags::kPlayer)) return;
     if (engine::Animator* a = animator.get()) a->play("gold", 0.0f);
 
     Playerinfo& info = Playerinfo::Instance();
@@ -58,7 +59,7 @@ void Gold::addgold(engine::GameObject* go, int num, engine::GameObject* deadgo) 
     info.current = engine::addSaturated(
         info.current, static_cast<std::int64_t>(num) * (info.earning + std::int64_t{1}));
 
-    if (deadgo && deadgo->compareTag("zombie")) showZombiePopups(*deadgo, num);
+    if (deadgo && deadgo->compareTag(tags::kZombie)) showZombiePopups(*deadgo, num);
 }
 
 void Gold::showZombiePopups(engine::GameObject& zombie, int num) {
@@ -71,7 +72,7 @@ void Gold::showZombiePopups(engine::GameObject& zombie, int num) {
     if (killnum % 10 == 0) {
         if (engine::GameObject* kill = engine::instantiate(killtxtprb, {0.0f, 0.0f, 0.0f})) {
             // At the gold popup's point; at the canvas origin when the zombie was off it.
-            if (engine::GameObject* layer = engine::find("Canvas/txt", true)) {
+            if (engine::GameObject* layer = engine::find(paths::kPopups, true)) {
                 kill->setParent(layer, false);
                 kill->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
                 if (placed) kill->transform().setLocalPosition(gold->transform().localPosition());

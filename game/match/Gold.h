@@ -8,6 +8,7 @@
 //
 // Every frame it also draws the experience bar: `Number` follows the player's car
 // experience, so the bar is the share of the current level already done.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

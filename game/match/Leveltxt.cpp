@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 
 void Leveltxt::Start() {
@@ -11,8 +12,8 @@ void Leveltxt::Start() {
     if (engine::ui::Text* n = name.get())
         if (Carinfo* info = carinfo.get()) n->text = info->name;
     if (engine::GameObject* child = gameObject().findChild("level")) level = child->getComponent<engine::ui::Text>();
-    if (engine::GameObject* player = engine::find("player", true)) playerinfo = player->getComponent<Carinfo>();
-    if (engine::GameObject* canvas = engine::find("Canvas")) m_canvas = canvas->getComponent<engine::ui::RectTransform>();
+    if (engine::GameObject* player = engine::find(names::kPlayerCar, true)) playerinfo = player->getComponent<Carinfo>();
+    if (engine::GameObject* canvas = engine::find(names::kCanvas)) m_canvas = canvas->getComponent<engine::ui::RectTransform>();
 }
 
 void Leveltxt::LateUpdate() {
@@ -40,7 +41,7 @@ void Leveltxt::LateUpdate() {
         }
     }
 
-    if (info->gameObject().name() == "player") return;
+    if (info->gameObject().name() == names::kPlayerCar) return;
     const Carinfo* player = playerinfo.get();
     if (!player) return;
     const engine::Vec4 color = info->level == player->level ? kSame : info->level > player->level ? kStronger : kWeaker;

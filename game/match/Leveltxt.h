@@ -4,6 +4,7 @@
 // level compares with the player's car: red when stronger (deadly to the player),
 // white when equal, green when weaker (prey). The player's own label keeps its
 // colour. A destroyed rival's label goes blank.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

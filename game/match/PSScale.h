@@ -2,6 +2,7 @@
 // Sizes every particle effect under its object: each frame they are switched to the
 // local scaling mode and given the uniform local scale psScaleFloat, so a change
 // reaches every effect, including ones added later, at the next frame.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

@@ -4,6 +4,7 @@
 // physics step turns toward the joystick direction and drives forward. Rams into
 // buildings freeze it briefly; a stronger rival or the explosion kills it, and one
 // second later the revive or results panel opens.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // arena during the last ten seconds, and opens the results panel when the time is
 // up. It ticks on scaled game time, so a time scale of 0 holds it; the death of the
 // player's car does not stop it.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

@@ -7,8 +7,10 @@
 //
 // The marker's pictures (its children) show only while the car is off the screen, so
 // cars in view carry just their floating label.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
+#include "engine/core/ReferenceScreen.h"
 
 namespace engine::ui {
 class Text;
@@ -29,8 +31,8 @@ public:
     engine::Handle<engine::ui::Text> text;          // the text on leveltxtgo
     engine::Vec3 markDistance{0.0f, 0.7f, 0.0f};    // added to the car's position before projecting
 
-    static constexpr int kScreenWidth = 1080;
-    static constexpr int kScreenHeight = 1920;
+    static constexpr int kScreenWidth = static_cast<int>(engine::kReferenceWidth);
+    static constexpr int kScreenHeight = static_cast<int>(engine::kReferenceHeight);
     static constexpr float kInset = 50.0f;
 
     void Awake() override;

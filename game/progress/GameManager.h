@@ -4,6 +4,7 @@
 // Playerinfo (or, on the very first start, loads the new-player line and writes it
 // out). A later copy, made when its scene loads again, removes itself at once and
 // loads nothing: the load runs once per process.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

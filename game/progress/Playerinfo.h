@@ -10,6 +10,7 @@
 // Save line: "|{0}|{1}|{2}|{3}|{4}|{5}|{6}|{7}|{8}|{9}|{10}|{11}|{12}|", one UTF-8
 // line without byte-order mark or line terminator. Numbers are plain decimal; the
 // skin list is its numbers joined by ","; a flag is "1" or "0".
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <array>
 #include <string>

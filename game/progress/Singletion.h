@@ -5,6 +5,7 @@
 // The one instance is made with the derived type's defaults the first time
 // Instance() is used and lives until the process ends. It is never replaced, so a
 // reference taken from Instance() stays good for the whole process. Main thread only.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <memory>
 

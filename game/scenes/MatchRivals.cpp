@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/SceneNames.h"
 #include "game/assets/CarModels.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PopupRise.h"
@@ -60,8 +61,8 @@ void addExhaust(GameObject* o) {
 }
 
 GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
-    GameObject* car = b.create("Enemy", parent);
-    car->setTag("car");
+    GameObject* car = b.create(names::kRival, parent);
+    car->setTag(tags::kCar);
     car->transform().setLocalPosition(at);
     // Facing the arena's centre, so the first turn is short.
     car->transform().lookAt(Vec3(0.0f));
@@ -77,7 +78,7 @@ GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
     agent->radius = RivalSettings::kAgentRadius;
 
     // Every model starts hidden; the rival shows one of them as it wakes.
-    GameObject* models = b.create("carlist", car);
+    GameObject* models = b.create(names::kRivalModels, car);
     for (int i = 0; i < RivalSettings::kSkinCount; ++i) {
         const int skin = RivalSettings::kFirstSkin + i;
         GameObject* model = b.create(fmt::format("car{}", skin), models);
@@ -107,6 +108,6 @@ void addRivals(SceneBuilder& b, GameObject* playerCar) {
         info->warningprb = engine::loadTemplate("warningprb");
         info->audioSource = playerCar->getComponent<engine::AudioSource>();
     }
-    GameObject* all = b.create("Enemyarr");
+    GameObject* all = b.create(names::kRivals);
     for (const Vec3& at : kRivalStarts) addRival(b, all, at);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/SceneNames.h"
 #include "game/ads/AdServices.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/CityArt.h"
@@ -81,7 +82,7 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     for (const BuildingSpot& spot : layout.buildings) {
         const Vec3 size = kBuildingPrototypes[spot.prototype].size;
         GameObject* o = b.create("build", buildings);
-        o->setTag("build");
+        o->setTag(tags::kBuilding);
         o->transform().setLocalPosition(spot.center);
         o->addComponent<engine::MeshRenderer>(buildingMesh(spot.prototype), toon(spot.tint));
         // The collider stops a hair above the road: a standing building never touches
@@ -98,7 +99,7 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
 }
 
 GameObject* addCameraRig(SceneBuilder& b) {
-    GameObject* rig = b.create("Main Cameraobj");
+    GameObject* rig = b.create(names::kCameraRig);
     auto* follow = rig->addComponent<FixedFollowCamera>();
     follow->setEnabled(false);  // the player's car switches it on when it spawns
     auto* music = rig->addComponent<engine::AudioSource>();
@@ -106,7 +107,7 @@ GameObject* addCameraRig(SceneBuilder& b) {
     music->loop = true;
     music->volume = 0.45f;
 
-    GameObject* cam = b.create("Main Camera", rig);
+    GameObject* cam = b.create(names::kCamera, rig);
     cam->setTag("MainCamera");
     // The rig sits 5 left of and 14 behind the car; the camera looks down on the car
     // from above and behind, steep enough to read the streets on a portrait screen.
@@ -138,8 +139,8 @@ engine::ParticleSystem* addSmoke(GameObject* o) {
 }
 
 GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
-    GameObject* car = b.create("player");
-    car->setTag("Player");
+    GameObject* car = b.create(names::kPlayerCar);
+    car->setTag(tags::kPlayer);
     auto* box = car->addComponent<engine::BoxCollider>();
     box->size = {2.2f, 1.6f, 4.4f};
     box->center = {0, 0.8f, 0};
@@ -156,7 +157,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     splat->setClip("splat");
     info->hitzombiesAudioSource = splat;
 
-    GameObject* models = b.create("Carlist", car);
+    GameObject* models = b.create(names::kPlayerModels, car);
     for (int skin = 0; skin < kCarSkinCount; ++skin) {
         GameObject* model = b.create("car" + std::to_string(skin), models);
         auto* r = model->addComponent<engine::MeshRenderer>(carMesh(skin), toon(kWhite));
@@ -175,17 +176,17 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     driver->camobj = rig;
     driver->maxdis = MatchSettings::kJoystickRadius;
     rig->getComponent<FixedFollowCamera>()->target = car;
-    if (engine::GameObject* cam = rig->findChild("Main Camera")) cam->addComponent<ViewFog>()->target = car;
+    if (engine::GameObject* cam = rig->findChild(names::kCamera)) cam->addComponent<ViewFog>()->target = car;
     return car;
 }
 
 // The match HUD, the popup layers, the joystick and the two end panels.
 void addCanvases(SceneBuilder& b, PlayerC* driver) {
     using engine::ui::TextAnchor;
-    GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
-    uibuild::stretch(b, canvas, "hplist");
-    uibuild::stretch(b, canvas, "txt");
-    uibuild::stretch(b, canvas, "warningpar");
+    GameObject* canvas = uibuild::canvas(b, names::kCanvas, 0);
+    uibuild::stretch(b, canvas, names::kHpList);
+    uibuild::stretch(b, canvas, names::kPopups);
+    uibuild::stretch(b, canvas, names::kWarnings);
 
     // Gold counter, top left.
     GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {230, -90}, {380, 96});
@@ -223,10 +224,10 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
         root->setActive(false);
         return root;
     };
-    driver->gameover = panel("gameover", "MATCH OVER", "Your car is out of the derby.", kGold);
-    driver->rebornview = panel("rebornview", "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
+    driver->gameover = panel(names::kGameOver, "MATCH OVER", "Your car is out of the derby.", kGold);
+    driver->rebornview = panel(names::kRebornView, "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
 
-    uibuild::canvas(b, "soulcanvas", 1);
+    uibuild::canvas(b, names::kSoulCanvas, 1);
 }
 
 void buildMatch(SceneBuilder& b) {

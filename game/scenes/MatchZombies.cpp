@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/SceneNames.h"
 #include "game/assets/CityArt.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PopupRise.h"
@@ -41,7 +42,7 @@ GameObject* findRoot(SceneBuilder& b, std::string_view name) {
 }  // namespace
 
 GameObject* addZombieSpawner(SceneBuilder& b, int maxzombie, int poolSize) {
-    GameObject* game = b.create("game");
+    GameObject* game = b.create(names::kZombieSpawner);
     game->addComponent<CreateZombie>()->maxzombie = maxzombie;
 
     // One mesh and one material for every zombie, so the pool draws as one batch.
@@ -49,7 +50,7 @@ GameObject* addZombieSpawner(SceneBuilder& b, int maxzombie, int poolSize) {
     const auto material = std::make_shared<engine::Material>(Vec4(1.0f), "Toon");
     for (int i = 0; i < poolSize; ++i) {
         GameObject* zombie = b.create("zombie", game);
-        zombie->setTag("zombie");
+        zombie->setTag(tags::kZombie);
         auto* trigger = zombie->addComponent<engine::BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = {1.3f, 2.4f, 1.3f};
@@ -72,7 +73,7 @@ GameObject* addZombieSpawner(SceneBuilder& b, int maxzombie, int poolSize) {
 namespace {
 
 void addGoldCounter(SceneBuilder& b) {
-    GameObject* canvas = findRoot(b, "Canvas");
+    GameObject* canvas = findRoot(b, names::kCanvas);
     GameObject* bar = canvas ? canvas->findChild("goldbar") : nullptr;
     if (!bar) {
         engine::logWarning("zombies", "the match canvas has no \"goldbar\"; gold is not counted");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/SceneNames.h"
+
 void ArenaBoundary::Start() {
     engine::world().forEachObject([this](engine::GameObject& o) {
-        if (o.compareTag("Player") || o.compareTag("car")) m_cars.emplace_back(&o);
+        if (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar)) m_cars.emplace_back(&o);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/SceneNames.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
@@ -18,14 +19,14 @@ using engine::Vec3;
 namespace {
 constexpr std::string_view kTag = "rivals";
 
-bool isRival(const GameObject& o) { return o.name() == "Enemy"; }
+bool isRival(const GameObject& o) { return o.name() == names::kRival; }
 }  // namespace
 
 void CarAi::Awake() {
     bang = engine::loadTemplate("baozha");
-    if (GameObject* cam = engine::find("Main Cameraobj/Main Camera", true)) shake = cam->getComponent<ShakeCamera>();
+    if (GameObject* cam = engine::find(paths::kCamera, true)) shake = cam->getComponent<ShakeCamera>();
     carinfo = getComponent<Carinfo>();
-    if (GameObject* p = engine::find("player", true)) {
+    if (GameObject* p = engine::find(names::kPlayerCar, true)) {
         player = p;
         playerinfo = p->getComponent<Carinfo>();
     }
@@ -35,7 +36,7 @@ void CarAi::Awake() {
 }
 
 void CarAi::showOneModel() {
-    GameObject* models = gameObject().findChild("carlist");
+    GameObject* models = gameObject().findChild(names::kRivalModels);
     const int n = models ? static_cast<int>(models->childCount()) : 0;
     if (n == 0) {
         engine::logError(kTag, "{}: no car models under \"carlist\"; the rival drives unseen", gameObject().path());
@@ -170,7 +171,7 @@ engine::Routine CarAi::bangfunc() {
 
 bool CarAi::headFor(Vec3 to) {
     engine::NavMeshAgent* agent = nav.get();
-    return agent && agent->SetDestination(to);
+    return agent && agent->setDestination(to);
 }
 
 void CarAi::newWanderPoint() { targetpos = GetRandomLocation(); }
@@ -209,9 +210,9 @@ void CarAi::OnCollisionStay(const engine::Collision& collision) {
     if (!isRival(gameObject()) || m_dying || !collision.gameObject) return;
     const GameObject& other = *collision.gameObject;
     const Carinfo* info = carinfo.get();
-    const bool car = other.compareTag("Player") || other.compareTag("car") || other.compareTag("plane");
+    const bool car = other.compareTag(tags::kPlayer) || other.compareTag(tags::kCar) || other.compareTag(tags::kGround);
     // A rival of level 3 or more keeps its route against buildings.
-    const bool building = other.compareTag("build") && info && info->level <= 2;
+    const bool building = other.compareTag(tags::kBuilding) && info && info->level <= 2;
     if (!car && !building) return;
     newWanderPoint();
     (void)headFor(targetpos);
@@ -234,7 +235,7 @@ void CarAi::deadanim(GameObject* go) {
     if (engine::NavMeshAgent* agent = nav.get()) agent->setIsStopped(true);
     if (auto* body = getComponent<engine::Rigidbody>()) {
         body->isKinematic = false;
-        body->AddForce(2000.0f * away);
+        body->addForce(2000.0f * away);
         body->angularVelocity = engine::random().insideUnitSphere() * 15.0f;
     }
     startRoutine(bangfunc());

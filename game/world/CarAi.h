@@ -17,6 +17,7 @@
 //   canmove    once         0.3 s after cantmove: the agent drives on
 //   bangfunc   once         0.1 s after deadanim: shake, explosion, the rival is hidden
 // Hiding the rival ends them all; nothing shows a hidden rival again in a match.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <array>
 #include <string>

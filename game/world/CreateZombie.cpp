@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/SceneNames.h"
 #include "game/world/Zombie.h"
 
 void CreateZombie::Start() {
@@ -12,7 +13,7 @@ void CreateZombie::Start() {
         m_subscribed = true;
     }
     for (const auto& child : gameObject().children()) zombieapool.emplace_back(child.get());
-    player = engine::find("player");
+    player = engine::find(names::kPlayerCar);
     startRoutine(create());
     startRoutine(gamestarcreate());
 }

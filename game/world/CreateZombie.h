@@ -12,6 +12,7 @@
 //
 // A spawn that finds the pool empty skips that zombie (logged once) and goes on; a
 // collapse always completes.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <vector>
 

@@ -9,18 +9,19 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
 
 namespace {
 bool isCar(const engine::GameObject& o) {
-    return (o.compareTag("Player") || o.compareTag("car")) && (o.name() == "Enemy" || o.name() == "player");
+    return (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar)) && (o.name() == names::kRival || o.name() == names::kPlayerCar);
 }
 }  // namespace
 
 void Zombie::Awake() {
-    player = engine::find("player");
-    if (engine::GameObject* layer = engine::find("soulcanvas", true)) soulcanvas = layer->getComponent<engine::ui::Canvas>();
+    player = engine::find(names::kPlayerCar);
+    if (engine::GameObject* layer = engine::find(names::kSoulCanvas, true)) soulcanvas = layer->getComponent<engine::ui::Canvas>();
     soulprb = engine::loadTemplate("soul");
     bloodslist = {engine::loadTemplate("SA_Prop_Bloodstain_18"), engine::loadTemplate("SA_Prop_Bloodstain_19"),
                   engine::loadTemplate("SA_Prop_Bloodstain_20")};
@@ -65,7 +66,7 @@ void Zombie::OnTriggerEnter(engine::Collider& other) {
     if (engine::GameObject* blood = engine::instantiate(bloodslist[static_cast<std::size_t>(k)], at))
         engine::destroy(blood, kBloodSeconds);
 
-    if (o.compareTag("Player")) {
+    if (o.compareTag(tags::kPlayer)) {
         Playerinfo& info = Playerinfo::Instance();
         info.killzombies = engine::addSaturated(info.killzombies, 1);
         if (info.shake) engine::Haptics::impact(engine::HapticImpact::Light);

@@ -11,6 +11,7 @@
 // The object carries a trigger collider (moved by the transform; the physics reports
 // a car entering it) and a navigation agent that is on while the zombie is out but is
 // never given a destination.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <vector>
 

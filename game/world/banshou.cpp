@@ -1,12 +1,13 @@
 #include "game/world/banshou.h"
 
 #include "engine/physics/Collider.h"
+#include "game/SceneNames.h"
 
 void banshou::Update() { transform().rotate({0.0f, 0.0f, kSpinPerFrame}, engine::Space::Self); }
 
 void banshou::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
-    if (o.name() != "player" && o.name() != "Enemy") return;
+    if (o.name() != names::kPlayerCar && o.name() != names::kRival) return;
     // Two cars (or two colliders of one car) can enter in the same physics step,
     // before the removal at the end of the frame: the pickup pays once.
     if (m_taken) return;

@@ -4,6 +4,7 @@
 // the collecting car and an amount of 100, and disappears. The listeners turn the
 // amount into gold and earnings for the player's car and experience for the car
 // that collected it. Zombies and anything else pass through it.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 #include "game/match/DeadEvent.h"

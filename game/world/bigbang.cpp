@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "game/SceneNames.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 
@@ -25,14 +26,14 @@ engine::Routine bigbang::showbang() {
 
 void bigbang::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
-    if (o.compareTag("car") || o.compareTag("build") || o.compareTag("zombie")) {
+    if (o.compareTag(tags::kCar) || o.compareTag(tags::kBuilding) || o.compareTag(tags::kZombie)) {
         o.setActive(false);
         return;
     }
-    if (!o.compareTag("Player")) return;
+    if (!o.compareTag(tags::kPlayer)) return;
     if (auto* driver = o.getComponent<PlayerC>()) driver->isdead = true;
     if (auto* box = o.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    if (engine::GameObject* models = o.findChild("Carlist")) models->setActive(false);
+    if (engine::GameObject* models = o.findChild(names::kPlayerModels)) models->setActive(false);
     startRoutine(gameovershow());
 }
 

@@ -11,6 +11,7 @@
 // volume is live only early in the animation, so the removal always comes well over
 // a second after the last car it can catch, and the hand-off (a routine of this
 // object) always runs.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 

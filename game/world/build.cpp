@@ -9,6 +9,7 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
@@ -20,7 +21,7 @@ using engine::Vec3;
 
 void build::Start() {
     maxhp = hp;
-    if (engine::GameObject* spawner = engine::find("game", true)) createZombie = spawner->getComponent<CreateZombie>();
+    if (engine::GameObject* spawner = engine::find(names::kZombieSpawner, true)) createZombie = spawner->getComponent<CreateZombie>();
     buildeffprb = engine::loadTemplate("buildeff");
     hpprb = engine::loadTemplate("hp");
     rigidbody = getComponent<engine::Rigidbody>();
@@ -29,11 +30,11 @@ void build::Start() {
 void build::OnCollisionEnter(const engine::Collision& collision) {
     if (!enabled() || hp <= 0) return;  // collapsing: no further hits
     engine::GameObject* car = collision.gameObject;
-    if (!car || !(car->compareTag("Player") || car->compareTag("car"))) return;
+    if (!car || !(car->compareTag(tags::kPlayer) || car->compareTag(tags::kCar))) return;
     const auto* info = car->getComponent<Carinfo>();
     if (!info) return;
     const Playerinfo& record = Playerinfo::Instance();
-    const bool player = car->compareTag("Player");
+    const bool player = car->compareTag(tags::kPlayer);
 
     // The player's earning level adds a percent a level, in 32-bit float, factor first.
     const int damage =
@@ -56,16 +57,16 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
     const float len = glm::length(d);
     const Vec3 away = len > 1e-6f ? d / len : Vec3(0.0f);
     auto* body = car->getComponent<engine::Rigidbody>();
-    if (car->name() == "player") {
-        if (body) body->AddForce(-1000.0f * away);
+    if (car->name() == names::kPlayerCar) {
+        if (body) body->addForce(-1000.0f * away);
         if (auto* driver = car->getComponent<PlayerC>()) driver->canmovefunc();
     } else {
-        if (body) body->AddForce(-1500.0f * away);
+        if (body) body->addForce(-1500.0f * away);
         if (auto* ai = car->getComponent<CarAi>()) ai->cantmove();
     }
 
     if (!hpimage) {
-        engine::GameObject* layer = engine::find("Canvas/hplist", true);
+        engine::GameObject* layer = engine::find(paths::kHpList, true);
         engine::GameObject* bar = engine::instantiate(hpprb, Vec3(0.0f));
         if (bar && layer) bar->setParent(layer, false);
         hpimage = bar;
@@ -79,7 +80,7 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
 
 void build::collapse(engine::GameObject& by) {
     Playerinfo& record = Playerinfo::Instance();
-    if (by.compareTag("Player")) record.killbuilds = engine::addSaturated(record.killbuilds, 1);
+    if (by.compareTag(tags::kPlayer)) record.killbuilds = engine::addSaturated(record.killbuilds, 1);
     const Vec3 at = transform().position();
     // An empty zombie pool skips zombies; the collapse goes on regardless.
     if (CreateZombie* spawner = createZombie.get()) spawner->createbuildzombie(at);
@@ -97,7 +98,7 @@ void build::collapse(engine::GameObject& by) {
         const float a = rng.range(-1000.0f, 1000.0f);
         const float b = rng.range(2500.0f, 3500.0f);
         const float c = rng.range(-1000.0f, 1000.0f);
-        body->AddForce({a, b, c});
+        body->addForce({a, b, c});
         body->angularVelocity = rng.insideUnitSphere() * 3.0f;
     }
     engine::destroy(&gameObject(), 4.0f);
@@ -106,7 +107,7 @@ void build::collapse(engine::GameObject& by) {
 void build::showHealth() {
     engine::GameObject* bar = hpimage.get();
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find("Canvas");
+    engine::GameObject* canvas = engine::find(names::kCanvas);
     if (!bar || !camera || !canvas) return;
     auto* canvasRect = canvas->getComponent<engine::ui::RectTransform>();
     auto* barRect = bar->getComponent<engine::ui::RectTransform>();

@@ -4,6 +4,7 @@
 // car back (freezing the player's car, halting a rival, for 0.3 s). At zero the
 // building collapses: three zombies run out, a dust cloud bursts, the body is flung
 // into the air and removed 4 seconds later.
+// The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 #include "game/match/DeadEvent.h"

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(WallArena, ReachesAPointBehindAnObstacleGoingRoundIt) {
     NavMeshAgent* car = agent({-10, 0, 0});
-    ASSERT_TRUE(car->SetDestination({10, 0, 0}));
+    ASSERT_TRUE(car->setDestination({10, 0, 0}));
     EXPECT_TRUE(car->hasPath());
     float widest = 0.0f;
     for (int i = 0; i < 60 * 30 && car->hasPath(); ++i) {
@@ -44,7 +44,7 @@ TEST_F(WallArena, ReachesAPointBehindAnObstacleGoingRoundIt) {
 
 TEST_F(WallArena, StopsAndResumes) {
     NavMeshAgent* car = agent({-10, 0, -25});
-    ASSERT_TRUE(car->SetDestination({10, 0, -25}));
+    ASSERT_TRUE(car->setDestination({10, 0, -25}));
     frames(30);
     const Vec3 moving = car->transform().position();
     EXPECT_GT(moving.x, -9.0f);
@@ -56,7 +56,7 @@ TEST_F(WallArena, StopsAndResumes) {
     EXPECT_TRUE(car->hasPath());  // the destination is kept
 
     // A new destination set while stopped waits too.
-    ASSERT_TRUE(car->SetDestination({12, 0, -25}));
+    ASSERT_TRUE(car->setDestination({12, 0, -25}));
     frames(10);
     EXPECT_EQ(car->transform().position(), moving);
 
@@ -68,7 +68,7 @@ TEST_F(WallArena, StopsAndResumes) {
 TEST_F(AgentTest, DestinationsThatCannotBeSetAreReportedNotFatal) {
     NavMeshAgent* car = agent({0, 0, 0});
     // No mesh yet.
-    EXPECT_FALSE(car->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(car->setDestination({5, 0, 5}));
     EXPECT_EQ(car->lastPathError(), PathError::NoMesh);
 
     ground({0, 0, 0}, 40, 40);
@@ -80,25 +80,25 @@ TEST_F(AgentTest, DestinationsThatCannotBeSetAreReportedNotFatal) {
     };
     for (const Row& row : {Row{{100, 0, 0}, PathError::Unreachable}, Row{{500, 0, 500}, PathError::TargetOffMesh},
                            Row{{0, 50, 0}, PathError::TargetOffMesh}, Row{{5, 0, 5}, PathError::None}}) {
-        const bool ok = car->SetDestination(row.target);
+        const bool ok = car->setDestination(row.target);
         EXPECT_EQ(ok, row.expected == PathError::None);
         EXPECT_EQ(car->lastPathError(), row.expected) << pathErrorText(car->lastPathError());
     }
     EXPECT_TRUE(runUntilArrived(car, 10));
 
     // A failure keeps the path it had.
-    ASSERT_TRUE(car->SetDestination({-5, 0, -5}));
-    EXPECT_FALSE(car->SetDestination({100, 0, 0}));
+    ASSERT_TRUE(car->setDestination({-5, 0, -5}));
+    EXPECT_FALSE(car->setDestination({100, 0, 0}));
     EXPECT_TRUE(car->hasPath());
     EXPECT_TRUE(runUntilArrived(car, 10));
     EXPECT_LT(flatDistance(car->transform().position(), {-5, 0, -5}), 0.2f);
 
     // An agent standing off the mesh, and one switched off.
     NavMeshAgent* lost = agent({50, 0, 0});
-    EXPECT_FALSE(lost->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(lost->setDestination({5, 0, 5}));
     EXPECT_EQ(lost->lastPathError(), PathError::AgentOffMesh);
     car->setEnabled(false);
-    EXPECT_FALSE(car->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(car->setDestination({5, 0, 5}));
     EXPECT_EQ(car->lastPathError(), PathError::AgentOff);
 }
 
@@ -121,7 +121,7 @@ TEST_F(AgentTest, TeleportedAgentCarriesOnFromTheNewPlace) {
     ground({0, 0, 0}, 60, 60);
     build();
     NavMeshAgent* car = agent({-20, 0, 0});
-    ASSERT_TRUE(car->SetDestination({20, 0, 0}));
+    ASSERT_TRUE(car->setDestination({20, 0, 0}));
     frames(20);
     car->transform().setPosition({15, 0, 10});
     frames(1);
@@ -170,7 +170,7 @@ TEST(AgentDeterminism, SameInputsSameResults) {
             o->transform().setPosition({-30.0f + 2.5f * static_cast<float>(i), 0, -20});
             auto* a = o->addComponent<NavMeshAgent>();
             a->speed = 5.0f + static_cast<float>(i);
-            EXPECT_TRUE(a->SetDestination({30.0f - 3.0f * static_cast<float>(i), 0, 25}));
+            EXPECT_TRUE(a->setDestination({30.0f - 3.0f * static_cast<float>(i), 0, 25}));
             cars.push_back(a);
         }
         std::vector<float> out;

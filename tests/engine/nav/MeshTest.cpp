@@ -117,7 +117,7 @@ TEST_F(MeshTest, HiddenOrSwitchedOffBoxesDoNotCount) {
 class FindsPathOnWake : public Component {
 public:
     bool ok = false;
-    void Awake() override { ok = getComponent<NavMeshAgent>()->SetDestination({10, 0, 10}); }
+    void Awake() override { ok = getComponent<NavMeshAgent>()->setDestination({10, 0, 10}); }
 };
 
 TEST_F(MeshTest, ScenesBringTheirMeshWhenTheyLoad) {

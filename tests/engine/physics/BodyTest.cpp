@@ -24,7 +24,7 @@ TEST_F(BodyTest, KinematicTurnedDynamicKeepsItsPlaceThenFallsAndSpins) {
     Fields fields;
     rb->reflect(fields);
     ASSERT_TRUE(fields.find("isKinematic")->set(false));
-    rb->AddForce({100, 0, 0});
+    rb->addForce({100, 0, 0});
     rb->angularVelocity = {0, 3, 0};
     EXPECT_EQ(car->transform().position(), Vec3(3, 5, 0));
 
@@ -61,7 +61,7 @@ TEST_F(BodyTest, ForceModes) {
         GameObject* o = box("b", Kind::Dynamic, {0, 0, 0});
         auto* rb = o->getComponent<Rigidbody>();
         rb->mass = 4.0f;
-        rb->AddForce({8, 0, 0}, row.mode);
+        rb->addForce({8, 0, 0}, row.mode);
         step();
         EXPECT_NEAR(rb->velocity.x, row.expectedVx, 1e-4f) << static_cast<int>(row.mode);
         engine::destroy(o);

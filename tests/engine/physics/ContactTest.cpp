@@ -125,7 +125,7 @@ TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
     EXPECT_TRUE(log(car).take().empty());
     EXPECT_TRUE(log(zombie).take().empty());
     EXPECT_TRUE(log(wall).take().empty());
-    EXPECT_TRUE(physics.RaycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).empty());
+    EXPECT_TRUE(physics.raycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).empty());
 
     // Back on: the contacts begin.
     car->getComponent<BoxCollider>()->setEnabled(true);
@@ -133,7 +133,7 @@ TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
     EXPECT_EQ(log(car).take(), (Events{"trigger-enter:zombie", "enter:wall"}));
     EXPECT_EQ(log(zombie).take(), Events{"trigger-enter:car"});
     EXPECT_EQ(log(wall).take(), Events{"enter:car"});
-    EXPECT_EQ(physics.RaycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).size(), 1u);
+    EXPECT_EQ(physics.raycastAll({-0.5f, 5, -1.5f}, {0, -1, 0}, 10).size(), 1u);
 
     // Off again mid-contact: the pair ends quietly, nobody hears of the car any more.
     car->getComponent<BoxCollider>()->setEnabled(false);

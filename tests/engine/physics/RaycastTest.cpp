@@ -1,4 +1,4 @@
-// RaycastAll: every collider on the segment, nearest first, triggers included.
+// raycastAll: every collider on the segment, nearest first, triggers included.
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -29,7 +29,7 @@ TEST_F(RaycastTest, ReportsEveryColliderNearestFirstTriggersIncluded) {
     wing->addComponent<BoxCollider>();
     step();
 
-    const auto hits = physics.RaycastAll({0, 0, 0}, {2, 0, 0}, 25.0f);
+    const auto hits = physics.raycastAll({0, 0, 0}, {2, 0, 0}, 25.0f);
     EXPECT_EQ(names(hits), (std::vector<std::string>{"near-kinematic", "mid-trigger", "far-static", "building", "wing"}));
     ASSERT_EQ(hits.size(), 5u);
     EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
@@ -41,8 +41,8 @@ TEST_F(RaycastTest, ReportsEveryColliderNearestFirstTriggersIncluded) {
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
 
     // Too short to reach anything, and no direction at all.
-    EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {1, 0, 0}, 4.0f).empty());
-    EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {0, 0, 0}, 40.0f).empty());
+    EXPECT_TRUE(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 4.0f).empty());
+    EXPECT_TRUE(physics.raycastAll({0, 0, 0}, {0, 0, 0}, 40.0f).empty());
 }
 
 TEST_F(RaycastTest, SeesObjectsWhereGameCodeJustPutThem) {
@@ -51,7 +51,7 @@ TEST_F(RaycastTest, SeesObjectsWhereGameCodeJustPutThem) {
     step();
     zombie->transform().setPosition({6, 0, 0});  // no physics step in between
     car->transform().setPosition({3, 0, 0});
-    EXPECT_EQ(names(physics.RaycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
+    EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
               (std::vector<std::string>{"car", "zombie"}));
 }
 
