@@ -55,6 +55,7 @@ GameObject* GameObject::addChild(std::string name) {
     if (m_world) return m_world->createObject(std::move(name), this);
     auto child = std::make_unique<GameObject>(std::move(name));
     child->m_parent = this;
+    child->transform().markMoved();
     m_children.push_back(std::move(child));
     return m_children.back().get();
 }
@@ -62,6 +63,7 @@ GameObject* GameObject::addChild(std::string name) {
 GameObject* GameObject::attachChild(std::unique_ptr<GameObject> child) {
     ENGINE_ASSERT(child && !child->isLive() && !child->m_parent, "attachChild takes a free built object");
     child->m_parent = this;
+    child->transform().markMoved();
     m_children.push_back(std::move(child));
     GameObject* raw = m_children.back().get();
     if (m_world) {
@@ -103,6 +105,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
                                m_world->m_roots.end());
     }
     m_parent = newParent;
+    transform().markMoved();  // a new parent chain: the world pose may differ
     if (newParent) {
         newParent->m_children.push_back(std::move(self));
         m_persistent = false;

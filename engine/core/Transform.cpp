@@ -2,12 +2,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
-Vec3 Transform::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
-void Transform::setLocalEulerAngles(Vec3 degrees) { m_localRotation = quatFromEuler(degrees); }
+Vec3 Transform::localEulerAngles() const {
+    return eulerFromQuat(m_localRotation);
+}
+void Transform::setLocalEulerAngles(Vec3 degrees) {
+    m_localRotation = quatFromEuler(degrees);
+    markMoved();
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = m_stamp;
+    for (const GameObject* p = m_owner.parent(); p; p = p->parent())
+        newest = std::max(newest, p->transform().m_stamp);
+    return newest;
+}
 
 Mat4 Transform::localToWorldMatrix() const {
     // Translation * rotation * scale, built in place: the rotation's columns scaled,
@@ -26,13 +40,15 @@ Vec3 Transform::position() const {
     if (!p) return m_localPosition;
     // A root parent is common (a vehicle, a pooled object under its spawner): skip the matrix.
     const Transform& pt = p->transform();
-    if (!p->parent()) return pt.m_localPosition + pt.m_localRotation * (pt.m_localScale * m_localPosition);
+    if (!p->parent())
+        return pt.m_localPosition + pt.m_localRotation * (pt.m_localScale * m_localPosition);
     return pt.transformPoint(m_localPosition);
 }
 
 void Transform::setPosition(Vec3 world) {
     const GameObject* p = m_owner.parent();
     m_localPosition = p ? p->transform().inverseTransformPoint(world) : world;
+    markMoved();
 }
 
 Quat Transform::rotation() const {
@@ -43,10 +59,15 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     const GameObject* p = m_owner.parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    markMoved();
 }
 
-Vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
-void Transform::setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+Vec3 Transform::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
+void Transform::setEulerAngles(Vec3 degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
 Vec3 Transform::lossyScale() const {
     const GameObject* p = m_owner.parent();
@@ -60,9 +81,10 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 degrees, Space space) {
     const Quat q = quatFromEuler(degrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * q);
-    else
+        markMoved();
+    } else
         setRotation(q * rotation());
 }
 
@@ -83,7 +105,9 @@ Transform* Transform::parent() const {
     GameObject* p = m_owner.parent();
     return p ? &p->transform() : nullptr;
 }
-std::size_t Transform::childCount() const { return m_owner.childCount(); }
+std::size_t Transform::childCount() const {
+    return m_owner.childCount();
+}
 Transform* Transform::child(std::size_t index) const {
     GameObject* c = m_owner.child(index);
     return c ? &c->transform() : nullptr;

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object, local to its parent.
 // World values are worked out from the parent chain when asked for.
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -21,11 +23,20 @@ public:
     GameObject& gameObject() const { return m_owner; }
 
     Vec3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; }
+    void setLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        markMoved();
+    }
     Quat localRotation() const { return m_localRotation; }
-    void setLocalRotation(Quat q) { m_localRotation = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        m_localRotation = glm::normalize(q);
+        markMoved();
+    }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
+    void setLocalScale(Vec3 s) {
+        m_localScale = s;
+        markMoved();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
 
@@ -61,8 +72,21 @@ public:
     Transform* child(std::size_t index) const;
     Transform* find(std::string_view path) const;
 
+    // Change stamps, so a system that mirrors transforms (physics) can skip what did not
+    // move: every change of a transform, and every change of its parent, gives it a new
+    // stamp from one counter that only grows.
+    static std::uint64_t latestStamp() { return s_stamps.load(std::memory_order_relaxed); }
+    std::uint64_t stamp() const { return m_stamp; }
+    // The newest stamp up the parent chain: when it is not newer than a stamp read
+    // before, neither the world pose nor the lossy scale has changed since.
+    std::uint64_t chainStamp() const;
+    void markMoved() { m_stamp = s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 private:
+    static inline std::atomic<std::uint64_t> s_stamps{0};
+
     GameObject& m_owner;
+    std::uint64_t m_stamp = 0;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};

@@ -30,6 +30,7 @@ void World::adopt(std::vector<std::unique_ptr<GameObject>> built, GameObject* pa
     for (auto& object : built) {
         ENGINE_ASSERT(object && !object->isLive(), "only objects under construction can be adopted");
         object->m_parent = parent;
+        object->transform().markMoved();
         added.push_back(object.get());
         makeLive(object.get());
         if (parent)

@@ -12,6 +12,7 @@ public:
     Vec3 center{0.0f};
 
     WorldBox worldBox() const override;
+    Shape shape() const override { return {size, center}; }
     void reflect(Fields& fields) override;
 };
 

@@ -42,6 +42,14 @@ public:
         Vec3 halfExtents{0.5f};
     };
     virtual WorldBox worldBox() const = 0;
+    // What the box is made of besides the transform (a box's size and centre), so the
+    // physics can tell that a collider whose transforms did not move is unchanged.
+    struct Shape {
+        Vec3 size{0.0f};
+        Vec3 center{0.0f};
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    virtual Shape shape() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -26,10 +26,18 @@ constexpr btScalar kBoxMargin = 0.04f;
 constexpr int kOwnerCollider = 1;
 constexpr int kOwnerBody = 2;
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat fromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 bool samePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
@@ -56,7 +64,7 @@ std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
 
 PhysicsWorld::PhysicsWorld() {
     m_world = std::make_unique<btDiscreteDynamicsWorld>(&m_dispatcher, &m_broadphase, &m_solver,
-                                                         &m_configuration);
+                                                        &m_configuration);
     m_world->setGravity(toBt(m_gravity));
     // Bounding boxes of objects that moved are refreshed by the sync itself.
     m_world->setForceUpdateAllAabbs(false);
@@ -81,7 +89,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::setGravity(Vec3 gravity) {
     m_gravity = gravity;
     m_world->setGravity(toBt(gravity));
-    for (auto& b : m_bodies) b->rebuild = true;
+    for (auto& b : m_bodies)
+        b->rebuild = true;
 }
 
 // ---- registration -----------------------------------------------------------------------
@@ -106,7 +115,8 @@ void PhysicsWorld::removeCollider(Collider* collider) {
         slot->body->children[static_cast<std::size_t>(slot->childIndex)] = nullptr;
     }
     for (auto it = m_touching.begin(); it != m_touching.end();)
-        it = (it->first.first == slot->id || it->first.second == slot->id) ? m_touching.erase(it) : std::next(it);
+        it = (it->first.first == slot->id || it->first.second == slot->id) ? m_touching.erase(it)
+                                                                           : std::next(it);
     collider->m_slot = nullptr;
     collider->m_physics = nullptr;
     std::erase_if(m_colliders, [&](const auto& c) { return c.get() == slot; });
@@ -156,20 +166,39 @@ void PhysicsWorld::resolveAttachments() {
 
 void PhysicsWorld::syncFromTransforms(bool forQuery) {
     resolveAttachments();
-    for (auto& c : m_colliders) syncCollider(*c, forQuery);
-    for (auto& b : m_bodies) syncBody(*b, forQuery);
+    m_syncStamp = Transform::latestStamp();
+    for (auto& c : m_colliders)
+        syncCollider(*c, forQuery);
+    for (auto& b : m_bodies)
+        syncBody(*b, forQuery);
 }
 
 void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
+    // A box that has not moved and is the same box, of the same kind, as at its last
+    // sync (a building standing still, a parked car's trigger): nothing to do. A solid
+    // part of a body whose compound is about to be rebuilt takes the full path.
+    const bool trigger = slot.collider->isTrigger;
+    const bool onBody = slot.body != nullptr;
+    const Collider::Shape shape = slot.collider->shape();
+    const bool standalone = !onBody || trigger;
+    const bool sameKind =
+        standalone ? slot.object && trigger == slot.trigger && onBody == slot.standaloneOnBody
+                   : !slot.object && !slot.trigger && slot.childIndex >= 0 && !slot.body->rebuild;
+    if (sameKind && shape == slot.syncedShape &&
+        slot.collider->transform().chainStamp() <= slot.syncedStamp)
+        return;
+    slot.syncedShape = shape;
+    slot.syncedStamp = m_syncStamp;
+
     const Collider::WorldBox box = slot.collider->worldBox();
     const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
-    const bool trigger = slot.collider->isTrigger;
     slot.worldPose = btTransform(toBt(box.rotation), toBt(box.center));
 
     if (slot.body && !trigger) {
         // A solid part of its body: the body's compound holds it.
         dropStandalone(slot);
-        if (slot.childIndex < 0 || half != slot.halfExtents || slot.trigger) slot.body->rebuild = true;
+        if (slot.childIndex < 0 || half != slot.halfExtents || slot.trigger)
+            slot.body->rebuild = true;
         slot.halfExtents = half;
         slot.trigger = false;
         return;
@@ -177,13 +206,14 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
     if (slot.body && slot.childIndex >= 0) slot.body->rebuild = true;  // turned trigger
     slot.childIndex = -1;
 
-    const bool onBody = slot.body != nullptr;
-    if (!slot.object || half != slot.halfExtents || trigger != slot.trigger || onBody != slot.standaloneOnBody) {
+    if (!slot.object || half != slot.halfExtents || trigger != slot.trigger ||
+        onBody != slot.standaloneOnBody) {
         dropStandalone(slot);
         slot.shape = makeBox(half);
         slot.object = std::make_unique<btCollisionObject>();
         slot.object->setCollisionShape(slot.shape.get());
-        int flags = onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            onBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         slot.object->setCollisionFlags(flags);
         if (onBody) slot.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -214,9 +244,20 @@ void PhysicsWorld::dropStandalone(ColliderSlot& slot) {
 
 void PhysicsWorld::syncBody(BodySlot& slot, bool forQuery) {
     Rigidbody& rb = *slot.rigidbody;
+    const bool settingsChanged = slot.rebuild || rb.isKinematic != slot.kinematic ||
+                                 rb.mass != slot.mass || rb.useGravity != slot.useGravity ||
+                                 rb.freezeRotation != slot.freezeRotation;
+    // A kinematic body (a building) that neither moved nor had a collider moved within
+    // it since its last sync already has its pose in Bullet.
+    if (!settingsChanged && slot.kinematic && slot.syncedStamp != 0 &&
+        rb.transform().chainStamp() <= slot.syncedStamp &&
+        std::all_of(slot.children.begin(), slot.children.end(), [&](const ColliderSlot* c) {
+            return !c || c->collider->transform().chainStamp() <= slot.syncedStamp;
+        }))
+        return;
+    slot.syncedStamp = m_syncStamp;
     const btTransform pose(toBt(rb.rotation()), toBt(rb.position()));
-    if (slot.rebuild || rb.isKinematic != slot.kinematic || rb.mass != slot.mass ||
-        rb.useGravity != slot.useGravity || rb.freezeRotation != slot.freezeRotation) {
+    if (settingsChanged) {
         rebuildBody(slot, pose);
         return;
     }
@@ -272,7 +313,8 @@ void PhysicsWorld::rebuildBody(BodySlot& slot, const btTransform& pose) {
         slot.children.push_back(c.get());
     }
     const bool empty = slot.children.empty();
-    btCollisionShape* shape = empty ? static_cast<btCollisionShape*>(&m_placeholderShape) : slot.shape.get();
+    btCollisionShape* shape =
+        empty ? static_cast<btCollisionShape*>(&m_placeholderShape) : slot.shape.get();
 
     const bool kinematic = rb.isKinematic;
     if (!kinematic && !(rb.mass > 0.0f))
@@ -303,7 +345,8 @@ void PhysicsWorld::rebuildBody(BodySlot& slot, const btTransform& pose) {
     body.setInterpolationWorldTransform(pose);
     body.setFlags(BT_DISABLE_WORLD_GRAVITY);
     body.setDamping(0.0f, 0.0f);  // drag is ours (applyDynamics)
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
@@ -346,7 +389,8 @@ void PhysicsWorld::applyDynamics(float seconds) {
         Vec3 w = rb.freezeRotation ? Vec3(0.0f) : rb.angularVelocity;
         if (rb.drag > 0.0f) v *= 1.0f / (1.0f + seconds * rb.drag);
         if (rb.angularDrag > 0.0f) w *= 1.0f / (1.0f + seconds * rb.angularDrag);
-        const bool changed = toBt(v) != body.getLinearVelocity() || toBt(w) != body.getAngularVelocity() ||
+        const bool changed = toBt(v) != body.getLinearVelocity() ||
+                             toBt(w) != body.getAngularVelocity() ||
                              rb.m_pendingForce != Vec3(0.0f);
         body.setLinearVelocity(toBt(v));
         body.setAngularVelocity(toBt(w));
@@ -384,7 +428,8 @@ void PhysicsWorld::step(float seconds) {
 // ---- contacts -----------------------------------------------------------------------------
 
 ColliderSlot* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
-    if (object->getUserIndex() == kOwnerCollider) return static_cast<ColliderSlot*>(object->getUserPointer());
+    if (object->getUserIndex() == kOwnerCollider)
+        return static_cast<ColliderSlot*>(object->getUserPointer());
     if (object->getUserIndex() != kOwnerBody) return nullptr;
     auto* body = static_cast<BodySlot*>(object->getUserPointer());
     if (childIndex < 0 && body->children.size() == 1) childIndex = 0;
@@ -424,7 +469,8 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) c
             pair.normalTowardSide0 = aFirst ? normal : -normal;
             for (int s = 0; s < 2; ++s) {
                 const ColliderSlot* side = s == 0 ? side0 : side1;
-                pair.velocity[s] = side->body ? fromBt(side->body->body->getLinearVelocity()) : Vec3(0.0f);
+                pair.velocity[s] =
+                    side->body ? fromBt(side->body->body->getLinearVelocity()) : Vec3(0.0f);
             }
         }
     }
@@ -445,7 +491,8 @@ void PhysicsWorld::reportContacts() {
     std::vector<Event> events;
     std::size_t i = 0;
     for (const auto& [key, old] : m_touching) {
-        while (i < now.size() && now[i].first < key) ++i;
+        while (i < now.size() && now[i].first < key)
+            ++i;
         if (i == now.size() || now[i].first != key) events.push_back({EventKind::Exit, old});
     }
     for (const auto& [key, pair] : now) {
@@ -456,16 +503,21 @@ void PhysicsWorld::reportContacts() {
             events.push_back({EventKind::Stay, pair});
     }
     m_touching.clear();
-    for (auto& [key, pair] : now) m_touching.emplace(key, std::move(pair));
+    for (auto& [key, pair] : now)
+        m_touching.emplace(key, std::move(pair));
 
-    for (const Event& e : events) dispatch(e);
+    for (const Event& e : events)
+        dispatch(e);
 }
 
 void PhysicsWorld::dispatch(const Event& e) {
     const Pair& pair = e.pair;
     for (int s = 0; s < 2; ++s) {
         const int o = 1 - s;
-        auto live = [&] { return stillTakesPart(pair.side[0], pair.id[0]) && stillTakesPart(pair.side[1], pair.id[1]); };
+        auto live = [&] {
+            return stillTakesPart(pair.side[0], pair.id[0]) &&
+                   stillTakesPart(pair.side[1], pair.id[1]);
+        };
         if (!live()) return;
         Collider* self = pair.side[s].get();
         Collider* other = pair.side[o].get();
@@ -482,14 +534,16 @@ void PhysicsWorld::dispatch(const Event& e) {
 
         // The collider's object, then its body's object when that is another one.
         Handle<GameObject> receivers[2] = {&self->gameObject(), nullptr};
-        if (selfBody && &selfBody->gameObject() != &self->gameObject()) receivers[1] = &selfBody->gameObject();
+        if (selfBody && &selfBody->gameObject() != &self->gameObject())
+            receivers[1] = &selfBody->gameObject();
         Handle<Collider> otherHandle = other;
         for (const Handle<GameObject>& r : receivers) {
             GameObject* target = r.get();
             if (!target || !target->activeInHierarchy()) continue;
             std::vector<Handle<Component>> components;
             components.reserve(target->components().size());
-            for (const auto& c : target->components()) components.emplace_back(c.get());
+            for (const auto& c : target->components())
+                components.emplace_back(c.get());
             for (const Handle<Component>& h : components) {
                 Component* c = h.get();
                 if (!c || !live() || !target->activeInHierarchy()) continue;
@@ -522,10 +576,13 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
             btVector3 normal;
         };
         std::vector<Raw> raw;
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n =
+                normalInWorldSpace
+                    ? r.m_hitNormalLocal
+                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
             return m_closestHitFraction;  // stays 1: keep every hit
         }
@@ -556,7 +613,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
     });
     hits.reserve(sorted.size());
-    for (const auto& s : sorted) hits.push_back(s.hit);
+    for (const auto& s : sorted)
+        hits.push_back(s.hit);
     return hits;
 }
 

@@ -49,6 +49,10 @@ struct ColliderSlot {
     int childIndex = -1;                // in the body's compound, when a solid child
     std::unique_ptr<btBoxShape> shape;  // standalone shape
     std::unique_ptr<btCollisionObject> object;
+    // A standalone box's inputs at its last full sync: while no transform up its chain
+    // has a newer stamp and the shape is the same, the sync has nothing to do.
+    std::uint64_t syncedStamp = 0;
+    Collider::Shape syncedShape;
 };
 
 struct BodySlot {
@@ -63,6 +67,8 @@ struct BodySlot {
     // The pose the last step wrote to a dynamic body's transform; anything else found
     // there next step was put there by game code and is a teleport.
     Vec3 writtenPosition{0.0f};
+    // Transform::latestStamp() at the body's last full sync (0: never synced).
+    std::uint64_t syncedStamp = 0;
     Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::unique_ptr<btCompoundShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> childShapes;
@@ -135,6 +141,7 @@ private:
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t m_nextId = 1;
     bool m_bodiesChanged = false;
+    std::uint64_t m_syncStamp = 0;  // Transform::latestStamp() when the current sync began
     std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::map<PairKey, Pair> m_touching;

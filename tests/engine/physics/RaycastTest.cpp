@@ -11,7 +11,8 @@ class RaycastTest : public PhysicsFixture {};
 
 std::vector<std::string> names(const std::vector<RaycastHit>& hits) {
     std::vector<std::string> out;
-    for (const RaycastHit& h : hits) out.push_back(h.gameObject->name());
+    for (const RaycastHit& h : hits)
+        out.push_back(h.gameObject->name());
     return out;
 }
 
@@ -30,7 +31,8 @@ TEST_F(RaycastTest, ReportsEveryColliderNearestFirstTriggersIncluded) {
     step();
 
     const auto hits = physics.raycastAll({0, 0, 0}, {2, 0, 0}, 25.0f);
-    EXPECT_EQ(names(hits), (std::vector<std::string>{"near-kinematic", "mid-trigger", "far-static", "building", "wing"}));
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"near-kinematic", "mid-trigger", "far-static",
+                                                     "building", "wing"}));
     ASSERT_EQ(hits.size(), 5u);
     EXPECT_NEAR(hits[0].distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hits[0].point.x, 4.5f, 1e-3f);
@@ -38,7 +40,8 @@ TEST_F(RaycastTest, ReportsEveryColliderNearestFirstTriggersIncluded) {
     EXPECT_EQ(hits[0].rigidbody, hits[0].gameObject->getComponent<Rigidbody>());
     EXPECT_TRUE(hits[1].collider->isTrigger);
     EXPECT_EQ(hits[4].rigidbody, building->getComponent<Rigidbody>());
-    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        EXPECT_LE(hits[i - 1].distance, hits[i].distance);
 
     // Too short to reach anything, and no direction at all.
     EXPECT_TRUE(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 4.0f).empty());
@@ -53,6 +56,39 @@ TEST_F(RaycastTest, SeesObjectsWhereGameCodeJustPutThem) {
     car->transform().setPosition({3, 0, 0});
     EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
               (std::vector<std::string>{"car", "zombie"}));
+}
+
+// The physics skips static boxes whose transforms did not change; every way a box can
+// change without its own transform being set must still reach it.
+TEST_F(RaycastTest, StaticBoxesFollowTheirParentsScaleShapeAndReparenting) {
+    GameObject* block = engine.world().createObject("block");
+    GameObject* wall = block->addChild("wall");
+    auto* box = wall->addComponent<BoxCollider>();
+    GameObject* other = engine.world().createObject("other");
+    other->transform().setPosition({0, 0, 40});
+    step();
+    auto hitsWall = [&](Vec3 from) {
+        return physics.raycastAll(from, {1, 0, 0}, 5.0f).size() == 1;
+    };
+    EXPECT_TRUE(hitsWall({-2, 0, 0}));
+
+    block->transform().setPosition({0, 0, 10});  // the parent moves, the wall's own transform not
+    step();
+    EXPECT_FALSE(hitsWall({-2, 0, 0}));
+    EXPECT_TRUE(hitsWall({-2, 0, 10}));
+
+    box->center = {0, 0, 5};  // the shape changes in place
+    step();
+    EXPECT_TRUE(hitsWall({-2, 0, 15}));
+
+    block->transform().setLocalScale({1, 4, 1});  // taller through the parent's scale
+    step();
+    EXPECT_TRUE(hitsWall({-2, 1.5f, 15}));
+
+    wall->setParent(other, false);  // the same local pose under another parent
+    step();
+    EXPECT_FALSE(hitsWall({-2, 0, 15}));
+    EXPECT_TRUE(hitsWall({-2, 0, 45}));
 }
 
 }  // namespace
