@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/CityArt.h"
 #include "game/assets/Palette.h"
@@ -30,6 +31,7 @@
 #include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/ArenaBoundary.h"
+#include "game/world/CollisionHandling.h"
 #include "game/world/build.h"
 
 using engine::GameObject;
@@ -88,6 +90,12 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
         auto* box = o->addComponent<engine::BoxCollider>();
         box->size = size - Vec3(0, kClearance, 0);
         box->center = {0, size.y / 2.0f + kClearance / 2.0f, 0};
+        // The roof's parapet and units stand above the walls; their own box lets the
+        // camera's line of sight find them (see CollisionHandling).
+        const RooftopBox roof = buildingRooftopBox(spot.prototype);
+        auto* roofBox = o->addComponent<engine::BoxCollider>();
+        roofBox->size = roof.size;
+        roofBox->center = roof.center;
         o->addComponent<engine::Rigidbody>()->isKinematic = true;
         auto* obstacle = o->addComponent<engine::NavObstacleBox>();
         obstacle->size = size;
@@ -244,6 +252,9 @@ void buildMatch(SceneBuilder& b) {
     GameObject* car = addPlayerCar(b, rig);
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
+    auto* fading = rig->findChild("Main Camera")->addComponent<CollisionHandling>();
+    fading->player_Transform = car;
+    fading->toonShader = engine::Shader::find("Toon");
     addCanvases(b, driver);
     addRivals(b, car);
     addMatchHud(b, driver);
