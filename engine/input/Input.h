@@ -36,7 +36,8 @@ public:
     bool pointerWentDown() const;
     bool pointerWentUp() const;
     // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
-    // "Return", "Escape", "F1", "F11" ...
+    // "Return", "Escape", "F1", "F11", "`" ...; a gamepad's buttons as "GamepadA",
+    // "GamepadB", "GamepadBack", "GamepadStart", "GamepadDpup" ...
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;

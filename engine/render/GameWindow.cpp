@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <stb_image_write.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -257,6 +258,17 @@ void GameWindow::State::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // Pad buttons read as keys: "GamepadA", "GamepadBack", "GamepadStart" ...
+            if (input)
+                if (const char* button =
+                        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                    std::string name = std::string("Gamepad") + button;
+                    name[7] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[7])));
+                    input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
             break;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/GuiFrame.h"
@@ -54,6 +55,29 @@ bool beginScrollView(std::string_view id, Vec2 size, bool stickToBottom) {
     g_scrollStack.push_back(true);
     g_stickStack.push_back(stickToBottom);
     return open;
+}
+
+Vec2 beginScrollView(Vec2 scrollPosition) {
+    // What each scroll view returned last, by id: a caller that passes it back asks for
+    // no move, so the GUI's own scrolling (wheel, drag) stands.
+    static std::unordered_map<ImGuiID, Vec2> returned;
+    if (!active()) {
+        g_scrollStack.push_back(false);
+        g_stickStack.push_back(false);
+        return scrollPosition;
+    }
+    const float s = GuiFrame::current().box.scale();
+    ImGui::BeginChild("scroll", {0.0f, 0.0f}, true, ImGuiWindowFlags_HorizontalScrollbar);
+    g_scrollStack.push_back(true);
+    g_stickStack.push_back(false);
+    const ImGuiID id = ImGui::GetID("");
+    auto it = returned.find(id);
+    if (it == returned.end() || it->second != scrollPosition) {
+        ImGui::SetScrollX(scrollPosition.x * s);
+        ImGui::SetScrollY(scrollPosition.y * s);
+        return returned[id] = scrollPosition;
+    }
+    return it->second = Vec2(ImGui::GetScrollX(), ImGui::GetScrollY()) / s;
 }
 
 void endScrollView() {

@@ -24,6 +24,7 @@
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/BuildingTemplates.h"
+#include "game/scenes/LogConsolesBuild.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchRivals.h"
@@ -260,6 +261,7 @@ void buildMatch(SceneBuilder& b) {
     addMatchHud(b, driver);
     addMatchProps(b, layout, driver);
     addMatchZombies(b, layout);
+    addLogConsoles(b);
     b.reportProgress(1.0f);
 }
 
