@@ -1,10 +1,12 @@
 #include "game/GameContent.h"
 
 #include "engine/core/Records.h"
+#include "game/ads/AdServices.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/MatchScene.h"
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerAdContent();
     registerMatchScene();
 }
