@@ -18,6 +18,7 @@
 #include "game/assets/Palette.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/effects/ViewFog.h"
+#include "game/effects/souleff.h"
 #include "game/match/Carinfo.h"
 #include "game/match/FixedFollowCamera.h"
 #include "game/match/PSScale.h"
@@ -25,6 +26,7 @@
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/BuildingTemplates.h"
+#include "game/scenes/EffectsBuild.h"
 #include "game/scenes/LogConsolesBuild.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
@@ -185,6 +187,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     driver->maxdis = MatchSettings::kJoystickRadius;
     rig->getComponent<FixedFollowCamera>()->target = car;
     if (engine::GameObject* cam = rig->findChild("Main Camera")) cam->addComponent<ViewFog>()->target = car;
+    addExperienceRing(b, car);
     return car;
 }
 
@@ -235,7 +238,12 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     driver->gameover = panel("gameover", "MATCH OVER", "Your car is out of the derby.", kGold);
     driver->rebornview = panel("rebornview", "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
 
-    uibuild::canvas(b, "soulcanvas", 1);
+    // The soul layer's own placement maps its canvas units to world units the way the
+    // soul's flight measures them (souleff): 0.0052 a unit, canvas up along world +z.
+    // The layer still covers the screen; only world-space moves of its souls see it.
+    GameObject* souls = uibuild::canvas(b, "soulcanvas", 1);
+    souls->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    souls->transform().setLocalScale(Vec3(souleff::kWorldPerCanvasUnit));
 }
 
 void buildMatch(SceneBuilder& b) {

@@ -14,6 +14,7 @@
 #include "game/assets/CityArt.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PopupRise.h"
+#include "game/effects/souleff.h"
 #include "game/match/Gold.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/CreateZombie.h"
@@ -164,18 +165,16 @@ GameObject* bloodstain20(SceneBuilder& b) {
     return bloodstain(b, "SA_Prop_Bloodstain_20", mesh, -60.0f);
 }
 
-// The soul of a run-over zombie: a pale glowing skull that drifts up off the canvas
-// point where it died and fades.
+// The soul of a run-over zombie: a pale glowing skull that flies from the canvas
+// point where it died to the gold counter.
 GameObject* soul(SceneBuilder& b) {
     // Drawn above the kill point, clear of the gold popup that rises from it.
     GameObject* root = uibuild::rect(b, nullptr, "soul", {0.5f, 0.5f}, {0, 0}, {84, 84});
     uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring", {0.55f, 0.92f, 1.0f, 1.0f});
     uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull", {0.82f, 1.0f, 1.0f, 1.0f});
-    auto* rise = root->addComponent<PopupRise>();
-    rise->seconds = 0.9f;
-    rise->rise = 220.0f;
-    rise->popScale = 1.2f;
-    root->addComponent<Lifetime>()->seconds = 0.9f;
+    // Flies off to the gold counter (souleff); gone once it is there.
+    root->addComponent<souleff>();
+    root->addComponent<Lifetime>()->seconds = souleff::kFlightSeconds;
     return root;
 }
 
