@@ -11,9 +11,11 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/assets/CityArt.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PopupRise.h"
+#include "game/effects/UiSparks.h"
 #include "game/effects/souleff.h"
 #include "game/match/Gold.h"
 #include "game/scenes/UiBuild.h"
@@ -172,6 +174,20 @@ GameObject* soul(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "soul", {0.5f, 0.5f}, {0, 0}, {84, 84});
     uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring", {0.55f, 0.92f, 1.0f, 1.0f});
     uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull", {0.82f, 1.0f, 1.0f, 1.0f});
+    // Sparkles trail it for the first 0.4 s. The soul layer's world unit is 1 / 0.0052
+    // canvas units, so these sizes and speeds are a few canvas units times 0.0052.
+    auto* sparks = root->addComponent<engine::ParticleSystem>();
+    sparks->looping = true;
+    sparks->duration = 1.0f;
+    sparks->rateOverTime = 50.0f;
+    sparks->maxParticles = 24;
+    sparks->startLifetime = {0.3f, 0.6f};
+    sparks->startSpeed = {0.15f, 0.5f};
+    sparks->startSize = {0.08f, 0.15f};
+    sparks->startColor = {0.7f, 0.97f, 1.0f, 0.9f};
+    sparks->shapeRadius = 0.15f;
+    sparks->sizeOverLifetime = {1.0f, 0.3f};
+    root->addComponent<UiSparks>();
     // Flies off to the gold counter (souleff); gone once it is there.
     root->addComponent<souleff>();
     root->addComponent<Lifetime>()->seconds = souleff::kFlightSeconds;

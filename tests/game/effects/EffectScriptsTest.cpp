@@ -2,6 +2,7 @@
 // counter, and the video-ready sign on a rewarded video button.
 #include <gtest/gtest.h>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/sdk/SdkKnobs.h"
 #include "engine/sdk/Tween.h"
@@ -11,6 +12,7 @@
 #include "game/ads/AdServices.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/effects/Loadingsign.h"
+#include "game/effects/UiSparks.h"
 #include "game/effects/aperture.h"
 #include "game/effects/souleff.h"
 #include "game/match/Carinfo.h"
@@ -77,6 +79,8 @@ TEST_F(EffectScriptsTest, ASoulFliesToTheGoldCounterAndItsSparklesStopEarly) {
             GameObject* soul = uibuild::rect(b, layer, name, {0.5f, 0.5f}, {0, 0}, {80, 80});
             auto* sparks = soul->addComponent<engine::ParticleSystem>();
             sparks->looping = true;
+            sparks->startSpeed = {0.2f, 0.4f};
+            soul->addComponent<UiSparks>();
             soul->addComponent<souleff>();
         }
     });
@@ -86,6 +90,25 @@ TEST_F(EffectScriptsTest, ASoulFliesToTheGoldCounterAndItsSparklesStopEarly) {
     const Vec3 start = centre->transform().position();
     frames(23);  // 0.38 s: still sparkling
     EXPECT_TRUE(centre->getComponent<engine::ParticleSystem>()->isPlaying());
+    {
+        // Drawn on the canvas as pictures along the soul's way (they stay where they
+        // were emitted), and not by the cameras.
+        const engine::Vec2 way = glm::normalize(engine::Vec2(-480.0f, 850.0f));
+        const engine::Vec2 soulAt(centre->transform().localPosition());
+        int shown = 0;
+        for (const auto& child : centre->children())
+            if (auto* spark = child->getComponent<engine::ui::Image>();
+                spark && spark->color.a > 0.0f) {
+                ++shown;
+                const engine::Vec2 at =
+                    soulAt + spark->getComponent<engine::ui::RectTransform>()->anchoredPosition;
+                EXPECT_LT(std::abs(at.x * way.y - at.y * way.x), 60.0f);  // off the line of flight
+            }
+        EXPECT_GT(shown, 0);
+        engine::FramePlan plan;
+        engine::buildFramePlan(eng->world(), nullptr, plan);
+        EXPECT_TRUE(plan.particles.empty());
+    }
     frames(2);
     auto* sparks = centre->getComponent<engine::ParticleSystem>();
     EXPECT_FALSE(sparks->isPlaying());
