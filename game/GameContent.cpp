@@ -2,11 +2,15 @@
 
 #include "engine/core/Records.h"
 #include "game/ads/AdServices.h"
+#include "game/assets/GameIcons.h"
+#include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/MatchScene.h"
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerGameSounds();
+    registerGameIcons();
     registerAdContent();
     registerMatchScene();
 }

@@ -31,8 +31,8 @@ bool isInteractable(const UiBehaviour* handler) {
 
 }  // namespace
 
-UiSystem* UiSystem::install(Engine& engine, Options options) {
-    return engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));
+UiSystem& UiSystem::install(Engine& engine, Options options) {
+    return *engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));
 }
 
 UiSystem* UiSystem::get() {

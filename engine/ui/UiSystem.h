@@ -46,8 +46,8 @@ public:
     };
 
     // Adds the UI to the engine (after Input) and returns it.
-    static UiSystem* install(Engine& engine, Options options);
-    static UiSystem* install(Engine& engine) { return install(engine, Options{}); }
+    static UiSystem& install(Engine& engine, Options options);
+    static UiSystem& install(Engine& engine) { return install(engine, Options{}); }
     // The current engine's UI, or nullptr.
     static UiSystem* get();
 
@@ -64,7 +64,11 @@ public:
     // Lays out and rebuilds the draw list now (tools, tests, benchmarks).
     void rebuildDrawList();
 
-    SpriteAtlas& sprites() { return m_sprites; }
+    // The atlas, holding every picture of the sprite library added so far.
+    SpriteAtlas& sprites() {
+        m_sprites.takeFromLibrary();
+        return m_sprites;
+    }
     FontLibrary& fonts() { return m_fonts; }
 
     // The topmost shown raycast target under a screen point, laid out now; nullptr

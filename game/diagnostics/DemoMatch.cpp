@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/diagnostics/Autopilot.h"
+#include "game/diagnostics/MatchChecks.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
 #include "game/match/PlayerC.h"
@@ -37,6 +38,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     engine::createObject("Autopilot")->addComponent<Autopilot>();
     engine.runFrame(kFrameSeconds);  // the save is read in the first frame
     const Counters before = Counters::now();
+    MatchChecks checks;
+    checks.begin();
 
     long frames = 1;
     // How the player's car died, seen at the moment it did.
@@ -54,6 +57,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
     while (frames < maxFrames) {
         engine.runFrame(kFrameSeconds);
         ++frames;
+        checks.everyFrame();
         if (frames % 600 == 0) {
             // A line every ten seconds, so a reader can follow the match.
             const engine::GameObject* car = engine::find("player", true);
@@ -128,5 +132,15 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
         out << fmt::format("  {}. {:<18} level {}  {:>5} exp{}{}\n", i + 1, cars[i]->name, cars[i]->level, cars[i]->exp,
                            cars[i]->gameObject().compareTag("Player") ? "  (you)" : "", wrecked ? "  (wrecked)" : "");
     }
-    return 0;
+
+    // The match is left as the results panel leaves it, and must leave nothing behind.
+    checks.beforeSceneSwitch();
+    const char* next = engine::SceneRegistry::findScene("levelup") ? "levelup" : "SA_Demo";
+    if (engine.loadSceneNow(next)) {
+        engine.runFrame(kFrameSeconds);
+        checks.afterSceneSwitch();
+    }
+    for (const std::string& rule : checks.broken())
+        out << "invariant broken: " << rule << "\n";
+    return checks.broken().empty() ? 0 : 1;
 }
