@@ -40,7 +40,8 @@ public:
     bool pointerWentDown() const;
     bool pointerWentUp() const;
     // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
-    // "Return", "Escape", "F1", "F11" ...; gamepad buttons "GamepadA", "GamepadB", "GamepadStart"
+    // "Return", "Escape", "F1", "F11", "`" ...; gamepad buttons "GamepadA", "GamepadB",
+    // "GamepadStart", "GamepadBack"
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;

@@ -147,12 +147,14 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         appendBatches(transparent, true, pass.transparent, plan);
 
         pass.firstParticle = static_cast<std::uint32_t>(plan.particles.size());
-        for (const ParticleSystem* ps : lists.particleSystems)
+        for (const ParticleSystem* ps : lists.particleSystems) {
+            if (!ps->drawnByCameras) continue;
             for (const Particle& p : ps->particles()) {
                 const float size = ps->particleSize(p);
                 if (!frustum.sphereVisible(p.position, size)) continue;
                 plan.particles.push_back(BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
             }
+        }
         pass.particleCount = static_cast<std::uint32_t>(plan.particles.size()) - pass.firstParticle;
 
         plan.stats.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size()) +

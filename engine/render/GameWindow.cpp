@@ -398,13 +398,15 @@ void GameWindow::State::handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // Face and start buttons arrive as keys: "GamepadA", "GamepadB", "GamepadStart".
+            // Face, start and back buttons arrive as keys: "GamepadA", "GamepadB",
+            // "GamepadStart", "GamepadBack" (the log console).
             if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
                 const char* name = nullptr;
                 switch (e.cbutton.button) {
                     case SDL_CONTROLLER_BUTTON_A: name = "GamepadA"; break;
                     case SDL_CONTROLLER_BUTTON_B: name = "GamepadB"; break;
                     case SDL_CONTROLLER_BUTTON_START: name = "GamepadStart"; break;
+                    case SDL_CONTROLLER_BUTTON_BACK: name = "GamepadBack"; break;
                     default: break;
                 }
                 if (name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);

@@ -49,6 +49,18 @@ bool beginScrollView(std::string_view id, Vec2 size, bool stickToBottom) {
     return open;
 }
 
+Vec2 beginScrollView(Vec2 scrollPosition) {
+    if (!active()) {
+        g_scrollStack.push_back(false);
+        g_stickStack.push_back(false);
+        return scrollPosition;
+    }
+    const Vec2 now = g_backend->beginScrollViewAt(scrollPosition);
+    g_scrollStack.push_back(true);
+    g_stickStack.push_back(false);
+    return now;
+}
+
 void endScrollView() {
     if (g_scrollStack.empty()) return;
     const bool began = g_scrollStack.back();

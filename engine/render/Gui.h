@@ -22,6 +22,11 @@ void endWindow();
 // With stickToBottom it follows new lines while it is scrolled to the bottom.
 bool beginScrollView(std::string_view id, Vec2 size = Vec2(0.0f), bool stickToBottom = true);
 void endScrollView();
+// A scrolling region filling the rest of the window, shown scrolled to
+// `scrollPosition` (reference pixels from the top left of its contents). Returns the
+// position after this frame's scrolling by the player; keep it and pass it back next
+// frame (a different value moves the view there). End it with endScrollView().
+Vec2 beginScrollView(Vec2 scrollPosition);
 
 // A line of text, wrapped to the window; `color` is RGBA 0..1.
 void label(std::string_view text, Vec4 color = Vec4(1.0f));

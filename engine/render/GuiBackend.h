@@ -16,6 +16,13 @@ public:
     virtual bool beginWindow(std::string_view title, Vec4 rect) = 0;
     virtual void endWindow() = 0;
     virtual bool beginScrollView(std::string_view id, Vec2 size) = 0;
+    // A scroll view filling the rest of the window, shown at `scrollPosition`
+    // (reference pixels); returns the position after the player's scrolling this
+    // frame. A backend that cannot scroll to a position keeps it as given.
+    virtual Vec2 beginScrollViewAt(Vec2 scrollPosition) {
+        beginScrollView("scroll", Vec2(0.0f));
+        return scrollPosition;
+    }
     // Ends the innermost scroll view, first scrolling to its end when asked.
     virtual void endScrollView(bool stickToBottom) = 0;
     virtual void label(std::string_view text, Vec4 color) = 0;

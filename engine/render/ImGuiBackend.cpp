@@ -25,6 +25,19 @@ bool ImGuiBackend::beginScrollView(std::string_view id, Vec2 size) {
     return ImGui::BeginChild(std::string(id).c_str(), {size.x * s, size.y * s}, true);
 }
 
+Vec2 ImGuiBackend::beginScrollViewAt(Vec2 scrollPosition) {
+    const float s = m_box.scale();
+    ImGui::BeginChild("scroll", {0.0f, 0.0f}, true, ImGuiWindowFlags_HorizontalScrollbar);
+    const ImGuiID id = ImGui::GetID("");
+    auto it = m_scrollReturned.find(id);
+    if (it == m_scrollReturned.end() || it->second != scrollPosition) {
+        ImGui::SetScrollX(scrollPosition.x * s);
+        ImGui::SetScrollY(scrollPosition.y * s);
+        return m_scrollReturned[id] = scrollPosition;
+    }
+    return it->second = Vec2(ImGui::GetScrollX(), ImGui::GetScrollY()) / s;
+}
+
 void ImGuiBackend::endScrollView(bool stickToBottom) {
     if (stickToBottom && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f)
         ImGui::SetScrollHereY(1.0f);

@@ -2,6 +2,8 @@
 // The gui:: calls drawn with Dear ImGui. Private to the window: it owns one and sets
 // it as the GUI backend between ImGui's new frame and its render.
 
+#include <unordered_map>
+
 #include "engine/render/GuiBackend.h"
 #include "engine/render/Letterbox.h"
 
@@ -18,12 +20,16 @@ public:
     bool beginWindow(std::string_view title, Vec4 rect) override;
     void endWindow() override;
     bool beginScrollView(std::string_view id, Vec2 size) override;
+    Vec2 beginScrollViewAt(Vec2 scrollPosition) override;
     void endScrollView(bool stickToBottom) override;
     void label(std::string_view text, Vec4 color) override;
     bool button(std::string_view text) override;
     void sameLine() override;
 
 private:
+    // What each positioned scroll view returned last, by id: a caller passing it back
+    // asks for no move, so the GUI's own scrolling (wheel, drag) stands.
+    std::unordered_map<unsigned, Vec2> m_scrollReturned;
     Letterbox m_box;
     float m_windowHeight = 0.0f;
 };

@@ -48,6 +48,9 @@ public:
     Vec4 startColor{1.0f};
     float gravityModifier = 0.0f;    // times 9.81 downward
     ParticleScalingMode scalingMode = ParticleScalingMode::Local;
+    // Whether the cameras draw the particles; off for a system that another view
+    // draws (sparkles of a UI effect, drawn on its canvas).
+    bool drawnByCameras = true;
     // ---- emission and shape --------------------------------------------------------
     float rateOverTime = 10.0f;  // particles a second while emitting
     std::vector<ParticleBurst> bursts;

@@ -88,6 +88,22 @@ engine::MeshPtr buildingMesh(int prototype) {
     return slot;
 }
 
+RooftopBox buildingRooftopBox(int prototype) {
+    // The same boxes makeBuilding() puts on the roof, merged.
+    const Vec3 size = kBuildingPrototypes[prototype].size;
+    const float top = size.y;
+    Vec3 lo(-size.x / 2.0f - 0.25f, top, -size.z / 2.0f - 0.25f);  // the parapet all round
+    Vec3 hi(size.x / 2.0f + 0.25f, top + 0.8f, size.z / 2.0f + 0.25f);
+    auto add = [&](Vec3 centre, Vec3 extent) {
+        lo = glm::min(lo, centre - extent / 2.0f);
+        hi = glm::max(hi, centre + extent / 2.0f);
+    };
+    add({size.x * 0.22f, top + 0.6f, -size.z * 0.2f}, {2.2f, 1.2f, 1.6f});   // air conditioner
+    add({-size.x * 0.2f, top + 1.2f, size.z * 0.18f}, {3.0f, 2.4f, 3.0f});   // stair hut
+    if (size.y > 20.0f) add({size.x * 0.2f, top + 3.2f, size.z * 0.22f}, {2.8f, 2.6f, 2.8f});  // water tank
+    return RooftopBox{(lo + hi) / 2.0f, hi - lo};
+}
+
 engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
     MeshBuilder b;
     const float wall = ArenaLayout::kWallAt;

@@ -10,6 +10,16 @@
 // the ground. Cached per prototype.
 engine::MeshPtr buildingMesh(int prototype);
 
+// The box round a building's roof: the parapet and every rooftop unit (air
+// conditioner, stair hut, the water tank and its legs), in the building's own space.
+// Its collider lets the camera's line of sight see the roof clutter, which stands
+// above the walls' collider.
+struct RooftopBox {
+    engine::Vec3 center;
+    engine::Vec3 size;
+};
+RooftopBox buildingRooftopBox(int prototype);
+
 // Everything on the ground that never moves, as one mesh.
 engine::MeshPtr cityGroundMesh(const ArenaLayout& layout);
 

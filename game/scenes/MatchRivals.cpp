@@ -14,6 +14,7 @@
 #include "game/effects/PopupRise.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PSScale.h"
+#include "game/scenes/EffectsBuild.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/CarAi.h"
 
@@ -95,6 +96,7 @@ GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
     addExhaust(right);
 
     car->addComponent<CarAi>();
+    addExperienceRing(b, car);
     return car;
 }
 

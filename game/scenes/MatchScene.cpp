@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
 #include "game/SceneNames.h"
 #include "game/ads/AdServices.h"
 #include "game/assets/CarModels.h"
@@ -18,6 +19,7 @@
 #include "game/assets/Palette.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/effects/ViewFog.h"
+#include "game/effects/souleff.h"
 #include "game/match/Carinfo.h"
 #include "game/match/FixedFollowCamera.h"
 #include "game/match/PSScale.h"
@@ -25,6 +27,8 @@
 #include "game/progress/GameManager.h"
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/BuildingTemplates.h"
+#include "game/scenes/EffectsBuild.h"
+#include "game/scenes/LogConsolesBuild.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchRivals.h"
@@ -32,6 +36,7 @@
 #include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/ArenaBoundary.h"
+#include "game/world/CollisionHandling.h"
 #include "game/world/build.h"
 
 using engine::GameObject;
@@ -90,6 +95,12 @@ void addCity(SceneBuilder& b, const ArenaLayout& layout) {
         auto* box = o->addComponent<engine::BoxCollider>();
         box->size = size - Vec3(0, kClearance, 0);
         box->center = {0, size.y / 2.0f + kClearance / 2.0f, 0};
+        // The roof's parapet and units stand above the walls; their own box lets the
+        // camera's line of sight find them (see CollisionHandling).
+        const RooftopBox roof = buildingRooftopBox(spot.prototype);
+        auto* roofBox = o->addComponent<engine::BoxCollider>();
+        roofBox->size = roof.size;
+        roofBox->center = roof.center;
         o->addComponent<engine::Rigidbody>()->isKinematic = true;
         auto* obstacle = o->addComponent<engine::NavObstacleBox>();
         obstacle->size = size;
@@ -177,6 +188,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     driver->maxdis = MatchSettings::kJoystickRadius;
     rig->getComponent<FixedFollowCamera>()->target = car;
     if (engine::GameObject* cam = rig->findChild(names::kCamera)) cam->addComponent<ViewFog>()->target = car;
+    addExperienceRing(b, car);
     return car;
 }
 
@@ -227,7 +239,12 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     driver->gameover = panel(names::kGameOver, "MATCH OVER", "Your car is out of the derby.", kGold);
     driver->rebornview = panel(names::kRebornView, "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
 
-    uibuild::canvas(b, names::kSoulCanvas, 1);
+    // The soul layer's own placement maps its canvas units to world units the way the
+    // soul's flight measures them (souleff): 0.0052 a unit, canvas up along world +z.
+    // The layer still covers the screen; only world-space moves of its souls see it.
+    GameObject* souls = uibuild::canvas(b, names::kSoulCanvas, 1);
+    souls->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    souls->transform().setLocalScale(Vec3(souleff::kWorldPerCanvasUnit));
 }
 
 void buildMatch(SceneBuilder& b) {
@@ -248,11 +265,15 @@ void buildMatch(SceneBuilder& b) {
     GameObject* car = addPlayerCar(b, rig);
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
+    auto* fading = rig->findChild("Main Camera")->addComponent<CollisionHandling>();
+    fading->player_Transform = car;
+    fading->toonShader = engine::Shader::find("Toon");
     addCanvases(b, driver);
     addRivals(b, car);
     addMatchHud(b, driver);
     addMatchProps(b, layout, driver);
     addMatchZombies(b, layout);
+    addLogConsoles(b);
     b.reportProgress(1.0f);
 }
 

@@ -11,10 +11,13 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/SceneNames.h"
 #include "game/assets/CityArt.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PopupRise.h"
+#include "game/effects/UiSparks.h"
+#include "game/effects/souleff.h"
 #include "game/match/Gold.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/CreateZombie.h"
@@ -165,18 +168,30 @@ GameObject* bloodstain20(SceneBuilder& b) {
     return bloodstain(b, "SA_Prop_Bloodstain_20", mesh, -60.0f);
 }
 
-// The soul of a run-over zombie: a pale glowing skull that drifts up off the canvas
-// point where it died and fades.
+// The soul of a run-over zombie: a pale glowing skull that flies from the canvas
+// point where it died to the gold counter.
 GameObject* soul(SceneBuilder& b) {
     // Drawn above the kill point, clear of the gold popup that rises from it.
     GameObject* root = uibuild::rect(b, nullptr, "soul", {0.5f, 0.5f}, {0, 0}, {84, 84});
     uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring", {0.55f, 0.92f, 1.0f, 1.0f});
     uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull", {0.82f, 1.0f, 1.0f, 1.0f});
-    auto* rise = root->addComponent<PopupRise>();
-    rise->seconds = 0.9f;
-    rise->rise = 220.0f;
-    rise->popScale = 1.2f;
-    root->addComponent<Lifetime>()->seconds = 0.9f;
+    // Sparkles trail it for the first 0.4 s. The soul layer's world unit is 1 / 0.0052
+    // canvas units, so these sizes and speeds are a few canvas units times 0.0052.
+    auto* sparks = root->addComponent<engine::ParticleSystem>();
+    sparks->looping = true;
+    sparks->duration = 1.0f;
+    sparks->rateOverTime = 50.0f;
+    sparks->maxParticles = 24;
+    sparks->startLifetime = {0.3f, 0.6f};
+    sparks->startSpeed = {0.15f, 0.5f};
+    sparks->startSize = {0.08f, 0.15f};
+    sparks->startColor = {0.7f, 0.97f, 1.0f, 0.9f};
+    sparks->shapeRadius = 0.15f;
+    sparks->sizeOverLifetime = {1.0f, 0.3f};
+    root->addComponent<UiSparks>();
+    // Flies off to the gold counter (souleff); gone once it is there.
+    root->addComponent<souleff>();
+    root->addComponent<Lifetime>()->seconds = souleff::kFlightSeconds;
     return root;
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Draws the particles of the ParticleSystem on its own object as small round UI
+// pictures, for effects that live on a canvas (the soul's sparkles). The system
+// still simulates in world space (through the canvas's placement), so the sparkles
+// stay where they were emitted as the effect moves on; the cameras leave them alone.
+//
+// The pictures are a pool of children made when the component wakes; a system with
+// more live particles than the pool shows the oldest ones.
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class ParticleSystem;
+namespace ui {
+class Image;
+}
+}  // namespace engine
+
+class UiSparks : public engine::Component {
+public:
+    int poolSize = 24;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void reflect(engine::Fields& f) override { f.add("poolSize", poolSize); }
+
+private:
+    engine::Handle<engine::ParticleSystem> m_system;
+    std::vector<engine::Handle<engine::ui::Image>> m_pool;
+};
