@@ -69,6 +69,9 @@ struct ScriptError {
 
 [[noreturn]] void fail(std::string message) { throw ScriptError{std::move(message)}; }
 
+// A PATH that names nothing yet: `until` waits for it (a scene may still be loading).
+struct MissingPath : ScriptError {};
+
 bool parseNumber(std::string_view text, double& out) {
     const std::string s(text);
     char* end = nullptr;
@@ -90,22 +93,44 @@ struct Target {
     std::function<bool(const Json&)> set;  // false: the value does not fit
 };
 
+// ---- *Comp/below: a path that goes on under a component's object ---------------------
+// "*gameover/back" is the first object named "back" (depth first, hidden ones too) in
+// the subtree of the first object carrying `gameover`; further segments ("*Comp/a/b")
+// are a child path from there.
+engine::GameObject* findBelow(engine::GameObject& root, std::string_view path) {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::function<engine::GameObject*(engine::GameObject&)> search = [&](engine::GameObject& o) -> engine::GameObject* {
+        for (const auto& child : o.children()) {
+            if (child->name() == first) return child.get();
+            if (engine::GameObject* deeper = search(*child)) return deeper;
+        }
+        return nullptr;
+    };
+    engine::GameObject* found = search(root);
+    if (!found || rest.empty()) return found;
+    return found->findChild(rest);
+}
+
 engine::GameObject* resolvePath(std::string_view path) {
     engine::World& world = engine::world();
     if (!path.empty() && path.front() == '*') {
-        const std::string_view type = path.substr(1);
+        const auto slash = path.find('/');
+        const std::string_view type = path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
         engine::GameObject* found = nullptr;
         world.forEachObject([&](engine::GameObject& o) {
             if (!found && o.getComponent(type)) found = &o;
         });
-        return found;
+        if (!found || slash == std::string_view::npos) return found;
+        return findBelow(*found, path.substr(slash + 1));
     }
     return world.find(path, true);
 }
 
 engine::GameObject& requirePath(std::string_view path) {
     engine::GameObject* o = resolvePath(path);
-    if (!o) fail(fmt::format("no object at path \"{}\"", path));
+    if (!o) throw MissingPath{{fmt::format("no object at path \"{}\"", path)}};
     return *o;
 }
 
@@ -150,7 +175,7 @@ Target fieldTarget(std::shared_ptr<engine::Fields> fields, std::string_view fiel
 Target objectTarget(engine::GameObject& object, std::string_view member) {
     engine::Handle<engine::GameObject> h(&object);
     auto live = [h]() -> engine::GameObject& {
-        if (!h) fail("the object was destroyed");
+        if (!h) throw MissingPath{{"the object was destroyed"}};
         return *h.get();
     };
     using engine::FieldCodec;
@@ -435,15 +460,25 @@ void ScriptRunner::runLine(std::string_view raw) {
             if (!parseNumber(trim(rest.substr(maxAt + 5)), maxSeconds)) fail("max needs a number of seconds");
             valueText = rest.substr(0, maxAt);
         }
-        const Target target = resolveTarget(targetText);
         const long limit = std::lround(maxSeconds / kFrameSeconds);
+        // A target whose PATH names nothing yet does not hold yet. It is looked up
+        // afresh every frame, so it follows the objects across scene switches.
         for (long i = 0;; ++i) {
-            const Json seen = target.get();
-            const Json wanted = resolveValue(valueText);
-            if (compare(seen, op, wanted)) break;
-            if (i >= limit)
+            std::optional<std::string> missing;
+            Json seen;
+            bool holds = false;
+            try {
+                seen = resolveTarget(targetText).get();
+                holds = compare(seen, op, resolveValue(valueText));
+            } catch (const MissingPath& e) {
+                missing = e.message;
+            }
+            if (holds) break;
+            if (i >= limit) {
+                if (missing) fail(fmt::format("until failed after {} s: {}", maxSeconds, *missing));
                 fail(fmt::format("until failed after {} s: {} is {}, wanted {} {}", maxSeconds, targetText,
-                                 seen.dump(), op, wanted.dump()));
+                                 seen.dump(), op, resolveValue(valueText).dump()));
+            }
             if (!stepFrames(1)) return;
         }
     } else if (command == "click") {

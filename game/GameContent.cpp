@@ -2,9 +2,13 @@
 
 #include "engine/core/Records.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
+#include "game/scenes/MenuScene.h"
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerLogoScene();
+    registerMenuScene();
     registerMatchScene();
 }
