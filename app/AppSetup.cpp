@@ -18,10 +18,19 @@
 #ifdef HAS_CRUSH_RENDER
 #include "engine/render/Renderer.h"
 #endif
+#ifdef HAS_CRUSH_SDK
+#include "engine/sdk/AdScreen.h"
+#include "engine/sdk/SdkSystem.h"
+#endif
 
 void installEngineSubsystems(engine::Engine& engine, const AppOptions& options) {
     // Input comes first: every later subsystem reads this frame's pointer state.
     engine.addSubsystem(std::make_unique<engine::Input>());
+#ifdef HAS_CRUSH_SDK
+    // The simulated ad services right after Input: a shown ad takes the input before
+    // the UI and the game see it.
+    engine::SdkSystem::install(engine, {options.headless});
+#endif
 #ifdef HAS_CRUSH_PHYSICS
     engine::Physics::install(engine);
 #endif
@@ -37,7 +46,14 @@ void installEngineSubsystems(engine::Engine& engine, const AppOptions& options) 
 #if defined(HAS_CRUSH_RENDER) && defined(HAS_CRUSH_UI)
     // The window draws the UI's list over the scene; headless runs draw nothing.
     if (!options.headless)
-        engine::Renderer::install(engine)->setOverlaySource([ui] { return &ui->drawList(); });
+        engine::Renderer::install(engine)->setOverlaySource([ui] {
+#ifdef HAS_CRUSH_SDK
+            // A shown ad and the banner strip lie over the game's UI.
+            return engine::AdScreen::drawOver(&ui->drawList());
+#else
+            return &ui->drawList();
+#endif
+        });
 #endif
 #ifdef HAS_CRUSH_AUDIO
     // Headless runs count plays on a null device; the window gets the sound card

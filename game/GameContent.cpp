@@ -1,6 +1,7 @@
 #include "game/GameContent.h"
 
 #include "engine/core/Records.h"
+#include "game/ads/AdServices.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
@@ -8,6 +9,7 @@
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerAdContent();
     registerLogoScene();
     registerMenuScene();
     registerMatchScene();

@@ -9,22 +9,27 @@ Input* Input::get() {
     return e ? e->subsystem<Input>() : nullptr;
 }
 
-bool Input::pointerWentDown() const {
+bool Input::pointerWentDown() const { return !m_blocked && pointerWentDownRaw(); }
+bool Input::pointerWentUp() const { return !m_blocked && pointerWentUpRaw(); }
+bool Input::keyHeld(std::string_view key) const { return !m_blocked && keyHeldRaw(key); }
+bool Input::keyWentDown(std::string_view key) const { return !m_blocked && keyWentDownRaw(key); }
+
+bool Input::pointerWentDownRaw() const {
     const Engine* e = Engine::currentOrNull();
     return e && e->time().inFixedStep ? m_downFixed : m_downFrame;
 }
 
-bool Input::pointerWentUp() const {
+bool Input::pointerWentUpRaw() const {
     const Engine* e = Engine::currentOrNull();
     return e && e->time().inFixedStep ? m_upFixed : m_upFrame;
 }
 
-bool Input::keyHeld(std::string_view key) const {
+bool Input::keyHeldRaw(std::string_view key) const {
     auto it = m_keys.find(std::string(key));
     return it != m_keys.end() && it->second.held;
 }
 
-bool Input::keyWentDown(std::string_view key) const {
+bool Input::keyWentDownRaw(std::string_view key) const {
     auto it = m_keys.find(std::string(key));
     if (it == m_keys.end()) return false;
     const Engine* e = Engine::currentOrNull();
@@ -32,6 +37,7 @@ bool Input::keyWentDown(std::string_view key) const {
 }
 
 bool Input::keyWentUp(std::string_view key) const {
+    if (m_blocked) return false;
     auto it = m_keys.find(std::string(key));
     if (it == m_keys.end()) return false;
     const Engine* e = Engine::currentOrNull();

@@ -32,7 +32,7 @@ public:
 
     // ---- reading -------------------------------------------------------------------
     Vec2 pointerPosition() const { return m_position; }
-    bool pointerHeld() const { return m_held; }
+    bool pointerHeld() const { return m_held && !m_blocked; }
     bool pointerWentDown() const;
     bool pointerWentUp() const;
     // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
@@ -41,11 +41,23 @@ public:
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
     // Gamepad left stick, each axis -1 to 1 with screen-up positive, dead zone applied.
-    Vec2 gamepadStick() const { return m_stick; }
+    Vec2 gamepadStick() const { return m_blocked ? Vec2(0.0f) : m_stick; }
     // When the retained UI or the GUI owns the pointer this frame (a press on a button),
     // the game's joystick should not react to it.
     bool pointerOverUi() const { return m_pointerOverUi; }
     void setPointerOverUi(bool over) { m_pointerOverUi = over; }
+
+    // ---- blocking (a full-screen ad owns the input) ----------------------------------
+    // While blocked, everything above reads as idle (no press, no key, centred stick,
+    // no typed text); the pointer position still follows the device. The owner of
+    // the block reads the devices through the *Raw functions.
+    void setBlocked(bool blocked) { m_blocked = blocked; }
+    bool blocked() const { return m_blocked; }
+    bool pointerHeldRaw() const { return m_held; }
+    bool pointerWentDownRaw() const;
+    bool pointerWentUpRaw() const;
+    bool keyHeldRaw(std::string_view key) const;
+    bool keyWentDownRaw(std::string_view key) const;
 
     // ---- feeding (devices, scripts) ------------------------------------------------
     void pointerDown(Vec2 position);
@@ -58,7 +70,7 @@ public:
     // focused input field takes it with takeText(); editing keys arrive as keys
     // ("Backspace", "Return", "Delete", "Left", "Right").
     void feedText(std::string_view utf8) { m_text += utf8; }
-    std::string takeText() { return std::exchange(m_frameText, {}); }
+    std::string takeText() { return m_blocked ? std::string() : std::exchange(m_frameText, {}); }
     const std::string& frameText() const { return m_frameText; }
     // Drops every held key and the pointer (focus loss).
     void releaseAll();
@@ -81,6 +93,7 @@ private:
     bool m_downFrame = false, m_upFrame = false;
     bool m_downFixed = false, m_upFixed = false;
     bool m_pointerOverUi = false;
+    bool m_blocked = false;
     Vec2 m_stick{0.0f};
     std::string m_text, m_frameText;
     std::unordered_map<std::string, KeyState> m_keys;

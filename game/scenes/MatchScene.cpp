@@ -11,6 +11,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/ads/AdServices.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/CityArt.h"
 #include "game/assets/Palette.h"
@@ -218,6 +219,8 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
 
 void buildMatch(SceneBuilder& b) {
     b.create("GameManager")->addComponent<GameManager>();
+    // Until the splash scene exists, a match started on its own brings up the ad services.
+    addAdServices(b);
 
     GameObject* sun = b.create("Directional Light");
     sun->transform().setLocalEulerAngles({52.0f, -35.0f, 0});

@@ -1,0 +1,103 @@
+#include "engine/sdk/EventFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kTag = "analytics";
+
+struct FileState {
+    long lines = 0;
+    bool failing = false;  // the last write failed and was logged
+    std::uintmax_t rollBytes = 0;
+};
+
+FileState& state() {
+    static FileState s;
+    return s;
+}
+
+void failed(const std::string& path, std::string_view what) {
+    FileState& s = state();
+    if (s.failing) return;
+    s.failing = true;
+    logError(kTag, "cannot write {} ({}); analytics events are not kept until it works again", path,
+             what);
+}
+
+}  // namespace
+
+bool EventFile::append(std::string_view sdk, std::string_view name, std::optional<double> value,
+                       const std::map<std::string, std::string>& params) {
+    nlohmann::ordered_json line;
+    const Engine* e = Engine::currentOrNull();
+    line["t"] = e ? e->time().time : 0.0;
+    line["frame"] = e ? e->time().frameCount : 0;
+    line["sdk"] = sdk;
+    line["name"] = name;
+    line["value"] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    line["params"] = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params)
+        line["params"][k] = v;
+    // Event texts come from the game but may carry an ad network's message: replace
+    // anything that is not UTF-8 rather than fail the whole line.
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+
+    const std::string path = Storage::pathOf(kFileName);
+    if (path.empty()) {
+        failed(std::string(kFileName), "no data folder");
+        return false;
+    }
+    FileState& s = state();
+    const std::uintmax_t limit = s.rollBytes ? s.rollBytes : kRollBytes;
+    std::error_code ec;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > 0 && size + text.size() > limit) {
+        std::filesystem::rename(path, Storage::pathOf(kRolledName), ec);
+        if (ec) logWarning(kTag, "cannot roll {} over ({}); it keeps growing", path, ec.message());
+    }
+
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        failed(path, std::strerror(errno));
+        return false;
+    }
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool flushed = std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !flushed || !closed) {
+        failed(path, "write failed");
+        return false;
+    }
+    if (s.failing) logInfo(kTag, "writing {} works again", path);
+    s.failing = false;
+    ++s.lines;
+    return true;
+}
+
+long EventFile::linesWritten() {
+    return state().lines;
+}
+void EventFile::setRollBytesForTests(std::uintmax_t bytes) {
+    state().rollBytes = bytes;
+}
+void EventFile::reset() {
+    const std::uintmax_t roll = state().rollBytes;
+    state() = FileState{};
+    state().rollBytes = roll;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/ads/AnalyticsStarter.h"
+
+#include "engine/sdk/AnalyticsSdk.h"
+
+void AnalyticsStarter::Start() {
+    engine::AnalyticsSdk::initialize();
+}
