@@ -1,25 +1,40 @@
 #include "game/menus/MenuAds.h"
 
-#include "engine/core/Log.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsSdk.h"
+#include "game/ads/InterstitialAdScene.h"
+#include "game/ads/RewardedVideoAdScene.h"
 
-// This build has no ad brokers yet: nothing can be shown, so no event ever comes.
-// The requests say so in the log, the screens leave their video buttons out, and the
-// interstitial start behaves as a failed interstitial (the menu stays, the next press
-// starts the match).
+// The brokers raise static events; a listener is kept under its owner's key so the
+// screen that leaves can take exactly its own away.
 
-void menuAnalyticsInit() {}
+void menuAnalyticsInit() {
+    engine::AnalyticsSdk::initialize();
+}
 
 bool menuHasRewardedVideo() {
-    return false;
-}
-bool menuCanOfferRevive() {
-    return false;
+    return true;
 }
 
-void subscribeRewardedVideo(const void*, std::function<void(const std::string&)>) {}
-void unsubscribeRewardedVideo(const void*) {}
-void subscribeInterstitial(const void*, std::function<void()>) {}
-void unsubscribeInterstitial(const void*) {}
+bool menuCanOfferRevive() {
+    return true;
+}
+
+void subscribeRewardedVideo(const void* owner, std::function<void(const std::string&)> onReward) {
+    RewardedVideoAdScene::RewardedVideo.add(std::move(onReward), owner);
+}
+
+void unsubscribeRewardedVideo(const void* owner) {
+    RewardedVideoAdScene::RewardedVideo.remove(owner);
+}
+
+void subscribeInterstitial(const void* owner, std::function<void()> onClosed) {
+    InterstitialAdScene::Interstitial.add(std::move(onClosed), owner);
+}
+
+void unsubscribeInterstitial(const void* owner) {
+    InterstitialAdScene::Interstitial.remove(owner);
+}
 
 bool subscribeMenuAds(const void* owner, std::function<void(const std::string&)> onReward,
                       std::function<void()> onClosed) {
@@ -34,15 +49,30 @@ void unsubscribeMenuAds(const void* owner) {
 }
 
 void showMenuRewardedVideo(const std::string& videotype, const std::string& view) {
-    engine::logWarning("ads", "no rewarded video in this build ({} for {})", videotype, view);
+    if (RewardedVideoAdScene* broker = RewardedVideoAdScene::current()) {
+        broker->ShowRewardedVideo(videotype, view);
+        return;
+    }
+    engine::logWarning("ads", "no rewarded video broker; {} for {} shows nothing", videotype, view);
 }
 
 void showMenuInterstitial() {
-    engine::logWarning("ads", "no interstitial in this build");
+    if (InterstitialAdScene* broker = InterstitialAdScene::current()) {
+        broker->ShowInterstitial();
+        return;
+    }
+    engine::logWarning("ads", "no interstitial broker; the match start waits for the next press");
 }
 
-void subscribeRevive(const void*, std::function<void()>) {}
-void unsubscribeRevive(const void*) {}
+void subscribeRevive(const void* owner, std::function<void()> onReward) {
+    engine::AdMediation::rewardedVideoAdRewardedEvent().add(
+        [cb = std::move(onReward)](const engine::MediationPlacement&) { cb(); }, owner);
+}
+
+void unsubscribeRevive(const void* owner) {
+    engine::AdMediation::rewardedVideoAdRewardedEvent().remove(owner);
+}
+
 void showReviveVideo() {
-    engine::logWarning("ads", "no mediation video in this build");
+    if (engine::AdMediation::isRewardedVideoAvailable()) engine::AdMediation::showRewardedVideo();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Where the menus and the end-of-match panels meet the ad brokers: the rewarded video
-// (reward types "power", "speed", "earning", "skin", "over") and the interstitial
-// before every third match start. The brokers live in Playerinfo; when a build has
-// none, a request shows nothing and no reward event ever comes, exactly as when an
-// ad network has nothing to show.
+// (reward types "power", "speed", "earning", "skin", "over"), the interstitial before
+// every third match start, and the ad mediation's own video for the revive. The
+// brokers live in Playerinfo; when none lives, a request shows nothing and no reward
+// event ever comes, exactly as when an ad network has nothing to show.
 
 #include <functional>
 #include <string>

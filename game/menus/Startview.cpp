@@ -146,7 +146,7 @@ void Startview::startfunc() {
     r.playidx += 1;
     r.playtime += 1;
     r.savedata();
-    menuReport("Main_Click:Start:");
+    menuReportAppFirst("Main_Click:Start:");
     menuReport("Main_GameStart:");
     // One revive offer a match, and only where a video can pay for it.
     r.isreborn = menuCanOfferRevive();

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/Analyticsreport.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
@@ -87,7 +88,7 @@ void gameover::Start() {
         r.rank += 5;
     }
     r.ailevel = nextAilevel(r.ailevel, place);
-    menuReportText(fmt::format("Over_GameOver:{}:{}", r.playidx, place), "Over_GameOver:");
+    menuReportText(fmt::format("Over_GameOver:{}:{}", r.playidx, place));
 
     cal(r.killzombiesarr, r.killzombiesgold, r.killzombies, r.zombieslevel, "zombies");
     cal(r.killbuildsarr, r.killbuildsgold, r.killbuilds, r.buildlevel, "build");
@@ -107,7 +108,7 @@ void gameover::cal(const std::array<int, 6>& Progress, const std::array<int, 6>&
 }
 
 void gameover::backfunc() {
-    menuReport("Over_Click:Next:");
+    menuReportAppFirst("Over_Click:Next:");
     engine::time().timeScale = 1.0f;
     Playerinfo& r = Playerinfo::Instance();
     r.level = 1;
@@ -118,7 +119,10 @@ void gameover::backfunc() {
 }
 
 void gameover::videofunc() {
-    menuReport("Over_Click:GetX3Video:");
+    // The one text that differs between the services: no colon before the index in
+    // the app event.
+    Analyticsreport::design(Analyticsreport::withidx("Over_Click:GetX3Video:"));
+    Analyticsreport::Socialevent(Analyticsreport::withidx("Over_Click:GetX3Video"));
     showMenuRewardedVideo("over", "GetX3Video");
 }
 

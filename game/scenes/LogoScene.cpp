@@ -2,6 +2,7 @@
 
 #include "engine/core/Scenes.h"
 #include "engine/render/Camera.h"
+#include "game/ads/AdServices.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
 #include "game/menus/showlogo.h"
@@ -14,6 +15,8 @@ namespace {
 
 void buildLogo(engine::SceneBuilder& b) {
     b.create("GameManager")->addComponent<GameManager>();
+    // The ad and analytics services come up with the first scene and stay.
+    addAdServices(b);
     GameObject* cam = b.create("Main Camera");
     cam->addComponent<engine::Camera>()->backgroundColor = {0.09f, 0.11f, 0.22f, 1.0f};
 

@@ -9,6 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/InputField.h"
+#include "game/ads/AdServices.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
@@ -375,6 +376,8 @@ GameObject* addLoading(SceneBuilder& b, GameObject* canvas) {
 
 void buildMenu(SceneBuilder& b) {
     b.create("GameManager")->addComponent<GameManager>();
+    // A menu started on its own brings the services up; after the splash they live on.
+    addAdServices(b);
     GameObject* cargo = addShowroom(b);
 
     GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
