@@ -7,6 +7,7 @@
 struct AppOptions {
     bool headless = false;
     bool demo = false;             // headless autopilot match with a summary
+    int matches = 1;               // demo: matches in a row through the menus
     std::string scene;             // start scene; empty: the splash (or nothing with --script)
     long frames = -1;              // stop after this many frames; -1: run until quit
     std::uint64_t seed = 0x5eed;

@@ -257,6 +257,23 @@ void GameWindow::State::handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            // The pad's buttons arrive as keys, so menus read them like the keyboard.
+            const char* name = nullptr;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "PadUp"; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "PadDown"; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "PadLeft"; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "PadRight"; break;
+                case SDL_CONTROLLER_BUTTON_A: name = "PadA"; break;
+                case SDL_CONTROLLER_BUTTON_B: name = "PadB"; break;
+                case SDL_CONTROLLER_BUTTON_START: name = "PadB"; break;
+                default: break;
+            }
+            if (input && name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
             break;
