@@ -142,13 +142,14 @@ void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
     canvas->addComponent<MenuArt>();
     // The gear, under the gold counter: Escape opens the settings from the match,
     // but the arrow keys steer the car, so it never takes the focus ring.
-    GameObject* settings = addSettings(b, canvas);
     Button* gear =
         mb::button(b, canvas, "setupbutton", {0, 1}, {90, -200}, {110, 110}, mb::kPanel, "");
     uibuild::image(uibuild::rect(b, &gear->gameObject(), "icon", {0.5f, 0.5f}, {0, 0}, {70, 70}),
                    "icon_gear", kWhite);
     gear->navigable = false;
     gear->cancel = true;
+    // After the gear, so the open panel covers it (and Escape then closes the panel).
+    GameObject* settings = addSettings(b, canvas);
     gear->onClick.add([h = engine::Handle<GameObject>(settings)] {
         if (GameObject* p = h.get()) p->setActive(true);
     });
