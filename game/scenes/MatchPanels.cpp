@@ -34,7 +34,7 @@ Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, 
 
 GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "gameover", {960, 1640}, "", card);
+    GameObject* panel = mb::modal(b, canvas, "gameover", {960, 1560}, "", card);
     auto* results = panel->addComponent<gameover>();
     results->title =
         label(b, card, "title", {0.5f, 1}, {0, -90}, {900, 120}, "MATCH OVER", 100, kGold);
@@ -69,10 +69,10 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     results->textgold = label(b, payout, "textgold", {0.5f, 0.5f}, {290, 0}, {240, 90}, "0", 64,
                               kGold, TextAnchor::MiddleLeft);
     GameObject* balance = uibuild::rect(b, card, "balance", {0.5f, 0}, {0, 330}, {860, 60});
-    label(b, balance, "caption", {0.5f, 0.5f}, {-60, 0}, {400, 60}, "Gold before:", 36, kWhite,
-          TextAnchor::MiddleRight);
-    results->textnowgold = label(b, balance, "textnowgold", {0.5f, 0.5f}, {160, 0}, {400, 60}, "0",
-                                 36, kWhite, TextAnchor::MiddleLeft);
+    label(b, balance, "caption", {0.5f, 0.5f}, {-110, 0}, {440, 60}, "Your gold before:", 36,
+          kWhite, TextAnchor::MiddleRight);
+    results->textnowgold = label(b, balance, "textnowgold", {0.5f, 0.5f}, {230, 0}, {220, 60}, "0",
+                                 36, kGold, TextAnchor::MiddleLeft);
 
     const bool videos = menuHasRewardedVideo();
     Button* next = mb::button(b, card, "back", {0.5f, 0}, {videos ? -215.0f : 0.0f, 140},

@@ -54,7 +54,7 @@ GameObject* modal(engine::SceneBuilder& b, GameObject* parent, std::string name,
     GameObject* shadow =
         uibuild::rect(b, root, "shadow", {0.5f, 0.5f}, {0, -16}, size + Vec2(60, 60));
     uibuild::image(shadow, "panel_shadow", {0, 0, 0, 0.6f});
-    card = uibuild::rect(b, root, "card", {0.5f, 0.5f}, {0, 0}, size);
+    card = uibuild::rect(b, root, "card", {0.5f, 0.5f}, {0, kModalLift}, size);
     uibuild::image(card, "panel_rounded_large", kPanel, true);
     if (!title.empty()) {
         GameObject* ribbon = uibuild::rect(b, card, "ribbon", {0.5f, 1}, {0, 0}, {560, 120});

@@ -19,6 +19,8 @@ inline constexpr engine::Vec4 kOrange{1.0f, 0.58f, 0.15f, 1.0f};
 inline constexpr engine::Vec4 kRed{0.9f, 0.22f, 0.25f, 1.0f};
 inline constexpr engine::Vec4 kPurple{0.62f, 0.36f, 0.95f, 1.0f};
 inline constexpr engine::Vec4 kDim{0.02f, 0.03f, 0.08f, 0.72f};
+// How far above the middle a modal card sits (reference px), clear of the banner.
+inline constexpr float kModalLift = 70.0f;
 
 // A rounded button of one colour; `label` (may be empty) is centred on it.
 engine::ui::Button* button(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,

@@ -49,9 +49,11 @@ engine::MaterialPtr toon(Vec4 color) {
 GameObject* addShowroom(SceneBuilder& b) {
     GameObject* cam = b.create("Main Camera");
     cam->setTag("MainCamera");
-    const Vec3 eye{0.0f, 5.2f, -11.5f};
+    // Aimed a little below the stand, so the car stands in the gap between the top
+    // bar and the upgrade cards.
+    const Vec3 eye{0.0f, 6.5f, -15.5f};
     cam->transform().setLocalPosition(eye);
-    cam->transform().setRotation(engine::lookRotation(Vec3(0.0f, 0.2f, 0.0f) - eye));
+    cam->transform().setRotation(engine::lookRotation(Vec3(0.0f, -1.3f, 0.0f) - eye));
     auto* camera = cam->addComponent<engine::Camera>();
     camera->fieldOfView = 42.0f;
     camera->backgroundColor = {0.12f, 0.15f, 0.3f, 1.0f};
@@ -101,7 +103,7 @@ Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, 
 void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const char* key,
                     const char* title, const char* icon, Vec4 color, float x) {
     GameObject* card =
-        uibuild::rect(b, parent, std::string(key) + "card", {0.5f, 0}, {x, 640}, {330, 400});
+        uibuild::rect(b, parent, std::string(key) + "card", {0.5f, 0}, {x, 770}, {330, 400});
     uibuild::image(card, "panel_rounded_large", mb::kPanel);
     GameObject* head = uibuild::rect(b, card, "head", {0.5f, 1}, {0, -50}, {300, 80});
     uibuild::image(head, "panel_rounded", color);
@@ -389,21 +391,21 @@ void buildMenu(SceneBuilder& b) {
     menu->audioSource = click;
 
     addTopBar(b, canvas, *menu);
-    menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 300}, "icon_star",
+    menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 420}, "icon_star",
                                       mb::kPurple, "SKINS");
-    menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 60}, "icon_plus",
+    menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 180}, "icon_plus",
                                        mb::kOrange, "CARDS");
-    menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-120, 300},
+    menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-120, 420},
                                             "icon_trophy", mb::kBlue, "GOALS");
-    menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-120, 60}, "icon_gear",
-                                       mb::kPanel, "SETTINGS");
+    menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-120, 180},
+                                       "icon_gear", mb::kPanel, "SETTINGS");
 
     addUpgradeCard(b, canvas, *menu, "power", "POWER", "icon_skull", mb::kRed, -350);
     addUpgradeCard(b, canvas, *menu, "speed", "SPEED", "icon_arrow", mb::kBlue, 0);
     addUpgradeCard(b, canvas, *menu, "earning", "EARNING", "icon_coin", mb::kOrange, 350);
 
     Button* start =
-        mb::button(b, canvas, "start", {0.5f, 0}, {0, 250}, {700, 200}, mb::kGreen, "", 90);
+        mb::button(b, canvas, "start", {0.5f, 0}, {0, 370}, {700, 200}, mb::kGreen, "", 90);
     uibuild::image(
         uibuild::rect(b, &start->gameObject(), "play", {0.5f, 0.5f}, {-200, 0}, {100, 100}),
         "icon_play", kWhite);
