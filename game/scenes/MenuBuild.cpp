@@ -1,6 +1,7 @@
 #include "game/scenes/MenuBuild.h"
 
 #include "game/assets/Palette.h"
+#include "game/effects/PanelPop.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -56,6 +57,7 @@ GameObject* modal(engine::SceneBuilder& b, GameObject* parent, std::string name,
     uibuild::image(shadow, "panel_shadow", {0, 0, 0, 0.6f});
     card = uibuild::rect(b, root, "card", {0.5f, 0.5f}, {0, kModalLift}, size);
     uibuild::image(card, "panel_rounded_large", kPanel, true);
+    card->addComponent<PanelPop>();
     if (!title.empty()) {
         GameObject* ribbon = uibuild::rect(b, card, "ribbon", {0.5f, 1}, {0, 0}, {560, 120});
         uibuild::image(ribbon, "panel_rounded", kOrange);
