@@ -9,6 +9,7 @@
 #include "engine/core/Records.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"
+#include "engine/sdk/SdkKnobs.h"
 
 using engine::Json;
 
@@ -547,6 +548,10 @@ void ScriptRunner::runLine(std::string_view raw) {
         if (!m_screenshot) fail("screenshots need a window; this run is headless");
         ++m_frames;
         if (!m_screenshot(std::string(rest))) fail(fmt::format("could not write the screenshot {}", rest));
+    } else if (command == "sdk") {
+        // A knob of the simulated ad services: sdk NAME VALUE (the value may hold spaces).
+        const std::string_view name = nextWord(rest);
+        if (auto error = engine::SdkKnobs::set(name, trim(rest))) fail(*error);
     } else if (command == "log") {
         for (const std::string& line : engine::Log::takeCaptured()) m_out << line << "\n";
     } else {

@@ -5,13 +5,14 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
-#include "app/AppSetup.h"
 #include "app/HeadlessRunner.h"
+#include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Storage.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 
 namespace {
@@ -19,6 +20,10 @@ namespace {
 // The splash scene starts the game when no --scene is given (the match itself in a
 // build without the menus).
 constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
+
+// Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window).
+constexpr int kDataDirInUse = 3;
+constexpr int kUsageError = 64;  // as sysexits.h has it
 
 bool applyLogLevel(const std::string& level) {
     using engine::Log;
@@ -53,16 +58,35 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "run an automation script (see README)")->check(CLI::ExistingFile);
     cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
         ->check(CLI::IsMember({"log", "warning", "error", "none"}));
-    cli.add_option("--screenshot", options.screenshot, "windowed: write a PNG after --frames frames and exit");
+    auto* frames = cli.get_option("--frames");
+    cli.add_option("--screenshot", options.screenshot,
+                   "windowed: write a PNG after --frames frames and exit")
+        ->needs(frames);
     cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", options.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
-    CLI11_PARSE(cli, argc, argv);
+    addSdkOption(cli);
+    cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
+
+    // A command-line mistake is a usage error (64) with CLI11's message; --help and
+    // --version end the run with 0.
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? 0 : kUsageError;
+    }
 
     applyLogLevel(options.logLevel);
     if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
+    // One copy of the game per data folder, or two copies would tear each other's saves.
+    if (engine::Storage::lockDataDir() == engine::Storage::LockResult::InUse) {
+        std::cerr
+            << "crush-derby: the data folder " << engine::Storage::dataDir().string()
+            << " is in use by another copy of the game; close it or pass another --data-dir\n";
+        return kDataDirInUse;
+    }
     if (options.demo) options.headless = true;
 
     registerGameContent();
@@ -79,8 +103,10 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seed;
     engineOptions.deterministic = options.headless;
     engine::Engine engine(engineOptions);
-    installEngineSubsystems(engine, options);
-
-    if (options.headless) return runHeadless(engine, options);
+    if (options.headless) {
+        engine::installHeadless(engine);
+        return runHeadless(engine, options);
+    }
+    engine::installWindowed(engine);
     return runWindowed(engine, options);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Mixer.h"
+#include "game/assets/GameSounds.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void fillMixer(engine::Mixer& mixer, bool pitched) {
 }
 
 void mixBlock(benchmark::State& state, bool pitched) {
+    registerGameSounds();
     engine::ClipLibrary::preloadAll();
     engine::Mixer mixer;
     fillMixer(mixer, pitched);

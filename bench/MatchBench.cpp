@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "app/AppSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/diagnostics/Autopilot.h"
 #include "game/progress/Playerinfo.h"
@@ -29,9 +29,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         Playerinfo::resetForTests();
         auto owned = std::make_unique<engine::Engine>();
         engine::Engine& engine = *owned;
-        AppOptions options;
-        options.headless = true;
-        installEngineSubsystems(engine, options);
+        engine::installHeadless(engine);
         engine.loadSceneNow("SA_Demo");
         engine::createObject("Autopilot")->addComponent<Autopilot>();
         state.ResumeTiming();

@@ -126,8 +126,8 @@ void setCounters(benchmark::State& state, const Renderer& r) {
 
 void BM_HeadlessMatchFrame(benchmark::State& state) {
     Engine engine;
-    engine.addSubsystem(std::make_unique<Input>());
-    Renderer* renderer = Renderer::install(engine);
+    Input::install(engine);
+    Renderer* renderer = &Renderer::install(engine);
     MatchScene scene;
     scene.build(engine);
     renderer->setOverlaySource([&] { return &scene.overlay; });
@@ -143,7 +143,7 @@ BENCHMARK(BM_HeadlessMatchFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowedMatchFrame(benchmark::State& state) {
     Engine engine;
-    engine.addSubsystem(std::make_unique<Input>());
+    Input::install(engine);
     GameWindow::Options options;
     options.vsync = false;  // measure the work, not the display's refresh
     std::string error;

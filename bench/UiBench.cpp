@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/assets/GameIcons.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ struct Hud {
     int elements = 0, labels = 0;
 
     Hud() {
-        engine.addSubsystem(std::make_unique<engine::Input>());
-        ui = UiSystem::install(engine);
+        registerGameIcons();  // the HUD shows the game's coin, skull and arrow
+        engine::Input::install(engine);
+        ui = &UiSystem::install(engine);
         GameObject* canvas = engine::createObject("Canvas");
         canvas->addComponent<RectTransform>();
         canvas->addComponent<Canvas>();

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "app/AppSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/world/CreateZombie.h"
 #include "game/world/Zombie.h"
@@ -24,9 +24,7 @@ struct Match {
     Match() {
         engine::Storage::setDataDir(std::filesystem::temp_directory_path() / "crush-bench-zombies");
         engine::Log::setStderrLevel(engine::LogType::Error);
-        AppOptions options;
-        options.headless = true;
-        installEngineSubsystems(engine, options);
+        engine::installHeadless(engine);
         registerGameContent();
         engine.loadSceneNow("SA_Demo");
         for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);  // the wave is out

@@ -1,1 +1,1 @@
-crush_bench(bench_audio SOURCES AudioBench.cpp LIBS crush_audio)
+crush_bench(bench_audio SOURCES AudioBench.cpp LIBS crush_audio crush_game)

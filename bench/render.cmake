@@ -1,1 +1,1 @@
-crush_bench(bench_render SOURCES RenderBench.cpp LIBS crush_render)
+crush_bench(bench_render SOURCES RenderBench.cpp LIBS crush_window)

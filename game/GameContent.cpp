@@ -2,6 +2,8 @@
 
 #include "engine/core/Records.h"
 #include "game/ads/AdServices.h"
+#include "game/assets/GameIcons.h"
+#include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
@@ -9,6 +11,8 @@
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    registerGameSounds();
+    registerGameIcons();
     registerAdContent();
     registerLogoScene();
     registerMenuScene();

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <set>
 
-#include "engine/audio/BuiltinClips.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,15 +29,6 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries;
     std::set<std::string, std::less<>> warned;
-
-    Registry() {
-        for (const BuiltinClip& b : builtinClips()) {
-            auto e = std::make_shared<Entry>();
-            e->name = b.name;
-            e->synth = b.synth;
-            entries.emplace(b.name, std::move(e));
-        }
-    }
 };
 
 Registry& registry() {

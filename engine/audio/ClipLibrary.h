@@ -1,17 +1,8 @@
 #pragma once
-// Every sound the game plays, by name. The built-in clips are synthesized by code the
-// first time they are asked for and cached for the rest of the process; the same
-// name always gives the same samples (the noise is seeded from the name).
-//
-// Built-in clips:
-//   "engine_hum"  looping engine drone with a slight wobble (about 2 s)
-//   "crunch"      a car hitting a building: a noisy thud and falling debris
-//   "splat"       a zombie run over: a wet squelch
-//   "explosion"   a boom with a long low tail
-//   "click"       a UI button
-//   "levelup"     a bright rising arpeggio jingle
-//   "coin"        a pickup chime
-//   "music"       the looping match track: 8 bars of drums, bass, arpeggio and lead
+// Every sound of the process, by name. The game registers its clips at start-up,
+// each as a recipe (add(name, synth)) that is run the first time the clip is asked
+// for and cached for the rest of the process, or as ready samples. The engine itself
+// brings none; recipes build on the oscillators and filters of Synth.h.
 //
 // Thread-safe: a loader thread may ask for clips while the main thread plays them.
 

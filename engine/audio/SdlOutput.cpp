@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -24,10 +25,24 @@ struct ObtainedFormat<R (*)(A, B, C, D, E)> {
     using type = std::remove_pointer_t<D>;
 };
 using DeviceFormat = ObtainedFormat<decltype(&SDL_OpenAudioDevice)>::type;
+
+// Whether the kernel lists a sound card. Without one, SDL's ALSA driver still tries
+// the "default" device and ALSA prints its own raw error lines to standard error
+// before we can say anything; a sound server can still play elsewhere.
+bool hasSoundCard() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcmC")) return true;
+    return false;
+}
 }  // namespace
 
 std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, MixerCommandQueue& queue,
                                            const std::atomic<bool>& paused) {
+    // Without a card only the sound servers are worth a try; a driver the user named
+    // in SDL_AUDIODRIVER is always taken as given.
+    if (!SDL_getenv("SDL_AUDIODRIVER") && !hasSoundCard())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning("audio", "no audio driver ({}); sound is off", SDL_GetError());
         return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
-// Building blocks of the synthesized sounds (private to engine/audio): seeded noise,
-// oscillators, envelopes, filters and buffer helpers. Times are in seconds, rates in
-// Hz, all at kAudioSampleRate.
+// Building blocks for synthesized sounds: seeded noise, oscillators, envelopes,
+// filters and buffer helpers, for the recipes handed to ClipLibrary::add. Times are
+// in seconds, rates in Hz, all at kAudioSampleRate.
 
 #include <algorithm>
 #include <cmath>

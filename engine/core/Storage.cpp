@@ -4,12 +4,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -23,6 +26,7 @@ struct StorageState {
     bool ready = false;
     std::function<bool(std::string_view)> writeFault;
     std::optional<Date> today;
+    int lockFd = -1;  // the data folder's lock, once taken
 };
 
 StorageState& state() {
@@ -36,9 +40,33 @@ bool validName(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+// Every byte of `text`, going on after short writes and interruptions.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 void Storage::setDataDir(fs::path dir) {
+    // A new folder is a new lock: the old one is let go.
+    if (state().lockFd >= 0) {
+        ::close(state().lockFd);
+        state().lockFd = -1;
+    }
     state().dir = std::move(dir);
     state().ready = false;
 }
@@ -47,6 +75,14 @@ const fs::path& Storage::dataDir() {
     StorageState& s = state();
     if (!s.ready) {
         if (s.dir.empty()) {
+            // Test runs set this so that a test which forgets its own folder stops at
+            // once instead of writing over a player's real save.
+            if (std::getenv("CRUSH_DERBY_NO_USER_DATA")) {
+                std::fprintf(stderr,
+                             "crush-derby: CRUSH_DERBY_NO_USER_DATA is set and no data folder was "
+                             "given (--data-dir); refusing the per-user folder\n");
+                std::abort();
+            }
             if (char* pref = SDL_GetPrefPath("CrushDerby", "CrushDerby")) {
                 s.dir = pref;
                 SDL_free(pref);
@@ -97,18 +133,19 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
         logError("storage", "refused file name \"{}\"", name);
         return false;
     }
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        logError("storage", "cannot write {}: {}", temp, std::strerror(errno));
+    // A temporary of its own in the same folder (created exclusively, so no other
+    // writer can share it), flushed to disk, then renamed over the file in one step.
+    std::string temp = path + std::string(kTempMark) + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        logError("storage", "cannot write {}: {}", path, std::strerror(errno));
         return false;
     }
     const bool fault = state().writeFault && state().writeFault(name);
     const std::size_t wanted = fault ? text.size() / 2 : text.size();
-    bool ok = std::fwrite(text.data(), 1, wanted, f) == wanted;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    bool ok = writeAll(fd, text.substr(0, wanted));
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     if (fault) {
         logError("storage", "write of {} interrupted", path);
         return false;  // the half-written temporary stays behind, the real file is untouched
@@ -118,14 +155,61 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
         std::remove(temp.c_str());
         return false;
     }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        logError("storage", "could not replace {}: {}", path, ec.message());
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        logError("storage", "could not replace {}: {}", path, std::strerror(errno));
         std::remove(temp.c_str());
         return false;
     }
+    // The rename itself lives in the folder: flush it too, or a power cut can bring
+    // back the old file (or none).
+    if (!syncFolder(dataDir()))
+        logWarning("storage", "could not flush the folder of {}: {}", path, std::strerror(errno));
     return true;
+}
+
+Storage::LockResult Storage::lockDataDir() {
+    StorageState& s = state();
+    if (s.lockFd >= 0) return LockResult::Locked;
+    const fs::path& dir = dataDir();
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        logError("storage", "cannot open the data folder {}: {}", dir.string(),
+                 std::strerror(errno));
+        return LockResult::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return LockResult::InUse;
+        logError("storage", "cannot lock the data folder {}: {}", dir.string(),
+                 std::strerror(error));
+        return LockResult::Failed;
+    }
+    // Held until the process ends; the system drops it then, even after a kill.
+    s.lockFd = fd;
+    removeStaleTemporaries();
+    return LockResult::Locked;
+}
+
+int Storage::removeStaleTemporaries() {
+    const fs::path& dir = dataDir();
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        // "NAME.tmp-XXXXXX" from a write that never got to its rename, and the older
+        // writers' fixed "NAME.tmp".
+        const std::size_t mark = file.rfind(kTempMark);
+        const bool ours =
+            mark != std::string::npos && mark > 0 && file.size() == mark + kTempMark.size() + 6;
+        const bool older = file.size() > 4 && file.ends_with(".tmp");
+        if (!(ours || older) || !entry.is_regular_file(ec)) continue;
+        if (fs::remove(entry.path(), ec)) {
+            logInfo("storage", "removed {}, left by an interrupted save", entry.path().string());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool Storage::copyFile(std::string_view from, std::string_view to) {

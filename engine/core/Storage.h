@@ -25,11 +25,24 @@ public:
     // The whole file, or nothing when it is missing or unreadable.
     static std::optional<std::string> readFile(std::string_view name);
     // Replaces the whole file without ever leaving a half-written one: the text goes
-    // to a temporary file in the same folder, is flushed to disk, then renamed over
-    // the old file. Returns false (and logs) when the write fails; the old file is
-    // then untouched.
+    // to a temporary file of its own in the same folder ("NAME.tmp-XXXXXX", created
+    // exclusively), is flushed to disk, then renamed over the old file, and the
+    // folder is flushed. Returns false (and logs) when the write fails; the old file
+    // is then untouched.
     [[nodiscard]] static bool writeFile(std::string_view name, std::string_view text);
     [[nodiscard]] static bool copyFile(std::string_view from, std::string_view to);
+
+    // One copy of the game per data folder: the first takes an advisory lock on the
+    // folder and holds it until the process ends (or setDataDir moves elsewhere). A
+    // second copy gets InUse and must not touch the folder. Taking the lock also
+    // removes the temporary files of saves that a killed run never finished.
+    enum class LockResult { Locked, InUse, Failed };
+    [[nodiscard]] static LockResult lockDataDir();
+    // Removes "NAME.tmp-XXXXXX" (and older "NAME.tmp") files; how many went. Only
+    // safe while holding the lock.
+    static int removeStaleTemporaries();
+    // What marks a temporary file: the file's name, this, six random characters.
+    static constexpr std::string_view kTempMark = ".tmp-";
 
     // Tests: make writes of a file fail after its temporary file has been partly written
     // (as a full disk or a crash would). Pass an empty function to switch off.

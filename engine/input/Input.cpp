@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Input& Input::install(Engine& engine) { return *engine.addSubsystem(std::make_unique<Input>()); }
+
 Input* Input::get() {
     Engine* e = Engine::currentOrNull();
     return e ? e->subsystem<Input>() : nullptr;
@@ -46,6 +48,7 @@ bool Input::keyWentUp(std::string_view key) const {
 
 void Input::pointerDown(Vec2 position) {
     m_position = position;
+    m_pressPosition = position;
     m_held = true;
     m_pendingDown = true;
 }

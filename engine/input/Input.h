@@ -28,15 +28,21 @@ class Input : public Subsystem {
 public:
     const char* name() const override { return "input"; }
 
+    // Adds input to the engine and returns it. Add it first: every later subsystem
+    // reads this frame's pointer state.
+    static Input& install(Engine& engine);
     static Input* get();  // the current engine's input, or nullptr
 
     // ---- reading -------------------------------------------------------------------
     Vec2 pointerPosition() const { return m_position; }
+    // Where the latest press landed. It differs from pointerPosition() once the pointer
+    // has moved, even when the press and the first move came in the same frame.
+    Vec2 pointerPressPosition() const { return m_pressPosition; }
     bool pointerHeld() const { return m_held && !m_blocked; }
     bool pointerWentDown() const;
     bool pointerWentUp() const;
     // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
-    // "Return", "Escape", "F1", "F11" ...
+    // "Return", "Escape", "F1", "F11" ...; gamepad buttons "GamepadA", "GamepadB", "GamepadStart"
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
@@ -87,6 +93,7 @@ private:
     };
 
     Vec2 m_position{0.0f};
+    Vec2 m_pressPosition{0.0f};
     bool m_held = false;
     // Events fed since the last beginFrame, promoted to frame state there.
     bool m_pendingDown = false, m_pendingUp = false;

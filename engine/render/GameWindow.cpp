@@ -15,13 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/GuiFrame.h"
+#include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 
@@ -35,12 +36,14 @@ struct GameWindow::State {
     SDL_GLContext context = nullptr;
     ImGuiContext* gui = nullptr;
     Inspector inspector;
+    gui::ImGuiBackend guiBackend;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
     bool closed = false;
     bool paused = false;
     bool fullscreen = false;
+    SDL_Rect windowed{};  // the window's place and size before fullscreen
     std::string screenshotPath;
     bool screenshotOk = false;
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
@@ -84,7 +87,46 @@ struct GameWindow::State {
     }
 
     void handle(const SDL_Event& e);
+    void setFullscreen(bool on);
 };
+
+// Fullscreen fills the window's display; the renderer letterboxes the reference screen
+// in it. On X11 the window is made borderless and moved over the whole display by
+// hand: SDL's own fullscreen there asks the window manager to do it, and with no
+// window manager nothing moves while SDL already reports the display's size, so the
+// picture was drawn for a size the window never had. Elsewhere SDL's desktop
+// fullscreen is used. Leaving puts the window back where and as large as it was.
+void GameWindow::State::setFullscreen(bool on) {
+    if (on == fullscreen) return;
+    const bool byHand = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        if (byHand) {
+            SDL_Rect display{};
+            const int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+            if (SDL_GetDisplayBounds(index, &display) != 0) {
+                logWarning("render", "no display bounds for fullscreen: {}", SDL_GetError());
+                return;
+            }
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+            SDL_RaiseWindow(window);
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    } else {
+        if (byHand) {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    fullscreen = on;
+}
 
 namespace {
 
@@ -118,6 +160,16 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // With no display SDL can still fall back to a driver that shows nothing, and the
+    // game would run on, unseen, for ever. Those drivers are only taken when asked for
+    // by name (SDL_VIDEODRIVER=offscreen renders without an X server on purpose).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        error = "no display (only SDL's invisible \"" + driver + "\" video driver is available)";
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
     state->engine = &engine;
     state->options = options;
@@ -128,8 +180,9 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // --fullscreen opens the window at its own size first, so leaving fullscreen has
+    // a size to go back to.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Anti-aliasing when the driver offers it; without it otherwise.
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -146,13 +199,13 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         error = std::string("cannot open an OpenGL 3.3 window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    state->fullscreen = options.fullscreen;
     SDL_GL_MakeCurrent(state->window, state->context);
+    if (options.fullscreen) state->setFullscreen(true);
     // Adaptive vsync where it exists, plain vsync otherwise.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-    state->renderer = Renderer::install(engine);
+    state->renderer = &Renderer::install(engine);
     auto backend = createGlBackend(false);
     if (!backend) {
         error = "the OpenGL context cannot run the game's shaders";
@@ -210,8 +263,7 @@ void GameWindow::State::handle(const SDL_Event& e) {
             if (down && !e.key.repeat) {
                 const bool altEnter = (key == SDLK_RETURN) && (e.key.keysym.mod & KMOD_ALT);
                 if (key == SDLK_F11 || altEnter) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    setFullscreen(!fullscreen);
                     break;
                 }
                 if (key == SDLK_F1) inspector.toggle();
@@ -257,25 +309,27 @@ void GameWindow::State::handle(const SDL_Event& e) {
             }
             break;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            // The pad's buttons arrive as keys, so menus read them like the keyboard.
-            const char* name = nullptr;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "PadUp"; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "PadDown"; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "PadLeft"; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "PadRight"; break;
-                case SDL_CONTROLLER_BUTTON_A: name = "PadA"; break;
-                case SDL_CONTROLLER_BUTTON_B: name = "PadB"; break;
-                case SDL_CONTROLLER_BUTTON_START: name = "PadB"; break;
-                default: break;
-            }
-            if (input && name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // Face, start and d-pad buttons arrive as keys: "GamepadA", "GamepadB",
+            // "GamepadStart", "GamepadUp", "GamepadDown", "GamepadLeft", "GamepadRight".
+            if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
+                const char* name = nullptr;
+                switch (e.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: name = "GamepadA"; break;
+                    case SDL_CONTROLLER_BUTTON_B: name = "GamepadB"; break;
+                    case SDL_CONTROLLER_BUTTON_START: name = "GamepadStart"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "GamepadUp"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "GamepadDown"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "GamepadLeft"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "GamepadRight"; break;
+                    default: break;
+                }
+                if (name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad) {
@@ -313,13 +367,11 @@ void GameWindow::present() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    gui::GuiFrame& frame = gui::GuiFrame::current();
-    frame.active = true;
-    frame.box = Letterbox::fit(window);
-    frame.windowHeight = window.y;
+    s.guiBackend.setFrame(Letterbox::fit(window), window.y);
+    gui::setBackend(&s.guiBackend);
     s.engine->runGui();
     s.inspector.draw(s.engine->world());
-    frame.active = false;
+    gui::setBackend(nullptr);
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     int calls = 0;
@@ -361,8 +413,7 @@ void GameWindow::requestScreenshot(std::string path) {
 bool GameWindow::screenshotWritten() const { return m_state->screenshotOk; }
 bool GameWindow::closed() const { return m_state->closed; }
 void GameWindow::toggleFullscreen() {
-    m_state->fullscreen = !m_state->fullscreen;
-    SDL_SetWindowFullscreen(m_state->window, m_state->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_state->setFullscreen(!m_state->fullscreen);
 }
 bool GameWindow::inspectorVisible() const { return m_state->inspector.visible(); }
 void GameWindow::toggleInspector() { m_state->inspector.toggle(); }

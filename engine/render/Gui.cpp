@@ -1,37 +1,31 @@
 #include "engine/render/Gui.h"
 
-#include <imgui.h>
-
-#include <string>
 #include <vector>
 
-#include "engine/render/GuiFrame.h"
+#include "engine/render/GuiBackend.h"
 
 namespace engine::gui {
 
 namespace {
+Backend* g_backend = nullptr;
 // Tracks what each begin needs from its end (the GUI may be absent at either call).
 std::vector<bool> g_windowStack, g_scrollStack, g_stickStack;
-
-ImVec2 toWindowPoints(Vec2 referenceTopLeft) {
-    const GuiFrame& f = GuiFrame::current();
-    const Vec2 p = f.box.fromReference(referenceTopLeft);
-    return {p.x, f.windowHeight - p.y};
-}
 }  // namespace
 
-bool active() { return GuiFrame::current().active && ImGui::GetCurrentContext() != nullptr; }
+void setBackend(Backend* backend) {
+    g_backend = backend;
+}
+
+bool active() {
+    return g_backend != nullptr;
+}
 
 bool beginWindow(std::string_view title, Vec4 rect) {
     if (!active()) {
         g_windowStack.push_back(false);
         return false;
     }
-    const float s = GuiFrame::current().box.scale();
-    ImGui::SetNextWindowPos(toWindowPoints({rect.x, rect.y + rect.w}), ImGuiCond_Always);
-    ImGui::SetNextWindowSize({rect.z * s, rect.w * s}, ImGuiCond_Always);
-    const bool open = ImGui::Begin(std::string(title).c_str(), nullptr,
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
+    const bool open = g_backend->beginWindow(title, rect);
     g_windowStack.push_back(true);
     return open;
 }
@@ -40,7 +34,7 @@ void endWindow() {
     if (g_windowStack.empty()) return;
     const bool began = g_windowStack.back();
     g_windowStack.pop_back();
-    if (began && active()) ImGui::End();
+    if (began && active()) g_backend->endWindow();
 }
 
 bool beginScrollView(std::string_view id, Vec2 size, bool stickToBottom) {
@@ -49,8 +43,7 @@ bool beginScrollView(std::string_view id, Vec2 size, bool stickToBottom) {
         g_stickStack.push_back(false);
         return false;
     }
-    const float s = GuiFrame::current().box.scale();
-    const bool open = ImGui::BeginChild(std::string(id).c_str(), {size.x * s, size.y * s}, true);
+    const bool open = g_backend->beginScrollView(id, size);
     g_scrollStack.push_back(true);
     g_stickStack.push_back(stickToBottom);
     return open;
@@ -62,27 +55,19 @@ void endScrollView() {
     const bool stick = g_stickStack.back();
     g_scrollStack.pop_back();
     g_stickStack.pop_back();
-    if (!began || !active()) return;
-    if (stick && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f) ImGui::SetScrollHereY(1.0f);
-    ImGui::EndChild();
+    if (began && active()) g_backend->endScrollView(stick);
 }
 
 void label(std::string_view text, Vec4 color) {
-    if (!active()) return;
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(color.r, color.g, color.b, color.a));
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    ImGui::PopTextWrapPos();
-    ImGui::PopStyleColor();
+    if (active()) g_backend->label(text, color);
 }
 
 bool button(std::string_view text) {
-    if (!active()) return false;
-    return ImGui::Button(std::string(text).c_str());
+    return active() && g_backend->button(text);
 }
 
 void sameLine() {
-    if (active()) ImGui::SameLine();
+    if (active()) g_backend->sameLine();
 }
 
 }  // namespace engine::gui

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-Renderer* Renderer::install(Engine& engine) {
-    if (Renderer* existing = engine.subsystem<Renderer>()) return existing;
-    return engine.addSubsystem(std::make_unique<Renderer>());
+Renderer& Renderer::install(Engine& engine) {
+    if (Renderer* existing = engine.subsystem<Renderer>()) return *existing;
+    return *engine.addSubsystem(std::make_unique<Renderer>());
 }
 
 Renderer* Renderer::get() {

@@ -20,8 +20,9 @@ class Renderer : public Subsystem {
 public:
     const char* name() const override { return "render"; }
 
-    // Adds a renderer (no backend yet) to `engine` and returns it.
-    static Renderer* install(Engine& engine);
+    // Adds a renderer (no backend yet) to `engine` and returns it; an engine that has
+    // one already keeps it.
+    static Renderer& install(Engine& engine);
     // The current engine's renderer, or nullptr (headless runs have none).
     static Renderer* get();
 

@@ -84,6 +84,9 @@ bool AdScreen::showing() {
 const std::string& AdScreen::label() {
     return state().ad.label;
 }
+bool AdScreen::rewarded() {
+    return state().ad.rewarded;
+}
 float AdScreen::secondsShown() {
     const ScreenState& s = state();
     return s.up ? static_cast<float>(SdkSystem::now() - s.openedAt) : 0.0f;

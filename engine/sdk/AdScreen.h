@@ -58,6 +58,7 @@ public:
     [[nodiscard]] static bool open(FullScreenAd ad);
     static bool showing();
     static const std::string& label();
+    static bool rewarded();
     // Seconds the current card has been up (0 when none).
     static float secondsShown();
     // The close button is there.

@@ -82,10 +82,13 @@ void drawCard(Painter& p, ui::Font& font) {
         p.text(font, "X", (AdScreen::kCloseMin + AdScreen::kCloseMax) * 0.5f, 100.0f, kCard);
         p.text(font, "Esc / Enter / A to close", {540, 300}, 48.0f, kWhite);
     } else {
-        const int left =
-            static_cast<int>(std::ceil(AdScreen::kCountdownSeconds - AdScreen::secondsShown()));
-        p.text(font, std::to_string(std::max(left, 1)),
-               (AdScreen::kCloseMin + AdScreen::kCloseMax) * 0.5f, 100.0f, kWhite);
+        const int left = std::max(
+            1, static_cast<int>(std::ceil(AdScreen::kCountdownSeconds - AdScreen::secondsShown())));
+        p.text(font, std::to_string(left), (AdScreen::kCloseMin + AdScreen::kCloseMax) * 0.5f,
+               100.0f, kWhite);
+        const std::string line =
+            (AdScreen::rewarded() ? "Reward in " : "Close in ") + std::to_string(left);
+        p.text(font, line, {540, 300}, 48.0f, kWhite);
     }
 }
 

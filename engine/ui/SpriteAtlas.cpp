@@ -1,15 +1,18 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include "engine/core/Log.h"
-#include "engine/ui/SpriteArt.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
 
-SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
-    // The built-in pictures are drawn once per process and copied into every atlas.
-    for (const SpriteImage& image : builtInSprites())
-        if (!add(image.name, image.width, image.height, image.rgba.data(), image.border))
-            logError("ui", "sprite atlas full while adding built-in sprite '{}'", image.name);
+SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) { takeFromLibrary(); }
+
+void SpriteAtlas::takeFromLibrary() {
+    if (m_librarySerial == SpriteLibrary::serial()) return;
+    // The library draws each picture once per process; every atlas copies it.
+    for (const auto& image : SpriteLibrary::takeSince(m_librarySerial))
+        if (!add(image->name, image->width, image->height, image->rgba.data(), image->border))
+            logError("ui", "sprite atlas full while adding sprite '{}'", image->name);
 }
 
 bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_t* rgba,

@@ -1,7 +1,7 @@
 #pragma once
-// The sprite atlas: every UI picture, by name, in one CPU texture. The built-in
-// sprites (panels, circles, icons) are drawn by code at start-up (SpriteArt.h); the
-// game may add its own.
+// The sprite atlas: every UI picture, by name, in one CPU texture. It holds every
+// picture of the sprite library (SpriteLibrary.h: the engine's shapes and what the
+// game added), taken when the atlas is made and again before each draw.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +29,9 @@ public:
 
     const UiTexture& texture() const { return m_texture; }
 
+    // Takes the library's pictures added since the atlas last looked (cheap when none).
+    void takeFromLibrary();
+
     // Adds (or replaces) a sprite from straight RGBA pixels, row 0 at the top.
     // False when the atlas is full.
     [[nodiscard]] bool add(std::string name, int width, int height, const std::uint8_t* rgba,
@@ -48,6 +51,7 @@ private:
     std::unordered_map<std::string, Sprite> m_byName;
     mutable std::unordered_set<std::string> m_warned;
     std::uint32_t m_generation = 0;
+    std::uint64_t m_librarySerial = 0;
 };
 
 }  // namespace engine::ui

@@ -32,7 +32,7 @@ bool isInteractable(const UiBehaviour* handler) {
 
 }  // namespace
 
-UiSystem* UiSystem::install(Engine& engine, Options options) {
+UiSystem& UiSystem::install(Engine& engine, Options options) {
     // Scripts read the focus ring as "@Ui.focus" (the focused element's path, or null)
     // and "@Ui.ring" (whether it is drawn).
     registerRecord("Ui", [](Fields& f) {
@@ -46,7 +46,7 @@ UiSystem* UiSystem::install(Engine& engine, Options options) {
             return Json(ui && ui->focusRingShown());
         });
     });
-    return engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));
+    return *engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));
 }
 
 UiSystem* UiSystem::get() {

@@ -46,8 +46,8 @@ public:
     };
 
     // Adds the UI to the engine (after Input) and returns it.
-    static UiSystem* install(Engine& engine, Options options);
-    static UiSystem* install(Engine& engine) { return install(engine, Options{}); }
+    static UiSystem& install(Engine& engine, Options options);
+    static UiSystem& install(Engine& engine) { return install(engine, Options{}); }
     // The current engine's UI, or nullptr.
     static UiSystem* get();
 
@@ -64,7 +64,11 @@ public:
     // Lays out and rebuilds the draw list now (tools, tests, benchmarks).
     void rebuildDrawList();
 
-    SpriteAtlas& sprites() { return m_sprites; }
+    // The atlas, holding every picture of the sprite library added so far.
+    SpriteAtlas& sprites() {
+        m_sprites.takeFromLibrary();
+        return m_sprites;
+    }
     FontLibrary& fonts() { return m_fonts; }
 
     // The topmost shown raycast target under a screen point, laid out now; nullptr
@@ -88,12 +92,12 @@ public:
     UiBehaviour* keyboardFocus() const { return m_keyFocus.get(); }
     bool focusRingShown() const { return m_ringShown && m_keyFocus; }
     // Pad buttons as key names (the window feeds them through Input::key).
-    static constexpr const char* kPadUp = "PadUp";
-    static constexpr const char* kPadDown = "PadDown";
-    static constexpr const char* kPadLeft = "PadLeft";
-    static constexpr const char* kPadRight = "PadRight";
-    static constexpr const char* kPadA = "PadA";
-    static constexpr const char* kPadB = "PadB";
+    static constexpr const char* kPadUp = "GamepadUp";
+    static constexpr const char* kPadDown = "GamepadDown";
+    static constexpr const char* kPadLeft = "GamepadLeft";
+    static constexpr const char* kPadRight = "GamepadRight";
+    static constexpr const char* kPadA = "GamepadA";
+    static constexpr const char* kPadB = "GamepadB";
 
     // ---- canvases (Canvas registers itself while shown) -----------------------------
     void registerCanvas(Canvas* canvas);

@@ -165,6 +165,7 @@ void UiSystem::buildDrawList() {
     for (Node& n : m_nodes)
         if (n.text) n.text->layoutFor(m_fonts, n.frame.rect.size());
 
+    m_sprites.takeFromLibrary();  // pictures the game added since the last draw
     const UiTexture& spriteTexture = m_sprites.texture();
     InputField* focused = m_focused.get();
     const Engine* engine = Engine::currentOrNull();

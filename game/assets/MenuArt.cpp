@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/SpriteArt.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assets/CarModels.h"
 
@@ -172,23 +171,23 @@ Canvas rankBadge(int rank) {
     return c;
 }
 
-// A built-in icon with a red stroke across it.
-bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
-                   const std::string& name) {
-    for (const engine::ui::SpriteImage& s : engine::ui::builtInSprites()) {
-        if (s.name != from || s.width != s.height) continue;
-        Canvas c(s.width);
-        c.rgba() = s.rgba;
-        const auto line = [](Vec2 p) {
-            const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
-            const Vec2 ab = b - a;
-            const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-            return glm::length(p - (a + ab * t)) - 0.05f;
-        };
-        c.layer(line, {0.95f, 0.2f, 0.25f, 1});
-        return atlas.add(name, c.size(), c.size(), c.rgba().data());
-    }
-    return false;
+// An icon of the atlas with a red stroke across it.
+bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from, const std::string& name) {
+    const engine::ui::Sprite* icon = atlas.find(from);
+    if (!icon || icon->width != icon->height) return false;
+    const engine::ui::UiTexture& t = atlas.texture();
+    Canvas c(icon->width);
+    for (int y = 0; y < icon->height; ++y)
+        std::copy_n(&t.rgba[static_cast<std::size_t>(((icon->y + y) * t.width + icon->x) * 4)], icon->width * 4,
+                    &c.rgba()[static_cast<std::size_t>(y * icon->width * 4)]);
+    const auto line = [](Vec2 p) {
+        const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
+        const Vec2 ab = b - a;
+        const float k = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        return glm::length(p - (a + ab * k)) - 0.05f;
+    };
+    c.layer(line, {0.95f, 0.2f, 0.25f, 1});
+    return atlas.add(name, c.size(), c.size(), c.rgba().data());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 #include "game/diagnostics/Autopilot.h"
+#include "game/diagnostics/MatchChecks.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
@@ -209,6 +210,11 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                        r.skinlist.size() == 1 ? "" : "s");
 
     int played = 0;
+    MatchChecks checks;
+    bool inMatch = false;
+    p.onFrame([&] {
+        if (inMatch) checks.everyFrame();
+    });
     for (int k = 1; k <= matches && !p.outOfTime(); ++k) {
         const std::string shopping = shop(p);
         out << fmt::format("menu {}: {}\n", k, shopping);
@@ -222,6 +228,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         if (engine.activeSceneName() != "SA_Demo") break;
 
         engine::createObject("Autopilot")->addComponent<Autopilot>();
+        checks.begin();
+        inMatch = true;
         const Playerinfo before = r;
         std::string death;
         bool revived = false;
@@ -274,6 +282,9 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         const int plain = r.current / 2;
         const int goldBefore = r.gold;
         bool tripled = false;
+        // The results leave the match: nothing of it may stay behind.
+        inMatch = false;
+        checks.beforeSceneSwitch();
         if (engine::GameObject* video = shownButton(panel->video)) {
             p.press(video);
             tripled = p.waitFor([&] { return engine.activeSceneName() == "levelup"; }, 60 * 20);
@@ -283,6 +294,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
             p.waitFor([&] { return menu() != nullptr; }, 60 * 5);
         }
         p.wait(2);
+        checks.afterSceneSwitch();
         ++played;
         const int milestones = r.gold - goldBefore - (tripled ? plain * 3 : plain);
         out << fmt::format(

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Saturate.h"
 #include "engine/sdk/Haptics.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/PSScale.h"
@@ -79,9 +80,9 @@ void Carinfo::addexp(engine::GameObject* go, int getexp, engine::GameObject* dea
     if (gameObject().compareTag("Player")) {
         // 32-bit float, the factor first, then truncated: 100 at earning 3 is 105.
         const float factor = 1.0f + 0.02f * static_cast<float>(info.earning);
-        getexp = static_cast<int>(static_cast<float>(getexp) * factor);
+        getexp = engine::truncToInt(static_cast<float>(getexp) * factor);
     }
-    exp += getexp;
+    exp = engine::addSaturated(exp, getexp);
     // One level at most per gain; a later gain catches up.
     if (exp >= info.exp.at(static_cast<std::size_t>(level - 1))) levelUpOnce(deadgo);
     const float scale = static_cast<float>(level - 1) * 0.7f + 1.0f;

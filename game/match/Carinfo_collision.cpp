@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/physics/Collision.h"
 #include "engine/sdk/Haptics.h"
 #include "game/match/Carinfo.h"
@@ -40,7 +41,8 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
             transform().translate({0.0f, 0.0f, -kSetBack}, engine::Space::Self);
             if (wreck) wreck->deadanim(&self);
             if (self.name() == "player") {
-                Playerinfo::Instance().killcars += 1;
+                Playerinfo::Instance().killcars =
+                    engine::addSaturated(Playerinfo::Instance().killcars, 1);
                 bumpHaptic();
                 if (info.music)
                     if (auto* sound = getComponent<engine::AudioSource>()) sound->play();

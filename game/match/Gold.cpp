@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Saturate.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -51,9 +52,11 @@ void Gold::addgold(engine::GameObject* go, int num, engine::GameObject* deadgo) 
     Playerinfo& info = Playerinfo::Instance();
     // 32-bit float, the factor first, then truncated: a pickup at earning 3 is 105.
     const float factor = static_cast<float>(info.earning) * 0.02f + 1.0f;
-    Number += static_cast<int>(factor * static_cast<float>(num));
+    Number = engine::addSaturated(Number, engine::truncToInt(factor * static_cast<float>(num)));
     if (engine::ui::Text* t = text.get()) t->text = std::to_string(Number);
-    info.current += num * (info.earning + 1);
+    // In 64 bits: a high earning level must not wrap the match earnings negative.
+    info.current = engine::addSaturated(
+        info.current, static_cast<std::int64_t>(num) * (info.earning + std::int64_t{1}));
 
     if (deadgo && deadgo->compareTag("zombie")) showZombiePopups(*deadgo, num);
 }

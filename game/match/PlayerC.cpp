@@ -63,15 +63,23 @@ Vec2 PlayerC::keyboardDirection() const {
 }
 
 void PlayerC::FixedUpdate() {
-    if (isdead) return;
+    // Dead, whatever killed it (a stronger rival, the explosion): the wreck keeps
+    // still. Its collider is off, so a simulated body would drop through the road.
+    if (isdead) {
+        holdWreck();
+        return;
+    }
+    releaseWreck();
     if (Carinfo* info = carinfo.get()) speed = static_cast<float>(info->speed);
     engine::Input* in = engine::Input::get();
     if (!in) return;
 
     // A new press is recorded before the car steers, so the first step of a press
     // measures from this press point and not from where the last press began (the
-    // car would jump toward the old point for one step on every new touch).
-    if (in->pointerWentDown()) pressJoystick(in->pointerPosition());
+    // car would jump toward the old point for one step on every new touch). The
+    // point is where the finger landed, not where it is now: a quick drag brings the
+    // press and its first move in one frame, and steers at once.
+    if (in->pointerWentDown()) pressJoystick(in->pointerPressPosition());
     if (in->pointerHeld()) steer(in->pointerPosition());
     if (in->pointerWentUp()) releaseJoystick();
 
@@ -134,15 +142,29 @@ void PlayerC::releaseJoystick() {
 void PlayerC::dead() {
     engine::instantiate(bang, transform().position());
     if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    // Without its collider the simulated body would drop through the road; the wreck
-    // stays where it died.
-    if (auto* body = getComponent<engine::Rigidbody>()) {
-        body->isKinematic = true;
-        body->velocity = Vec3(0.0f);
-    }
     isdead = true;
+    holdWreck();
     if (engine::GameObject* models = cargo.get()) models->setActive(false);
     startRoutine(gameoverfunc());
+}
+
+void PlayerC::holdWreck() {
+    auto* body = getComponent<engine::Rigidbody>();
+    if (!body) return;
+    if (!m_holdingWreck) {
+        m_holdingWreck = true;
+        m_wasKinematic = body->isKinematic;
+    }
+    body->isKinematic = true;
+    body->velocity = Vec3(0.0f);
+    body->angularVelocity = Vec3(0.0f);
+}
+
+void PlayerC::releaseWreck() {
+    if (!m_holdingWreck) return;
+    m_holdingWreck = false;
+    // A revived car is simulated again, as it was before it died.
+    if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = m_wasKinematic;
 }
 
 engine::Routine PlayerC::gameoverfunc() {

@@ -60,5 +60,11 @@ private:
     void releaseJoystick();
     void steer(engine::Vec2 pointer);
 
+    // While dead the body is held still; the revive gives it back its own setting.
+    void holdWreck();
+    void releaseWreck();
+
     bool m_keyboardSteering = false;
+    bool m_holdingWreck = false;
+    bool m_wasKinematic = false;
 };

@@ -1,6 +1,7 @@
 #include "game/progress/Playerinfo.h"
 
 #include <charconv>
+#include <climits>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -78,12 +79,15 @@ bool Playerinfo::loadSaveLine(std::string_view data) {
     if (data.starts_with(kBom)) data.remove_prefix(kBom.size());
 
     // A well-formed line splits into 15 parts: an empty one, the thirteen fields and
-    // the empty one after the closing "|" (which may be missing). Reading stops at the
-    // first field that cannot be read; from there on the new-player line stands in.
+    // the empty one after the closing "|" (which may be missing). The fields are read
+    // in their order in the line and reading stops at the first damaged one: it and
+    // every field after it take the new-player values, every field before it keeps
+    // what was read.
     const std::vector<std::string_view> parts = split(data, '|');
     static const std::vector<std::string_view> defaults = split(kDefaultSaveLine, '|');
     bool damaged = false;
 
+    const auto fallback = [](int place) { return defaults[static_cast<std::size_t>(place) + 1]; };
     const auto field = [&](int place) -> std::string_view {
         const auto index = static_cast<std::size_t>(place) + 1;
         if (!damaged && index < parts.size()) return parts[index];
@@ -95,57 +99,58 @@ bool Playerinfo::loadSaveLine(std::string_view data) {
                 "the ones after it take the new-player values",
                 place, kFieldNames[place]);
         }
-        return defaults[index];
+        return fallback(place);
     };
-    const auto number = [&](int place, int& out) {
+    const auto reject = [&](int place, std::string_view text, std::string_view why) {
+        damaged = true;
+        engine::logError(kTag,
+                         "save line field {{{}}} ({}) holds \"{}\", {}; that field and the "
+                         "ones after it take the new-player values",
+                         place, kFieldNames[place], text, why);
+    };
+    // Gold, upgrade levels, kill counts and the match counter are never negative; the
+    // day of the month is 0 (before the first start) to 31.
+    const auto number = [&](int place, int& out, int least, int most) {
         const std::string_view text = field(place);
         std::optional<int> value = parseDecimal(text);
         if (!value) {
-            damaged = true;
-            engine::logError(
-                kTag,
-                "save line field {{{}}} ({}) holds \"{}\", not a decimal integer; that "
-                "field and the ones after it take the new-player values",
-                place, kFieldNames[place], text);
-            value = parseDecimal(defaults[static_cast<std::size_t>(place) + 1]);
+            reject(place, text, "not a decimal integer");
+        } else if (*value < least || *value > most) {
+            reject(place, text, fmt::format("outside {} to {}", least, most));
+            value.reset();
         }
-        out = *value;
+        out = value.value_or(*parseDecimal(fallback(place)));
     };
+    const auto count = [&](int place, int& out) { number(place, out, 0, INT_MAX); };
     const auto flag = [&](int place, bool& out) {
         // Only "0" clears a flag; any other text, an empty one included, sets it.
         out = field(place) != "0";
     };
 
-    number(0, gold);
-    number(1, speed);
-    number(2, power);
-    number(3, earning);
+    count(0, gold);
+    count(1, speed);
+    count(2, power);
+    count(3, earning);
+
+    // The saved skins are added to the list, not put in its place; an empty field is
+    // skin 0.
     std::string_view skinField = field(kSkinPlace);
     if (skinField.empty()) skinField = "0";
-    number(5, lastday);
+    std::optional<std::vector<int>> skins = parseSkins(skinField);
+    if (!skins) {
+        reject(kSkinPlace, skinField, "which has a piece that is not a decimal integer");
+        skins = parseSkins(fallback(kSkinPlace));
+    }
+    skinlist.insert(skinlist.end(), skins->begin(), skins->end());
+
+    number(5, lastday, 0, 31);
     flag(6, canbuyearning);
     flag(7, canbuypower);
     flag(8, canbuyspeed);
-    number(9, killzombies);
-    number(10, killbuilds);
-    number(11, killcars);
-    number(12, playidx);
-
-    // The skin list is read last, so damage anywhere before it leaves it unread: it
-    // then takes the new-player skin 0 like every other unread field. The saved skins
-    // are added to the list, not put in its place.
-    std::optional<std::vector<int>> skins =
-        parseSkins(damaged ? defaults[kSkinPlace + 1] : skinField);
-    if (!skins) {
-        damaged = true;
-        engine::logError(
-            kTag,
-            "save line field {{{}}} ({}) holds \"{}\", which has a piece that is not a "
-            "decimal integer: it takes the new-player value (skin 0)",
-            kSkinPlace, kFieldNames[kSkinPlace], skinField);
-        skins = parseSkins(defaults[kSkinPlace + 1]);
-    }
-    skinlist.insert(skinlist.end(), skins->begin(), skins->end());
+    count(9, killzombies);
+    count(10, killbuilds);
+    count(11, killcars);
+    count(12, playidx);
 
     // Daily rule, on the day of the month alone: the free upgrades come back on the
     // 1st, or on any day later than the last start's day.

@@ -108,10 +108,12 @@ public:
     // the record stays as it is and the next save tries again.
     void savedata();
 
-    // loaddata, telling whether every saved field could be read. On a damaged line
-    // (fewer than thirteen fields, a number that is not a decimal integer, an empty
-    // piece inside a non-empty skin list) the fields read before the damage keep their
-    // loaded values, the damaged field and every one after it take the values of
+    // loaddata, telling whether every saved field could be read. Fields are read in
+    // their order in the line. On a damaged line (fewer than thirteen fields, a number
+    // that is not a decimal integer that fits 32 bits, a negative gold, level, count or
+    // match counter, a day outside 0 to 31, an empty piece inside a non-empty skin
+    // list) every field before the damage keeps its loaded value, the skin list
+    // included; the damaged field and every one after it take the values of
     // kDefaultSaveLine, and the error names the field.
     [[nodiscard]] bool loadSaveLine(std::string_view data);
     // The save line of the current record.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Saturate.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -50,7 +51,7 @@ void Zombie::Update() {
 
 int Zombie::killAmount(int earning, int roll) {
     const float amount = static_cast<float>(earning) * 0.01f + static_cast<float>(roll);
-    return static_cast<int>(amount);
+    return engine::truncToInt(amount);
 }
 
 void Zombie::OnTriggerEnter(engine::Collider& other) {
@@ -66,7 +67,7 @@ void Zombie::OnTriggerEnter(engine::Collider& other) {
 
     if (o.compareTag("Player")) {
         Playerinfo& info = Playerinfo::Instance();
-        info.killzombies += 1;
+        info.killzombies = engine::addSaturated(info.killzombies, 1);
         if (info.shake) engine::Haptics::impact(engine::HapticImpact::Light);
         showSoul();
         if (auto* stats = o.getComponent<Carinfo>()) stats->playzombiessound();

@@ -1,6 +1,7 @@
 #include "game/world/build.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Saturate.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,10 +36,11 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
     const bool player = car->compareTag("Player");
 
     // The player's earning level adds a percent a level, in 32-bit float, factor first.
-    const int damage = player ? static_cast<int>((1.0f + 0.01f * static_cast<float>(record.earning)) *
-                                                 static_cast<float>(info->atk))
-                              : info->atk;
-    hp -= damage;
+    const int damage =
+        player ? engine::truncToInt((1.0f + 0.01f * static_cast<float>(record.earning)) *
+                                    static_cast<float>(info->atk))
+               : info->atk;
+    hp = engine::addSaturated(hp, -static_cast<std::int64_t>(damage));
     const Vec3 d = transform().position() - car->transform().position();
 
     if (player) {
@@ -77,7 +79,7 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
 
 void build::collapse(engine::GameObject& by) {
     Playerinfo& record = Playerinfo::Instance();
-    if (by.compareTag("Player")) record.killbuilds += 1;
+    if (by.compareTag("Player")) record.killbuilds = engine::addSaturated(record.killbuilds, 1);
     const Vec3 at = transform().position();
     // An empty zombie pool skips zombies; the collapse goes on regardless.
     if (CreateZombie* spawner = createZombie.get()) spawner->createbuildzombie(at);

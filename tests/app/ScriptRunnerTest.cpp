@@ -41,7 +41,7 @@ struct Record {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.addSubsystem(std::make_unique<engine::Input>());
+        engine::Input::install(engine);
         engine::SceneRegistry::registerScene("script_fixture", [](SceneBuilder& b) {
             engine::GameObject* canvas = b.create("Canvas");
             b.create("txt", canvas)->setActive(false);

@@ -58,12 +58,12 @@ TEST_F(Sources, PlayStopAndRestart) {
 TEST_F(Sources, OneShotsAreCountedApartAndStopWithTheSource) {
     AudioSource* s = makeSource("player");
     s->volume = 0.5f;
-    s->playOneShot("splat", 0.8f);
+    s->playOneShot("blip", 0.8f);
     s->playOneShot(constantClip("thud", 0.5));
     EXPECT_FALSE(s->isPlaying());  // the clip itself is not playing
     EXPECT_EQ(s->oneShotsPlaying(), 2);
-    EXPECT_EQ(audio.oneShotCount("splat"), 1);
-    EXPECT_FLOAT_EQ(voiceOf("splat")->params.volume, 0.4f);
+    EXPECT_EQ(audio.oneShotCount("blip"), 1);
+    EXPECT_FLOAT_EQ(voiceOf("blip")->params.volume, 0.4f);
     EXPECT_EQ(s->clipName(), "player_clip");
     s->stop();
     EXPECT_EQ(s->oneShotsPlaying(), 0);
@@ -108,16 +108,16 @@ TEST_F(Sources, PlayOnAwakePlaysEachTimeTheObjectIsShown) {
     engine::GameObject* rig = engine.world().createObject("camobj");
     rig->setActive(false);
     auto* s = rig->addComponent<AudioSource>();
-    s->setClip("engine_hum");
+    s->setClip("hum");
     s->loop = true;
     s->playOnAwake = true;
     frames(1);
-    EXPECT_EQ(audio.playCount("engine_hum"), 0);
+    EXPECT_EQ(audio.playCount("hum"), 0);
     rig->setActive(true);
     EXPECT_TRUE(s->isPlaying());
     rig->setActive(false);
     rig->setActive(true);
-    EXPECT_EQ(audio.playCount("engine_hum"), 2);
+    EXPECT_EQ(audio.playCount("hum"), 2);
     frames(600);  // ten seconds: the hum loops
     EXPECT_TRUE(s->isPlaying());
 }
@@ -158,21 +158,22 @@ TEST_F(Sources, FieldListReadsAndSetsTheSource) {
     EXPECT_FLOAT_EQ(voiceOf("rig_clip")->params.volume, 0.25f);
 
     EXPECT_EQ(f.find("clip")->get(), "rig_clip");
-    EXPECT_TRUE(f.find("clip")->set("coin"));
-    EXPECT_EQ(s->clipName(), "coin");
+    EXPECT_TRUE(f.find("clip")->set("chime"));
+    EXPECT_EQ(s->clipName(), "chime");
     EXPECT_FALSE(f.find("clip")->set("no_such_clip"));
     EXPECT_FALSE(f.find("clip")->set(3));
-    EXPECT_EQ(s->clipName(), "coin");
+    EXPECT_EQ(s->clipName(), "chime");
     for (const char* name : {"pitch", "loop", "playOnAwake", "mute"})
         EXPECT_NE(f.find(name), nullptr) << name;
 }
 
 TEST(AudioSourceWithoutAudio, PlayingIsHarmless) {
+    audiotest::registerTestClips();
     engine::Engine engine;  // no audio subsystem installed
     auto* s = engine.world().createObject("lonely")->addComponent<AudioSource>();
-    s->setClip("click");
+    s->setClip("blip");
     s->play();
-    s->playOneShot("coin");
+    s->playOneShot("chime");
     EXPECT_FALSE(s->isPlaying());
     engine.runFrame(audiotest::kFrame);
 }

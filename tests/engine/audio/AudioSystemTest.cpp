@@ -23,14 +23,14 @@ using NullAudio = HeadlessAudio;
 TEST_F(NullAudio, CountsPlaysAndOneShotsPerClip) {
     EXPECT_EQ(&audio, AudioSystem::get());
     EXPECT_EQ(audio.backend(), AudioBackend::Null);
-    audio.play("splat");
-    audio.play("splat", {}, true);
-    audio.play("coin", {}, true);
+    audio.play("blip");
+    audio.play("blip", {}, true);
+    audio.play("chime", {}, true);
     audio.play("no_such_clip");  // nothing to play, nothing counted
-    EXPECT_EQ(audio.playCount("splat"), 2);
-    EXPECT_EQ(audio.oneShotCount("splat"), 1);
-    EXPECT_EQ(audio.playCount("coin"), 1);
-    EXPECT_EQ(audio.oneShotCount("coin"), 1);
+    EXPECT_EQ(audio.playCount("blip"), 2);
+    EXPECT_EQ(audio.oneShotCount("blip"), 1);
+    EXPECT_EQ(audio.playCount("chime"), 1);
+    EXPECT_EQ(audio.oneShotCount("chime"), 1);
     EXPECT_EQ(audio.playCount("no_such_clip"), 0);
     EXPECT_EQ(audio.totalPlays(), 3);
     EXPECT_EQ(audio.voicesPlaying(), 3);
@@ -39,7 +39,7 @@ TEST_F(NullAudio, CountsPlaysAndOneShotsPerClip) {
     engine::Fields f;
     ASSERT_TRUE(engine::reflectRecord("Audio", f));
     EXPECT_EQ(f.find("voices")->get(), 3);
-    EXPECT_EQ(f.find("plays")->get()["splat"], 2);
+    EXPECT_EQ(f.find("plays")->get()["blip"], 2);
     EXPECT_EQ(f.find("backend")->get(), "null");
     EXPECT_TRUE(f.find("masterVolume")->set(0.5));
     EXPECT_FLOAT_EQ(audio.masterVolume(), 0.5f);

@@ -10,8 +10,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/Frames.h"
 
 namespace audiotest {
 
@@ -23,6 +25,18 @@ inline engine::ClipPtr constantClip(const std::string& name, double seconds, flo
     return std::make_shared<const engine::AudioClip>(name, std::vector<float>(frames, value));
 }
 
+// The clips the tests play by name, added to the library once per process: two
+// one-shots ("blip", "chime") and a hum to loop.
+inline void registerTestClips() {
+    static const bool added = [] {
+        engine::ClipLibrary::add(constantClip("blip", 0.3));
+        engine::ClipLibrary::add(constantClip("chime", 0.4));
+        engine::ClipLibrary::add(constantClip("hum", 2.0));
+        return true;
+    }();
+    (void)added;
+}
+
 inline bool logged(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -31,12 +45,10 @@ inline bool logged(const std::vector<std::string>& lines, const std::string& par
 class HeadlessAudio : public ::testing::Test {
 protected:
     HeadlessAudio() : audio(engine::AudioSystem::install(engine, engine::AudioBackend::Null)) {
+        registerTestClips();
         engine::Log::takeCaptured();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
     // Frames run until the voice ends (stops counting at `limit`).
     int framesUntilEnded(engine::VoiceId id, int limit = 10000) {
         int n = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "tests/support/Frames.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -45,9 +46,7 @@ protected:
         waiter = engine::createObject("W")->addComponent<Waiter>();
         waiter->out = &out;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
 };
 
 }  // namespace

@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/Storage.h"
 
@@ -60,4 +68,47 @@ TEST(ClockTest, ASetDateWinsAndDatesParseStrictly) {
     EXPECT_FALSE(Clock::parse("2026-13-01").has_value());
     EXPECT_FALSE(Clock::parse("2026-02-30").has_value());
     EXPECT_FALSE(Clock::parse("yesterday").has_value());
+}
+
+TEST_F(StorageTest, EveryWriteHasATemporaryOfItsOwnAndLeavesNoneBehind) {
+    // Writes that overlap (two copies of the game once did) must never share one
+    // temporary file: each is created exclusively, then renamed.
+    Storage::setWriteFault([](std::string_view) { return true; });
+    EXPECT_FALSE(Storage::writeFile("data.txt", "first, interrupted"));
+    EXPECT_FALSE(Storage::writeFile("data.txt", "second, interrupted"));
+    Storage::setWriteFault({});
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        temporaries += entry.path().filename().string().starts_with("data.txt.tmp-");
+    EXPECT_EQ(temporaries, 2);
+    ASSERT_TRUE(Storage::writeFile("data.txt", "a complete line"));
+    EXPECT_EQ(Storage::readFile("data.txt").value(), "a complete line");
+}
+
+TEST_F(StorageTest, TheFolderLockIsExclusiveAndClearsWhatAKilledRunLeft) {
+    // What killed runs leave: this writer's temporaries and the older fixed name.
+    Storage::setWriteFault([](std::string_view) { return true; });
+    EXPECT_FALSE(Storage::writeFile("data.txt", "half"));
+    Storage::setWriteFault({});
+    std::ofstream(dir / "data.txt.tmp") << "|10";
+    ASSERT_TRUE(Storage::writeFile("data.txt", "the good copy"));
+    std::ofstream(dir / "notes.txt") << "not ours to remove";
+
+    ASSERT_EQ(Storage::lockDataDir(), Storage::LockResult::Locked);
+    EXPECT_EQ(Storage::lockDataDir(), Storage::LockResult::Locked);  // already held: no-op
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"data.txt", "notes.txt"}));
+
+    // Anyone else who tries the folder now finds it taken.
+    const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    // Moving to another folder lets this one go.
+    Storage::setDataDir(dir / "elsewhere");
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
 }

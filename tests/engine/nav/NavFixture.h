@@ -8,6 +8,7 @@
 #include "engine/nav/NavBox.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
+#include "tests/support/Frames.h"
 
 namespace engine::test {
 
@@ -39,9 +40,7 @@ protected:
         return a;
     }
     void build() { ASSERT_TRUE(nav.buildFromWorld().ok); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(1.0f / 60.0f);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
     // Runs frames until the agent has no path left (at most `seconds`).
     bool runUntilArrived(NavMeshAgent* a, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {

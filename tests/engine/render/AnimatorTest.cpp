@@ -8,12 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/Frames.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 using Received = std::vector<std::pair<std::string, float>>;  // message, animator time
 
@@ -43,9 +42,7 @@ struct AnimatorFixture : ::testing::Test {
         log->animator = animator;
         log->sink = &received;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 struct PlanFixture : ::testing::Test {
     Engine engine;
-    Renderer* renderer = Renderer::install(engine);
+    Renderer* renderer = &Renderer::install(engine);
     MeshPtr cube = MeshBuilder().box(Vec3(1.0f)).build("cube");
     MeshPtr ball = MeshBuilder().sphere(0.5f).build("ball");
     MaterialPtr green = std::make_shared<Material>(Vec4(0, 1, 0, 1));

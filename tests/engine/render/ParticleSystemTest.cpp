@@ -3,12 +3,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/Frames.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 struct ParticleFixture : ::testing::Test {
     Engine engine;
@@ -23,9 +22,7 @@ struct ParticleFixture : ::testing::Test {
         object->setActive(true);
         return ps;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(engine, n); }
 };
 
 }  // namespace

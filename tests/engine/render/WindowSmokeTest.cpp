@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/Gui.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -111,7 +112,7 @@ struct WindowFixture : ::testing::Test {
     ui::UiTexture checker;
 
     void SetUp() override {
-        engine.addSubsystem(std::make_unique<Input>());
+        Input::install(engine);
         std::string error;
         window = GameWindow::open(engine, GameWindow::Options{}, error);
         if (!window) GTEST_SKIP() << "no display: " << error;
@@ -241,6 +242,52 @@ TEST_F(WindowFixture, TheTestSceneLooksRightInTheScreenshot) {
     const Rgb faded = at({5.0f, 3.0f, 4.5f});
     EXPECT_GT(faded.b, faded.r);
     EXPECT_GT(faded.g, 60);
+}
+
+// F11 fills the display with the letterboxed reference screen, even with no window
+// manager to do it (as under xvfb-run), and F11 again gives back the earlier window.
+TEST_F(WindowFixture, F11FillsTheDisplayAndF11AgainBringsBackTheWindow) {
+    buildScene();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_fullscreen.png").string();
+    const auto pressF11 = [] {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&k);
+        k.type = SDL_KEYUP;
+        SDL_PushEvent(&k);
+    };
+    // The picture as it was presented: its size, and the overlay's magenta panel at
+    // its place on the reference screen (top left) where the letterbox puts it.
+    const auto shoot = [&](int width, int height) {
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(window->step(1.0f / 60.0f));
+        window->requestScreenshot(path);
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+        ASSERT_TRUE(window->screenshotWritten());
+        Picture pic(path);
+        ASSERT_TRUE(pic.loaded());
+        EXPECT_EQ(pic.width(), width);
+        EXPECT_EQ(pic.height(), height);
+        const Letterbox box =
+            Letterbox::fit({static_cast<float>(width), static_cast<float>(height)});
+        const Vec2 panel = box.fromReference({190.0f, 1790.0f});
+        const Vec2 asIfFull = {panel.x / static_cast<float>(width) * kReferenceWidth,
+                               panel.y / static_cast<float>(height) * kReferenceHeight};
+        EXPECT_TRUE(near(pic.atReference(asIfFull), 255, 0, 255, 8))
+            << "the top of the picture is missing";
+    };
+
+    pressF11();
+    shoot(display.w, display.h);
+    EXPECT_EQ(window->drawableSize(),
+              Vec2(static_cast<float>(display.w), static_cast<float>(display.h)));
+    pressF11();
+    shoot(540, 960);
+    EXPECT_EQ(window->drawableSize(), Vec2(540.0f, 960.0f));
 }
 
 TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {

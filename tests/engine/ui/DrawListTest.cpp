@@ -217,9 +217,7 @@ TEST_F(DrawListTest, UnknownSpritesWarnOnceAndDrawPlainColour) {
 
 TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
     for (const char* name : {"white", "circle", "ring", "shadow_round", "panel_rounded", "panel_rounded_small",
-                             "panel_rounded_large", "panel_flat", "pill", "panel_shadow", "icon_coin",
-                             "icon_skull", "icon_star", "icon_lock", "icon_play", "icon_gear", "icon_music",
-                             "icon_vibration", "icon_trophy", "icon_arrow", "icon_crown", "icon_plus"})
+                             "panel_rounded_large", "panel_flat", "pill", "panel_shadow"})
         EXPECT_TRUE(ui->sprites().contains(name)) << name;
     // The circle's edge is anti-aliased: along its middle row alpha climbs through
     // in-between values rather than jumping from 0 to 255.

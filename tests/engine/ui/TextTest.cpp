@@ -139,9 +139,9 @@ TEST_F(TextTest, LargeTextDrawsFromALargerBake) {
 
 TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {
     engine::Engine engine;
-    engine.addSubsystem(std::make_unique<engine::Input>());
+    engine::Input::install(engine);
     engine::Log::takeCaptured();
-    UiSystem* ui = UiSystem::install(engine, {"/nonexistent/fonts"});
+    UiSystem* ui = &UiSystem::install(engine, {"/nonexistent/fonts"});
     const auto lines = engine::Log::takeCaptured();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("DejaVuSans.ttf") != std::string::npos; }));

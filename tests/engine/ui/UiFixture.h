@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/Frames.h"
 
 namespace uitest {
 
@@ -29,8 +30,8 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class UiFixture : public ::testing::Test {
 protected:
     engine::Engine engine;
-    engine::Input* input = engine.addSubsystem(std::make_unique<engine::Input>());
-    UiSystem* ui = UiSystem::install(engine);
+    engine::Input* input = &engine::Input::install(engine);
+    UiSystem* ui = &UiSystem::install(engine);
 
     GameObject* makeCanvas(const char* name = "Canvas", int sortOrder = 0) {
         GameObject* o = engine::createObject(name);
@@ -66,9 +67,7 @@ protected:
         return b;
     }
 
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
+    void frame(int n = 1) { testsupport::frames(engine, n); }
     void press(Vec2 p) {
         input->pointerDown(p);
         frame();

@@ -1,6 +1,8 @@
 // The gold counter: what each credited kill pays, the popups of zombie kills, and
 // the experience bar.
 
+#include <climits>
+
 #include "tests/game/world/ZombieFixture.h"
 
 namespace {
@@ -72,6 +74,29 @@ TEST_F(GoldTest, PickupsAndCarKillsPayByTheEarningLevelWithoutPopups) {
     }
     EXPECT_TRUE(instancesOf("goldtxt").empty());
     EXPECT_EQ(gold->killnum, 0);
+}
+
+// Counters stop at the 32-bit limit instead of wrapping: the biggest earning level a
+// save can hold, all-time counters at the top, and kills that keep coming.
+TEST_F(GoldTest, KillsAtTheLimitsSaturateInsteadOfWrapping) {
+    Playerinfo& info = Playerinfo::Instance();
+    info.earning = INT_MAX;
+    info.killzombies = INT_MAX;
+    info.current = INT_MAX - 5;
+    load();
+    for (int i = 0; i < 3; ++i)
+        runOver({0.0f, 0.0f, 5.0f + static_cast<float>(i)});
+    gold->addgold(player, 100, pickup());
+    EXPECT_EQ(info.killzombies, INT_MAX);
+    EXPECT_EQ(info.current, INT_MAX);
+    EXPECT_EQ(gold->Number, INT_MAX);
+    EXPECT_GE(player->getComponent<Carinfo>()->exp, 0);
+
+    // A million earning levels: 3000 times a million and one is past the limit.
+    info.earning = 1000000;
+    info.current = 0;
+    gold->addgold(player, 3000, pickup());
+    EXPECT_EQ(info.current, INT_MAX);
 }
 
 TEST_F(GoldTest, KillsNotCreditedToThePlayerPayNothing) {

@@ -15,23 +15,23 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/setup/Subsystems.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/UiBuild.h"
+#include "tests/support/Frames.h"
 
 class HudFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr const char* kScene = "hud_fixture";
 
     void SetUp() override {
         Playerinfo::resetForTests();
+        registerGameContent();
         eng = std::make_unique<engine::Engine>();
-        eng->addSubsystem(std::make_unique<engine::Input>());
-        engine::Physics::install(*eng);
-        engine::ui::UiSystem::install(*eng);
-        engine::AudioSystem::install(*eng, engine::AudioBackend::Null);
+        engine::installHeadless(*eng, {.navigation = false});
     }
     void TearDown() override { eng.reset(); }
 
@@ -59,9 +59,7 @@ protected:
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(*eng, n); }
 
     static engine::GameObject& player() { return *engine::find("player", true); }
     static engine::GameObject& rival(int i) {

@@ -53,13 +53,22 @@ TEST_F(GameManagerTest, DamagedSaveIsSetAsideAndTheGameGoesOn) {
     const Playerinfo& p = Playerinfo::Instance();
     EXPECT_EQ(p.gold, 2350);
     EXPECT_EQ(p.killzombies, 0);
-    EXPECT_EQ(p.skinlist, std::vector<int>{0});
+    EXPECT_EQ(p.skinlist, (std::vector<int>{0, 7}));  // read before the damage
     EXPECT_EQ(saveErrorsMentioning("killzombies"), 1);
     EXPECT_EQ(readFile(Playerinfo::kDamagedSaveFile), damaged);
 
     // The next save replaces the damaged file; the copy keeps the player's text.
     Playerinfo::Instance().savedata();
-    EXPECT_EQ(readFile(Playerinfo::kSaveFile), "|2350|3|1|2|0|14|0|1|0|0|0|0|1|");
+    EXPECT_EQ(readFile(Playerinfo::kSaveFile), "|2350|3|1|2|0,7|14|0|1|0|0|0|0|1|");
+    EXPECT_EQ(readFile(Playerinfo::kDamagedSaveFile), damaged);
+}
+
+TEST_F(GameManagerTest, NegativeGoldInTheSaveIsDamageAndIsSetAside) {
+    const std::string damaged = "|-2147483648|3|1|2|0,7|14|0|1|0|812|40|9|31|";
+    writeSave(damaged);
+    launch();
+    EXPECT_EQ(Playerinfo::Instance().gold, 1000);
+    EXPECT_EQ(saveErrorsMentioning("gold"), 1);
     EXPECT_EQ(readFile(Playerinfo::kDamagedSaveFile), damaged);
 }
 

@@ -144,9 +144,9 @@ TEST_F(PlayerinfoTest, SkinsAreAppendedInOrder) {
     }
 }
 
-TEST_F(PlayerinfoTest, NumbersMustBeDecimalAndFitThirtyTwoBits) {
+TEST_F(PlayerinfoTest, GoldMustBeADecimalFromZeroToTheThirtyTwoBitLimit) {
     const std::pair<const char*, int> good[] = {
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"\t-5 ", -5}, {"+0", 0}, {"007", 7}};
+        {"2147483647", INT_MAX}, {"\t5 ", 5}, {"+0", 0}, {"-0", 0}, {"007", 7}};
     for (const auto& [text, value] : good) {
         SCOPED_TRACE(text);
         Playerinfo::resetForTests();
@@ -154,8 +154,8 @@ TEST_F(PlayerinfoTest, NumbersMustBeDecimalAndFitThirtyTwoBits) {
             fmt::format("|{}|1|1|1|0|14|1|1|1|0|0|0|1|", text)));
         EXPECT_EQ(Playerinfo::Instance().gold, value);
     }
-    for (const char* text :
-         {"2147483648", "-2147483649", "1,000", "1e3", "0x10", "12abc", "+-1", "+", "-", "", " "}) {
+    for (const char* text : {"2147483648", "-2147483649", "-2147483648", "-5", "1,000", "1e3",
+                             "0x10", "12abc", "+-1", "+", "-", "", " "}) {
         SCOPED_TRACE(text);
         Playerinfo::resetForTests();
         EXPECT_FALSE(Playerinfo::Instance().loadSaveLine(
@@ -171,16 +171,28 @@ TEST_F(PlayerinfoTest, DamagedLineKeepsWhatWasReadAndFillsTheRestFromTheNewPlaye
         const char* expected;  // the record's save line after the load (today is the 14th)
     };
     const Case cases[] = {
-        // Reading stops at the bad field: from there on the new-player values stand in,
-        // including skin 0 for the skin list, which is read last.
+        // Fields are read in their order and reading stops at the bad one: from there
+        // on the new-player values stand in; every field before it keeps its value.
         {"|abc|3|1|2|0,7|10|0|1|0|812|40|9|31|", "gold", "|1000|1|1|1|0|14|1|1|1|0|0|0|1|"},
-        {"|2350|3|1|2|0,7|x|0|0|0|812|40|9|31|", "lastday", "|2350|3|1|2|0|14|1|1|1|0|0|0|1|"},
-        {"|2350|3|1|2|0,7|14|0|0|0|812|40|9|3.5|", "playidx", "|2350|3|1|2|0|14|0|0|0|812|40|9|1|"},
+        {"|2350|3|1|2|0,7|x|0|0|0|812|40|9|31|", "lastday", "|2350|3|1|2|0,7|14|1|1|1|0|0|0|1|"},
+        {"|2350|3|1|2|0,7|14|0|0|0|812|40|9|3.5|", "playidx",
+         "|2350|3|1|2|0,7|14|0|0|0|812|40|9|1|"},
+        // Only the last field is bad: the skins bought earlier all stay.
+        {"|2350|3|1|2|0,7,12|14|0|1|0|812|40|9|3x1|", "playidx",
+         "|2350|3|1|2|0,7,12|14|0|1|0|812|40|9|1|"},
         {"|2350|3|1|", "earning", "|2350|3|1|1|0|14|1|1|1|0|0|0|1|"},
+        {"|2350|3|1|2|0,7|14|0|0|", "killzombies", "|2350|3|1|2|0,7|14|0|0|1|0|0|0|1|"},
         {"", "gold", "|1000|1|1|1|0|14|1|1|1|0|0|0|1|"},
-        // A bad skin piece costs only the skin list.
-        {"|2350|3|1|2|0,,7|14|0|0|0|812|40|9|31|", "skinlist",
-         "|2350|3|1|2|0|14|0|0|0|812|40|9|31|"},
+        // A bad skin piece stops the reading at the skin list.
+        {"|2350|3|1|2|0,,7|14|0|0|0|812|40|9|31|", "skinlist", "|2350|3|1|2|0|14|1|1|1|0|0|0|1|"},
+        // Gold, levels and counts are never negative; a day is 0 to 31.
+        {"|-50|3|1|2|0,7|14|0|0|0|812|40|9|31|", "gold", "|1000|1|1|1|0|14|1|1|1|0|0|0|1|"},
+        {"|2350|3|-1|2|0,7|14|0|0|0|812|40|9|31|", "power", "|2350|3|1|1|0|14|1|1|1|0|0|0|1|"},
+        {"|2350|3|1|2|0,7|32|0|0|0|812|40|9|31|", "lastday", "|2350|3|1|2|0,7|14|1|1|1|0|0|0|1|"},
+        {"|2350|3|1|2|0,7|14|0|0|0|812|-40|9|31|", "killbuilds",
+         "|2350|3|1|2|0,7|14|0|0|0|812|0|0|1|"},
+        {"|2350|3|1|2|0,7|14|0|0|0|812|40|9|-2147483648|", "playidx",
+         "|2350|3|1|2|0,7|14|0|0|0|812|40|9|1|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -192,6 +204,15 @@ TEST_F(PlayerinfoTest, DamagedLineKeepsWhatWasReadAndFillsTheRestFromTheNewPlaye
         EXPECT_EQ(p.level, 1);
         EXPECT_EQ(saveErrorsMentioning(c.field), 1);
     }
+}
+
+TEST_F(PlayerinfoTest, CountersAtTheirLimitLoadAndSaveUnchanged) {
+    Playerinfo& p = Playerinfo::Instance();
+    const std::string line =
+        "|2147483647|2147483647|0|2147483647|0|31|1|1|1|2147483647|0|2147483647|2147483647|";
+    setDay(31);
+    ASSERT_TRUE(p.loadSaveLine(line));
+    EXPECT_EQ(p.saveLine(), line);
 }
 
 TEST_F(PlayerinfoTest, ScriptsReachTheRecordByName) {

@@ -9,12 +9,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/support/Frames.h"
 
 class MatchFixture : public ::testing::Test {
 protected:
@@ -27,9 +28,7 @@ protected:
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();
-        AppOptions options;
-        options.headless = true;
-        installEngineSubsystems(*eng, options);
+        engine::installHeadless(*eng);
     }
     void TearDown() override {
         eng.reset();
@@ -41,10 +40,8 @@ protected:
         ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->runFrame(1.0f / 60.0f);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void frames(int n) { testsupport::frames(*eng, n); }
+    void seconds(float s) { testsupport::seconds(*eng, s); }
     engine::Input& input() { return *engine::Input::get(); }
 
     std::filesystem::path dir;

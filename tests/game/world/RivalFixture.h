@@ -1,8 +1,8 @@
 #pragma once
 // A small arena for the rival cars: ground slabs, the player's car, rivals (or other
 // cars) placed and levelled as a test asks, the camera with its shake and the
-// warning layer of the canvas. The scene is described, then loaded headless with
-// physics, navigation and the silent audio device.
+// warning layer of the canvas. The scene is described, then loaded with every
+// subsystem of a headless run (the silent audio device among them).
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/effects/ShakeCamera.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/world/CarAi.h"
+#include "tests/support/Frames.h"
 
 namespace rivaltest {
 
@@ -62,16 +64,13 @@ inline CarSpec rival(Vec3 at, int level = 1) {
 class RivalFixture : public ::testing::Test {
 protected:
     static constexpr const char* kScene = "rival_fixture";
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
         Playerinfo::resetForTests();
         engine::Haptics::resetCounts();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();
-        engine::Physics::install(*eng);
-        engine::Navigation::install(*eng);
-        audio = &engine::AudioSystem::install(*eng, engine::AudioBackend::Null);
+        audio = engine::installHeadless(*eng).audio;
         (void)engine::Log::takeCaptured();
     }
     void TearDown() override {
@@ -86,10 +85,8 @@ protected:
         frames(1);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void frames(int n) { testsupport::frames(*eng, n); }
+    void seconds(float s) { testsupport::seconds(*eng, s); }
 
     GameObject* playerCar() const { return engine::find("player", true); }
     // The i-th car of "Enemyarr", in the order they were described.

@@ -5,33 +5,44 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/setup/Subsystems.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/world/Zombie.h"
 #include "game/world/banshou.h"
 #include "game/world/build.h"
+#include "tests/support/Frames.h"
 
 class WorldFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
+        // A folder of its own: a test that loads the real match reads and writes a save.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  (std::string("crush-world-") + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dataDir);
+        engine::Storage::setDataDir(dataDir);
         Playerinfo::resetForTests();
+        registerGameContent();
         eng = std::make_unique<engine::Engine>();
-        eng->addSubsystem(std::make_unique<engine::Input>());
-        engine::Physics::install(*eng);
-        engine::ui::UiSystem::install(*eng);
-        engine::AudioSystem::install(*eng, engine::AudioBackend::Null);
+        engine::installHeadless(*eng, {.navigation = false});
         auto count = [this](engine::GameObject*, int, engine::GameObject*) { ++deadEvents; };
         Zombie::dead.add(count, this);
         build::dead.add(count, this);
@@ -42,7 +53,10 @@ protected:
         build::dead.remove(this);
         Carinfo::dead.remove(this);
         eng.reset();
+        std::filesystem::remove_all(dataDir);
     }
+
+    std::filesystem::path dataDir;
 
     static engine::GameObject* solid(engine::SceneBuilder& b, const char* name, const char* tag, engine::Vec3 at,
                                      engine::GameObject* parent = nullptr) {
@@ -79,9 +93,7 @@ protected:
         b.create("rebornview")->setActive(false);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng->runFrame(kFrame);
-    }
+    void frames(int n) { testsupport::frames(*eng, n); }
     static engine::GameObject* obj(const char* name) { return engine::find(name, true); }
 
     std::unique_ptr<engine::Engine> eng;

@@ -24,11 +24,13 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/Haptics.h"
+#include "engine/setup/Subsystems.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
 #include "game/progress/Playerinfo.h"
@@ -37,13 +39,13 @@
 #include "game/scenes/UiBuild.h"
 #include "game/world/CreateZombie.h"
 #include "game/world/Zombie.h"
+#include "tests/support/Frames.h"
 
 using engine::GameObject;
 using engine::Vec3;
 
 class ZombieFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     // Scene settings.
     int maxzombie = 0;  // 0: the routines show nothing; tests take zombies by hand
@@ -55,12 +57,8 @@ protected:
     void SetUp() override {
         Playerinfo::resetForTests();
         engine::Haptics::resetCounts();
-        engine.addSubsystem(std::make_unique<engine::Input>());
-        engine::Physics::install(engine);
-        engine::Navigation::install(engine);
-        engine::ui::UiSystem::install(engine);
-        engine::AudioSystem::install(engine, engine::AudioBackend::Null);
-        registerMatchScene();
+        registerGameContent();
+        engine::installHeadless(engine);
         (void)engine::Log::takeCaptured();
     }
 
@@ -78,10 +76,8 @@ protected:
 
     void TearDown() override { Zombie::dead.remove(this); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void frames(int n) { testsupport::frames(engine, n); }
+    void seconds(float s) { testsupport::seconds(engine, s); }
 
     // Takes one zombie out of the pool through the collapse path and puts it at `at`
     // facing `yaw` degrees (0: +z).

@@ -1,8 +1,8 @@
 // The roaming explosion: shows 20 to 69 s in near the player's car, takes out what it
 // touches without any death event, and hands the player's car over to the end panels
 // one second after catching it.
-#include "app/AppSetup.h"
 #include "engine/render/Animator.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/world/bigbang.h"
 #include "tests/game/world/WorldFixture.h"
@@ -102,9 +102,7 @@ TEST_F(bigbangTest, ThePlayersCarIsDisabledAndOneSecondLaterAPanelOpens) {
 TEST_F(bigbangTest, TheMatchExplosionRemovesItselfOnlyAfterTheHandOff) {
     eng.reset();
     eng = std::make_unique<engine::Engine>();
-    AppOptions options;
-    options.headless = true;
-    installEngineSubsystems(*eng, options);
+    engine::installHeadless(*eng);
     registerGameContent();
     ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
     frames(2);

@@ -1,6 +1,6 @@
 // Experience and levels of the cars, with the amounts the kill events carry.
 
-#include "MatchFixture.h"
+#include "tests/game/scenes/MatchFixture.h"
 
 #include "game/match/Carinfo.h"
 #include "game/match/PSScale.h"

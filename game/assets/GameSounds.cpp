@@ -1,20 +1,21 @@
-// Recipes of the built-in sounds. Every one is made from oscillators, seeded noise,
-// envelopes and filters (Synth.h), then saturated a little and normalized, so the
-// sounds sit at a similar loudness and never reach full scale.
+// Recipes of the game's sounds. Every one is made from the engine's oscillators,
+// seeded noise, envelopes and filters (engine/audio/Synth.h), then saturated a little
+// and normalized, so the sounds sit at a similar loudness and never reach full scale.
 //
 // Index: engineHum, crunch, splat, explosion, click, levelUp, coin, music (with its
 // drum, bass, arpeggio and lead voices).
 
-#include "engine/audio/BuiltinClips.h"
+#include "game/assets/GameSounds.h"
 
 #include <algorithm>
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
 
-namespace engine {
 namespace {
 
-using namespace synth;
+using engine::clamp01;
+using namespace engine::synth;
 
 // A short burst of band-passed noise: a piece of debris, a droplet of grit.
 void addGrain(std::vector<float>& buf, Noise& noise, float start, float length, float centreHz,
@@ -445,12 +446,14 @@ std::vector<float> music() {
 
 }  // namespace
 
-const std::vector<BuiltinClip>& builtinClips() {
-    static const std::vector<BuiltinClip> clips = {
+const std::vector<GameSound>& gameSounds() {
+    static const std::vector<GameSound> sounds = {
         {"engine_hum", engineHum}, {"crunch", crunch},   {"splat", splat}, {"explosion", explosion},
         {"click", click},          {"levelup", levelUp}, {"coin", coin},   {"music", music},
     };
-    return clips;
+    return sounds;
 }
 
-}  // namespace engine
+void registerGameSounds() {
+    for (const GameSound& sound : gameSounds()) engine::ClipLibrary::add(sound.name, sound.synth);
+}

@@ -1,11 +1,13 @@
 // The player's car in the real arena: the joystick, driving speed, the freeze after a
 // building and the death hand-off.
 
-#include "MatchFixture.h"
+#include "tests/game/scenes/MatchFixture.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
+#include "game/world/bigbang.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -76,6 +78,17 @@ TEST_F(PlayerCarTest, TheKnobStopsAtMaxdisAndTheCarDrivesAtFullSpeed) {
     EXPECT_EQ(engine::find("Canvas/rocker/rockerpoint", true)->transform().localPosition(), Vec3(0.0f));
 }
 
+// A quick drag: the press and the first move reach the game in the same frame. The
+// joystick's centre is where the finger landed and the car drives at once.
+TEST_F(PlayerCarTest, AQuickDragSteersFromWhereThePressLanded) {
+    input().pointerDown({540, 700});
+    input().pointerMove({540, 1000});
+    frames(30);
+    EXPECT_EQ(driver->rockerpos, Vec2(540, 700));
+    EXPECT_GT(position().z, 2.0f) << "the car drives up the screen";
+    EXPECT_NEAR(position().x, 0.0f, 1e-3f);
+}
+
 TEST_F(PlayerCarTest, ScreenRightSteersTowardWorldRight) {
     input().pointerDown({540, 700});
     frames(3);
@@ -138,4 +151,33 @@ TEST_F(PlayerCarTest, TheArenaBoundaryHoldsTheCarIn) {
     input().pointerMove({540, 1000});
     seconds(3.0f);
     EXPECT_LE(position().z, 158.0f);
+}
+
+// Whatever kills the car, the wreck stays on the road and the follow camera over the
+// city: the car rammed by a stronger rival, or caught by the roaming explosion.
+TEST_F(PlayerCarTest, TheWreckStaysOnTheRoadWhateverKilledIt) {
+    for (const char* killer : {"ram", "explosion"}) {
+        SCOPED_TRACE(killer);
+        startMatch();
+        car = engine::find("player");
+        driver = car->getComponent<PlayerC>();
+        frames(30);  // settled on the road
+        if (std::string_view(killer) == "ram") {
+            driver->dead();
+        } else {
+            engine::GameObject* bang = engine::find("bigbang");
+            ASSERT_NE(bang, nullptr);
+            bang->transform().setPosition(car->transform().position());
+            bang->getComponent<bigbang>()->anim->setEnabled(true);
+            for (int i = 0; i < 30 && !driver->isdead; ++i)
+                frames(1);
+            ASSERT_TRUE(driver->isdead);
+        }
+        const Vec3 wreck = car->transform().position();
+        const engine::GameObject* rig = engine::find("Main Cameraobj");
+        const float rigHeight = rig->transform().position().y;
+        seconds(11.0f);
+        EXPECT_NEAR(glm::length(car->transform().position() - wreck), 0.0f, 1e-3f);
+        EXPECT_NEAR(rig->transform().position().y, rigHeight, 0.1f);
+    }
 }

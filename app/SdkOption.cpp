@@ -1,0 +1,24 @@
+#include "app/SdkOption.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/sdk/SdkKnobs.h"
+
+void addSdkOption(CLI::App& cli) {
+    std::string knobs = "Simulated ad services, --sdk NAME=VALUE (repeatable):";
+    for (const engine::SdkKnobs::Help& h : engine::SdkKnobs::help())
+        knobs += "\n  " + std::string(h.name) + ": " + h.values;
+    cli.add_option_function<std::vector<std::string>>(
+           "--sdk",
+           [](const std::vector<std::string>& assignments) {
+               for (const std::string& a : assignments)
+                   if (auto error = engine::SdkKnobs::setAssignment(a))
+                       throw CLI::ValidationError("--sdk", *error);
+           },
+           "a knob of the simulated ad services (listed below)")
+        ->type_name("NAME=VALUE");
+    cli.footer(knobs);
+}

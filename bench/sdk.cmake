@@ -1,0 +1,1 @@
+crush_bench(bench_sdk SOURCES SdkBench.cpp LIBS crush_sdk)

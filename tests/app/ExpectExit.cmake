@@ -1,0 +1,28 @@
+# Runs the game with ARGS (separated by "|") and checks how it ends: exit status EXPECT, the
+# output (standard output and error together) matching MATCH when given and never
+# matching REFUSE when given. UNSET names environment variables to drop first, SETENV
+# gives NAME=VALUE pairs to set.
+string(REPLACE "|" ";" UNSET "${UNSET}")
+string(REPLACE "|" ";" SETENV "${SETENV}")
+foreach(var ${UNSET})
+  unset(ENV{${var}})
+endforeach()
+foreach(pair ${SETENV})
+  string(REGEX MATCH "^[^=]+" var "${pair}")
+  string(REGEX REPLACE "^[^=]+=" "" value "${pair}")
+  set(ENV{${var}} "${value}")
+endforeach()
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(
+  COMMAND ${BINARY} ${ARGS}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+set(all "${out}${err}")
+if(NOT status STREQUAL "${EXPECT}")
+  message(FATAL_ERROR "crush-derby ${ARGS}: expected exit status ${EXPECT}, got ${status}\n${all}")
+endif()
+if(DEFINED MATCH AND NOT all MATCHES "${MATCH}")
+  message(FATAL_ERROR "crush-derby ${ARGS}: the output does not say \"${MATCH}\":\n${all}")
+endif()
+if(DEFINED REFUSE AND all MATCHES "${REFUSE}")
+  message(FATAL_ERROR "crush-derby ${ARGS}: the output has \"${REFUSE}\" in it:\n${all}")
+endif()

@@ -1,0 +1,59 @@
+#pragma once
+// A headless engine with input and the simulated services, a fresh data folder and
+// every knob at its default.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+#include "engine/input/Input.h"
+#include "engine/sdk/EventFile.h"
+#include "engine/sdk/SdkKnobs.h"
+#include "engine/sdk/SdkSystem.h"
+
+class SdkFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    // headless false: as in the window, where the player closes the ads.
+    explicit SdkFixture(bool headless = true) : sdk(engine::SdkSystem::install(eng, {headless})) {}
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::temp_directory_path() /
+              ("crush-sdk-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dir);
+        engine::Storage::setDataDir(dir);
+        engine::SdkKnobs::reset();
+        engine::EventFile::reset();
+        engine::EventFile::setRollBytesForTests(0);
+        (void)engine::Log::takeCaptured();
+    }
+    void TearDown() override {
+        engine::SdkKnobs::reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            eng.runFrame(kFrame);
+    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void knob(const char* name, const char* value) {
+        ASSERT_EQ(engine::SdkKnobs::set(name, value), std::nullopt);
+    }
+
+    std::filesystem::path dir;
+    engine::Engine eng;
+    engine::Input* input = eng.addSubsystem(std::make_unique<engine::Input>());
+    engine::SdkSystem* sdk;
+};

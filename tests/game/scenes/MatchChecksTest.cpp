@@ -1,0 +1,53 @@
+// The rules the demo and the soak hold every match to: each one, broken on purpose in
+// the real match, is noted once with what was seen; a match left alone breaks none.
+
+#include "MatchFixture.h"
+
+#include "game/diagnostics/MatchChecks.h"
+
+namespace {
+
+using MatchChecksTest = MatchFixture;
+
+TEST_F(MatchChecksTest, AMatchLeftAloneBreaksNothing) {
+    startMatch();
+    MatchChecks checks;
+    checks.begin();
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        checks.everyFrame();
+    }
+    checks.beforeSceneSwitch();
+    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    frames(1);
+    checks.afterSceneSwitch();
+    EXPECT_TRUE(checks.broken().empty()) << checks.broken().front();
+}
+
+TEST_F(MatchChecksTest, EachBrokenRuleIsNotedOnceWithWhatWasSeen) {
+    startMatch();
+    MatchChecks checks;
+    checks.begin();
+    Playerinfo::Instance().current = -7;
+    engine::destroy(engine::find("game", true)->child(0));
+    frames(1);
+    checks.everyFrame();
+    checks.everyFrame();
+    // Something of the match that wrongly outlives it.
+    checks.beforeSceneSwitch();
+    engine::dontDestroyOnLoad(engine::find("Enemyarr", true));
+    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    frames(1);
+    checks.afterSceneSwitch();
+
+    const std::vector<std::string>& broken = checks.broken();
+    ASSERT_EQ(broken.size(), 3u);
+    EXPECT_EQ(broken[0], "Playerinfo current is never negative: -7");
+    EXPECT_NE(broken[1].find("the zombie pool keeps its size"), std::string::npos) << broken[1];
+    EXPECT_NE(broken[2].find("nothing of the match stays after the scene switch"),
+              std::string::npos)
+        << broken[2];
+    EXPECT_NE(broken[2].find("\"Enemyarr\""), std::string::npos) << broken[2];
+}
+
+}  // namespace
