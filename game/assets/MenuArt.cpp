@@ -172,14 +172,15 @@ Canvas rankBadge(int rank) {
 }
 
 // An icon of the atlas with a red stroke across it.
-bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from, const std::string& name) {
+bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
+                   const std::string& name) {
     const engine::ui::Sprite* icon = atlas.find(from);
     if (!icon || icon->width != icon->height) return false;
     const engine::ui::UiTexture& t = atlas.texture();
     Canvas c(icon->width);
     for (int y = 0; y < icon->height; ++y)
-        std::copy_n(&t.rgba[static_cast<std::size_t>(((icon->y + y) * t.width + icon->x) * 4)], icon->width * 4,
-                    &c.rgba()[static_cast<std::size_t>(y * icon->width * 4)]);
+        std::copy_n(&t.rgba[static_cast<std::size_t>(((icon->y + y) * t.width + icon->x) * 4)],
+                    icon->width * 4, &c.rgba()[static_cast<std::size_t>(y * icon->width * 4)]);
     const auto line = [](Vec2 p) {
         const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
         const Vec2 ab = b - a;

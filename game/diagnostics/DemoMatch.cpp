@@ -137,15 +137,23 @@ std::string shop(Player& p) {
         if (p.waitFor([&] { return r.*u.level > level; }, 60 * 20))
             did.push_back(fmt::format("free {} by video", u.word));
     }
-    for (int guard = 0; guard < 50; ++guard) {
+    // Cheapest first, so the three stay level; reported as "power 2 to 4".
+    std::map<std::string, std::pair<int, int>> bought;
+    for (int guard = 0; guard < 200; ++guard) {
         const Upgrade* cheapest = nullptr;
         for (const Upgrade& u : upgrades)
             if (r.gold >= Startview::price(r.*u.level) &&
                 (!cheapest || r.*u.level < r.*cheapest->level))
                 cheapest = &u;
-        if (!cheapest || !p.press(shownButton(m->*cheapest->gold))) break;
-        did.push_back(fmt::format("{} to {}", cheapest->word, r.*cheapest->level));
+        if (!cheapest) break;
+        const int from = r.*cheapest->level;
+        if (!p.press(shownButton(m->*cheapest->gold))) break;
+        auto [it, fresh] = bought.try_emplace(cheapest->word, from, from);
+        it->second.second = r.*cheapest->level;
     }
+    for (const Upgrade& u : upgrades)
+        if (auto it = bought.find(u.word); it != bought.end())
+            did.push_back(fmt::format("{} {} to {}", u.word, it->second.first, it->second.second));
     std::string words;
     for (const auto& d : did)
         words += (words.empty() ? "" : ", ") + d;

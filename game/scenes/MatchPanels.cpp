@@ -41,10 +41,10 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     results->reason = label(b, card, "reason", {0.5f, 1}, {0, -180}, {900, 60}, "", 42);
 
     // The ranking: one row a car, the player's marked.
-    GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -700}, {880, 840});
+    GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -660}, {880, 840});
     for (int i = 0; i < MatchPanelSettings::kRows; ++i) {
         GameObject* row = uibuild::rect(b, rows, "row" + std::to_string(i + 1), {0.5f, 1},
-                                        {0, -50.0f - static_cast<float>(i) * 104.0f}, {860, 94});
+                                        {0, -50.0f - static_cast<float>(i) * 98.0f}, {860, 88});
         uibuild::image(row, "panel_rounded",
                        i % 2 ? mb::kPanelDark : Vec4(0.12f, 0.15f, 0.3f, 0.95f));
         GameObject* self = uibuild::stretch(b, row, "self");
