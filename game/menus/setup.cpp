@@ -1,5 +1,6 @@
 #include "game/menus/setup.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/progress/Playerinfo.h"
@@ -19,6 +20,12 @@ void setup::OnDestroy() {
 void setup::musicfunc() {
     ismusic = !ismusic;
     Playerinfo::Instance().music = ismusic;
+    // The match's music follows the switch at once, not only at the next match.
+    if (engine::GameObject* rig = engine::find("Main Cameraobj"))
+        if (auto* tune = rig->getComponent<engine::AudioSource>()) {
+            if (ismusic && !tune->isPlaying()) tune->play();
+            if (!ismusic) tune->stop();
+        }
     showLabels();
 }
 
