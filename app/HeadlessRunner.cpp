@@ -15,8 +15,6 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A headless run with neither --frames nor a script stops here unless the game
 // asks to quit earlier (the demo match does).
 constexpr long kDefaultFrameLimit = 60L * 60 * 10;
-// The demo plays at most this long if the game does not end it first.
-constexpr long kDemoFrameLimit = 60L * 60 * 3;
 }  // namespace
 
 int runHeadless(engine::Engine& engine, const AppOptions& options) {
@@ -43,9 +41,7 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         return runner.runFile(options.script);
     }
 
-    if (options.demo)
-        return runDemoMatch(engine, std::cout,
-                            options.frames >= 0 ? options.frames : kDemoFrameLimit);
+    if (options.demo) return runDemoMatch(engine, std::cout, options.frames, options.matches);
 
     if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
         std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";

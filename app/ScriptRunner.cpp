@@ -23,6 +23,9 @@ using script::nextWord;
 using script::ScriptError;
 using script::trim;
 
+// A PATH that names nothing yet: `until` waits for it (a scene may still be loading).
+struct MissingPath : ScriptError {};
+
 // ---- targets ------------------------------------------------------------------------
 
 // A resolved TARGET: how to read it and, when settable, how to write it.
@@ -32,22 +35,44 @@ struct Target {
     std::string type;                      // reflection type of a field ("int"), else ""
 };
 
+// ---- *Comp/below: a path that goes on under a component's object ---------------------
+// "*gameover/back" is the first object named "back" (depth first, hidden ones too) in
+// the subtree of the first object carrying `gameover`; further segments ("*Comp/a/b")
+// are a child path from there.
+engine::GameObject* findBelow(engine::GameObject& root, std::string_view path) {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::function<engine::GameObject*(engine::GameObject&)> search = [&](engine::GameObject& o) -> engine::GameObject* {
+        for (const auto& child : o.children()) {
+            if (child->name() == first) return child.get();
+            if (engine::GameObject* deeper = search(*child)) return deeper;
+        }
+        return nullptr;
+    };
+    engine::GameObject* found = search(root);
+    if (!found || rest.empty()) return found;
+    return found->findChild(rest);
+}
+
 engine::GameObject* resolvePath(std::string_view path) {
     engine::World& world = engine::world();
     if (!path.empty() && path.front() == '*') {
-        const std::string_view type = path.substr(1);
+        const auto slash = path.find('/');
+        const std::string_view type = path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
         engine::GameObject* found = nullptr;
         world.forEachObject([&](engine::GameObject& o) {
             if (!found && o.getComponent(type)) found = &o;
         });
-        return found;
+        if (!found || slash == std::string_view::npos) return found;
+        return findBelow(*found, path.substr(slash + 1));
     }
     return world.find(path, true);
 }
 
 engine::GameObject& requirePath(std::string_view path) {
     engine::GameObject* o = resolvePath(path);
-    if (!o) fail(fmt::format("no object at path {}", engine::quoteInput(path)));
+    if (!o) throw MissingPath{{fmt::format("no object at path {}", engine::quoteInput(path))}};
     return *o;
 }
 
@@ -428,15 +453,30 @@ void ScriptRunner::runLine(std::string_view raw) {
                 script::realInRange(trim(rest.substr(maxAt + 5)), "max", 0, script::kMaxSeconds);
             valueText = rest.substr(0, maxAt);
         }
-        const Target target = resolveTarget(targetText);
         const std::int64_t limit = script::framesOfSeconds(maxSeconds);
+        // A target whose PATH names nothing yet (a scene still loading) does not hold
+        // yet: it is looked up again every frame until it names something. Once found,
+        // it is held by weak handles, so its object being destroyed fails the line.
+        std::optional<Target> target;
         for (std::int64_t i = 0;; ++i) {
-            const Json seen = target.get();
-            const Json wanted = resolveValue(valueText);
-            if (compare(seen, op, wanted)) break;
-            if (i >= limit)
+            std::optional<std::string> missing;
+            Json seen;
+            Json wanted;
+            bool holds = false;
+            try {
+                if (!target) target = resolveTarget(targetText);
+                seen = target->get();
+                wanted = resolveValue(valueText);
+                holds = compare(seen, op, wanted);
+            } catch (const MissingPath& e) {
+                missing = e.message;
+            }
+            if (holds) break;
+            if (i >= limit) {
+                if (missing) fail(fmt::format("until failed after {} s: {}", maxSeconds, *missing));
                 fail(fmt::format("until failed after {} s: {} is {}, wanted {} {}", maxSeconds,
                                  targetText, script::dumpJson(seen), op, script::dumpJson(wanted)));
+            }
             if (!stepFrames(1)) return;
         }
     } else if (command == "click") {

@@ -17,8 +17,8 @@
 
 namespace {
 
-// The splash scene starts the game when no --scene is given; until the menus exist,
-// the match itself.
+// The splash scene starts the game when no --scene is given (the match itself in a
+// build without the menus).
 constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
 
 // Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window).
@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
         "Crush Derby: a 3D arcade car game. Steer with the mouse, touch, arrow keys or a gamepad."};
     cli.add_flag("--headless", options.headless, "run without a window, frames of exactly 1/60 s");
     cli.add_flag("--demo", options.demo,
-                 "headless: play a demo match with the autopilot and print a summary");
+                 "headless: the autopilot plays through the menus and a match, then prints a "
+                 "summary");
+    cli.add_option("--matches", options.matches,
+                   "demo: play this many matches in a row through the menus")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--scene", options.scene, "start scene (default: the splash)");
     cli.add_option("--frames", options.frames, "stop after this many frames")
         ->check(CLI::NonNegativeNumber);

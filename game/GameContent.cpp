@@ -5,12 +5,16 @@
 #include "game/assets/GameIcons.h"
 #include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
+#include "game/scenes/MenuScene.h"
 
 void registerGameContent() {
     engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
     registerGameSounds();
     registerGameIcons();
     registerAdContent();
+    registerLogoScene();
+    registerMenuScene();
     registerMatchScene();
 }

@@ -398,8 +398,9 @@ void GameWindow::State::handle(const SDL_Event& e) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            // Face, start and back buttons arrive as keys: "GamepadA", "GamepadB",
-            // "GamepadStart", "GamepadBack" (the log console).
+            // Face, start, back and d-pad buttons arrive as keys: "GamepadA", "GamepadB",
+            // "GamepadStart", "GamepadBack" (the log console), "GamepadUp", "GamepadDown",
+            // "GamepadLeft", "GamepadRight".
             if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
                 const char* name = nullptr;
                 switch (e.cbutton.button) {
@@ -407,6 +408,10 @@ void GameWindow::State::handle(const SDL_Event& e) {
                     case SDL_CONTROLLER_BUTTON_B: name = "GamepadB"; break;
                     case SDL_CONTROLLER_BUTTON_START: name = "GamepadStart"; break;
                     case SDL_CONTROLLER_BUTTON_BACK: name = "GamepadBack"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "GamepadUp"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "GamepadDown"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "GamepadLeft"; break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "GamepadRight"; break;
                     default: break;
                 }
                 if (name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);

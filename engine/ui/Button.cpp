@@ -27,6 +27,8 @@ void Button::reflect(Fields& f) {
     f.add("pressedColor", pressedColor);
     f.add("disabledColor", disabledColor);
     f.add("pressedScale", pressedScale);
+    f.add("navigable", navigable);
+    f.add("cancel", cancel);
     f.addReadOnly("pressed", "bool", [this] { return Json(m_pressed); });
 }
 

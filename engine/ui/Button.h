@@ -25,6 +25,11 @@ public:
     Vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Vec4 disabledColor{0.62f, 0.62f, 0.62f, 0.55f};
     float pressedScale = 0.94f;
+    // Keyboard and gamepad: a navigable button can take the focus ring; Escape or the
+    // pad's B presses the topmost shown cancel button (a panel's close or back
+    // button), as a click would.
+    bool navigable = true;
+    bool cancel = false;
 
     // Shown as pressed: held down by the pointer, which is still over it.
     bool isPressed() const { return m_pressed; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Records.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,19 @@ bool isInteractable(const UiBehaviour* handler) {
 }  // namespace
 
 UiSystem& UiSystem::install(Engine& engine, Options options) {
+    // Scripts read the focus ring as "@Ui.focus" (the focused element's path, or null)
+    // and "@Ui.ring" (whether it is drawn).
+    registerRecord("Ui", [](Fields& f) {
+        f.addReadOnly("focus", "string", [] {
+            UiSystem* ui = UiSystem::get();
+            UiBehaviour* focus = ui ? ui->keyboardFocus() : nullptr;
+            return focus ? Json(focus->gameObject().path()) : Json(nullptr);
+        });
+        f.addReadOnly("ring", "bool", [] {
+            UiSystem* ui = UiSystem::get();
+            return Json(ui && ui->focusRingShown());
+        });
+    });
     return *engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));
 }
 
@@ -54,6 +68,8 @@ void UiSystem::unregisterCanvas(Canvas* canvas) {
 }
 
 void UiSystem::sceneUnloading() {
+    m_keyFocus.reset();
+    m_ringShown = false;
     m_press.reset();
     m_pressOnUi = false;
     m_focused.reset();
@@ -247,9 +263,11 @@ void UiSystem::beginFrame() {
     // The pointer pass needs this frame's layout only while a press starts or runs;
     // otherwise nothing looks at it before the end of the frame (conversions lay out
     // what they touch themselves), so idle frames skip the walk.
-    if (!input || input->pointerWentDown() || m_press) layoutPass();
+    if (!input || input->pointerWentDown() || m_press || navigationKeyWentDown(*input)) layoutPass();
     if (!input) return;
     handlePointer(*input);
+    // Before typing: the Return that ends an edit must not also press the field again.
+    handleNavigation(*input);
     handleTyping(*input);
 }
 

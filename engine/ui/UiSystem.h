@@ -81,6 +81,24 @@ public:
     // sendEndEdit is set.
     void setFocus(InputField* field, bool sendEndEdit);
 
+    // ---- keyboard and gamepad focus ring ---------------------------------------------
+    // Arrow keys, Tab (Shift+Tab back), the pad's d-pad or left stick move a focus ring
+    // between the shown, interactable, navigable buttons and input fields that a press
+    // at their centre would reach (so an open modal panel keeps the ring to itself);
+    // Return, Space or the pad's A press the focused one (a field starts editing);
+    // Escape or the pad's B press the topmost reachable cancel button. The first key
+    // only shows the ring, on the biggest element (the screen's main action). The ring is drawn only after such a key and goes away at
+    // the next pointer move or press. Nothing of this runs while a field is edited.
+    UiBehaviour* keyboardFocus() const { return m_keyFocus.get(); }
+    bool focusRingShown() const { return m_ringShown && m_keyFocus; }
+    // Pad buttons as key names (the window feeds them through Input::key).
+    static constexpr const char* kPadUp = "GamepadUp";
+    static constexpr const char* kPadDown = "GamepadDown";
+    static constexpr const char* kPadLeft = "GamepadLeft";
+    static constexpr const char* kPadRight = "GamepadRight";
+    static constexpr const char* kPadA = "GamepadA";
+    static constexpr const char* kPadB = "GamepadB";
+
     // ---- canvases (Canvas registers itself while shown) -----------------------------
     void registerCanvas(Canvas* canvas);
     void unregisterCanvas(Canvas* canvas);
@@ -113,6 +131,12 @@ private:
     Hit hitAt(Vec2 screenPoint) const;
     void handlePointer(Input& input);
     void handleTyping(Input& input);
+    // The focus ring (UiSystem_focus.cpp).
+    bool navigationKeyWentDown(const Input& input) const;
+    void handleNavigation(Input& input);
+    std::vector<const Node*> focusCandidates(bool navigableOnly) const;
+    void moveFocus(Vec2 direction);
+    void drawFocusRing(UiDrawList& list);
     void buildDrawList();  // UiSystem_draw.cpp
 
     Options m_options;
@@ -126,6 +150,10 @@ private:
     bool m_pressOnUi = false;
     Handle<InputField> m_focused;
     double m_focusTime = 0.0;
+    Handle<UiBehaviour> m_keyFocus;  // the element under the focus ring
+    bool m_ringShown = false;
+    Vec2 m_ringPointer{-1.0f};  // where the pointer was when the ring appeared
+    bool m_stickArmed = true;   // the stick moves the ring once per push
 };
 
 }  // namespace engine::ui

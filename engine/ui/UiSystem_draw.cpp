@@ -226,8 +226,30 @@ void UiSystem::buildDrawList() {
             }
         }
     }
+    drawFocusRing(m_drawList);
     m_stats.vertices = static_cast<int>(m_drawList.vertices.size());
     m_stats.commands = static_cast<int>(m_drawList.commands.size());
+}
+
+void UiSystem::drawFocusRing(UiDrawList& list) {
+    if (!focusRingShown()) return;
+    const UiBehaviour* focus = m_keyFocus.get();
+    for (const Node& n : m_nodes) {
+        if (n.button != focus && n.input != focus) continue;
+        // A gold frame a little outside the element, over everything, pulsing gently.
+        const Engine* engine = Engine::currentOrNull();
+        const double now = engine ? engine->time().unscaledTime : 0.0;
+        const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(now * 6.0));
+        const std::uint32_t rgba = packColor({1.0f, 0.86f, 0.2f, pulse});
+        const float gap = 10.0f, w = 8.0f;
+        const Vec2 lo = n.frame.rect.min - Vec2(gap), hi = n.frame.rect.max + Vec2(gap);
+        Emitter e(list);
+        e.quad(nullptr, n.draw, {lo.x - w, hi.y}, {hi.x + w, hi.y + w}, Vec2(0.0f), Vec2(0.0f), rgba);
+        e.quad(nullptr, n.draw, {lo.x - w, lo.y - w}, {hi.x + w, lo.y}, Vec2(0.0f), Vec2(0.0f), rgba);
+        e.quad(nullptr, n.draw, {lo.x - w, lo.y}, {lo.x, hi.y}, Vec2(0.0f), Vec2(0.0f), rgba);
+        e.quad(nullptr, n.draw, {hi.x, lo.y}, {hi.x + w, hi.y}, Vec2(0.0f), Vec2(0.0f), rgba);
+        return;
+    }
 }
 
 }  // namespace engine::ui

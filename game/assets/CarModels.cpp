@@ -184,3 +184,8 @@ engine::MeshPtr carMesh(int skin) {
     if (!slot) slot = buildCar(kSkins[static_cast<std::size_t>(skin)], carSkinTier(skin));
     return slot;
 }
+
+CarSkinPaint carSkinPaint(int skin) {
+    const Skin& k = kSkins[static_cast<std::size_t>(std::clamp(skin, 0, kCarSkinCount - 1))];
+    return {k.body, k.trim, k.accent, k.stripes, k.neon};
+}

@@ -17,3 +17,11 @@ engine::MeshPtr carMesh(int skin);
 const std::string& carSkinName(int skin);
 // 0 common, 1 rare, 2 legendary.
 int carSkinTier(int skin);
+
+// The colours of a skin, for its picture in the menus.
+struct CarSkinPaint {
+    engine::Vec4 body, trim, accent;
+    bool stripes = false;
+    bool neon = false;
+};
+CarSkinPaint carSkinPaint(int skin);

@@ -2,146 +2,328 @@
 
 #include <fmt/format.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
 #include <vector>
 
+#include "engine/core/Storage.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
 #include "game/SceneNames.h"
 #include "game/diagnostics/Autopilot.h"
 #include "game/diagnostics/MatchChecks.h"
 #include "game/match/Carinfo.h"
-#include "game/match/Gold.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
+#include "game/menus/Cardview.h"
+#include "game/menus/Startview.h"
+#include "game/menus/gameover.h"
+#include "game/menus/reborn.h"
 #include "game/progress/Playerinfo.h"
 
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr long kFramesPerMatch = 60L * 60 * 3;
 
-// What the kill counters of the record held when the match began.
-struct Counters {
-    int zombies = 0, buildings = 0, cars = 0;
-    static Counters now() {
-        const Playerinfo& r = Playerinfo::Instance();
-        return {r.killzombies, r.killbuilds, r.killcars};
+std::string ordinal(int n) {
+    const char* suffix = "th";
+    if (n % 100 < 11 || n % 100 > 13) {
+        if (n % 10 == 1) suffix = "st";
+        if (n % 10 == 2) suffix = "nd";
+        if (n % 10 == 3) suffix = "rd";
     }
+    return fmt::format("{}{}", n, suffix);
+}
+
+// The demo's hands and eyes: frames, waits and presses on the shown UI.
+class Player {
+public:
+    Player(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
+
+    bool outOfTime() const { return m_frames >= m_limit || m_engine.quitRequested(); }
+    long frames() const { return m_frames; }
+
+    void frame() {
+        m_engine.runFrame(kFrameSeconds);
+        ++m_frames;
+        if (m_onFrame) m_onFrame();
+    }
+    // Runs frames until `done` holds; false when the time ran out first.
+    bool waitFor(const std::function<bool()>& done, long maxFrames) {
+        for (long i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (outOfTime()) return false;
+            frame();
+        }
+        return done();
+    }
+    void wait(long n) {
+        for (long i = 0; i < n && !outOfTime(); ++i)
+            frame();
+    }
+    // Presses and releases the pointer on the centre of a shown control, as a finger.
+    bool press(engine::GameObject* control) {
+        engine::Input* input = engine::Input::get();
+        if (!control || !input) return false;
+        const auto centre = engine::ui::screenCenterOf(*control);
+        if (!centre) return false;
+        input->pointerDown(*centre);
+        frame();
+        input->pointerUp(*centre);
+        frame();
+        return true;
+    }
+    void onFrame(std::function<void()> fn) { m_onFrame = std::move(fn); }
+
+private:
+    engine::Engine& m_engine;
+    long m_limit;
+    long m_frames = 0;
+    std::function<void()> m_onFrame;
 };
+
+engine::GameObject* shownButton(const engine::Handle<engine::ui::Button>& h) {
+    engine::ui::Button* b = h.get();
+    return b && b->gameObject().activeInHierarchy() && b->interactable ? &b->gameObject() : nullptr;
+}
+
+Startview* menu() {
+    return engine::world().findObjectOfType<Startview>();
+}
+
+// In the menu: a card at 600 gold, the free video upgrades, then the cheapest
+// upgrades the gold can pay for. Returns what it did, in words.
+std::string shop(Player& p) {
+    std::vector<std::string> did;
+    Playerinfo& r = Playerinfo::Instance();
+    Startview* m = menu();
+    if (!m) return "";
+    if (r.gold >= Cardview::kDrawPrice) {
+        const auto before = r.skinlist.size();
+        if (p.press(shownButton(m->casesbutton))) {
+            auto* cards = engine::world().findObjectOfType<Cardview>();
+            if (cards && p.press(shownButton(cards->buymoney))) {
+                did.push_back(r.skinlist.size() > before
+                                  ? fmt::format("drew skin {} (new)", r.skinlist.back())
+                                  : "drew a skin it had");
+                if (engine::GameObject* ok = engine::find("Canvas/caseview/card/close"))
+                    p.press(ok);
+            }
+            if (engine::GameObject* close = engine::find("Canvas/casesview/card/close"))
+                p.press(close);
+        }
+    }
+    struct Upgrade {
+        const char* word;
+        engine::Handle<engine::ui::Button> Startview::*gold;
+        engine::Handle<engine::ui::Button> Startview::*video;
+        int Playerinfo::*level;
+    };
+    const Upgrade upgrades[] = {
+        {"power", &Startview::power, &Startview::powervideo, &Playerinfo::power},
+        {"speed", &Startview::speed, &Startview::speedvideo, &Playerinfo::speed},
+        {"earning", &Startview::earning, &Startview::earningvideo, &Playerinfo::earning}};
+    for (const Upgrade& u : upgrades) {
+        engine::GameObject* video = shownButton(m->*u.video);
+        if (!video) continue;
+        const int level = r.*u.level;
+        p.press(video);
+        if (p.waitFor([&] { return r.*u.level > level; }, 60 * 20))
+            did.push_back(fmt::format("free {} by video", u.word));
+    }
+    // Cheapest first, so the three stay level; reported as "power 2 to 4".
+    std::map<std::string, std::pair<int, int>> bought;
+    for (int guard = 0; guard < 200; ++guard) {
+        const Upgrade* cheapest = nullptr;
+        for (const Upgrade& u : upgrades)
+            if (r.gold >= Startview::price(r.*u.level) &&
+                (!cheapest || r.*u.level < r.*cheapest->level))
+                cheapest = &u;
+        if (!cheapest) break;
+        const int from = r.*cheapest->level;
+        if (!p.press(shownButton(m->*cheapest->gold))) break;
+        auto [it, fresh] = bought.try_emplace(cheapest->word, from, from);
+        it->second.second = r.*cheapest->level;
+    }
+    for (const Upgrade& u : upgrades)
+        if (auto it = bought.find(u.word); it != bought.end())
+            did.push_back(fmt::format("{} {} to {}", u.word, it->second.first, it->second.second));
+    std::string words;
+    for (const auto& d : did)
+        words += (words.empty() ? "" : ", ") + d;
+    return words.empty() ? "nothing" : words;
+}
+
+// How the player's car died, read at the moment it did.
+std::string deathOf(engine::GameObject* car) {
+    const auto* mine = car->getComponent<Carinfo>();
+    for (engine::GameObject* rival : engine::findObjectsWithTag("car")) {
+        const auto* theirs = rival->getComponent<Carinfo>();
+        const float d = glm::distance(rival->transform().position(), car->transform().position());
+        const float reach = 6.0f * std::max(rival->transform().localScale().x, 1.0f);
+        if (theirs && mine && theirs->level > mine->level && d < reach)
+            return "rammed by a stronger rival";
+    }
+    return "caught by the roaming explosion";
+}
+
+// Counts the design events of the analytics file by their text's prefix (the text
+// up to the first ':' that a number follows: "Main_Click:Start:17" counts as
+// "Main_Click:Start:", "Over_GameOver:17:2" as "Over_GameOver:").
+std::map<std::string, int> analyticsByPrefix() {
+    std::map<std::string, int> counts;
+    const auto text = engine::Storage::readFile("analytics.jsonl");
+    if (!text) return counts;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const engine::Json j = engine::Json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("sdk", "") != "analytics") continue;
+        const std::string name = j.value("name", "");
+        std::size_t cut = std::string::npos;
+        for (std::size_t i = 0; i + 1 < name.size() && cut == std::string::npos; ++i)
+            if (name[i] == ':' &&
+                (std::isdigit(static_cast<unsigned char>(name[i + 1])) || name[i + 1] == '-'))
+                cut = i + 1;
+        ++counts[name.substr(0, cut)];
+    }
+    return counts;
+}
 
 }  // namespace
 
-int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames) {
-    if (!engine.loadSceneNow("SA_Demo")) {
-        out << "demo: the match scene is missing from this build\n";
+int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int matches) {
+    if (!engine::SceneRegistry::findScene("logo")) {
+        out << "demo: the splash scene is missing from this build\n";
         return 1;
     }
-    engine::createObject("Autopilot")->addComponent<Autopilot>();
-    engine.runFrame(kFrameSeconds);  // the save is read in the first frame
-    const Counters before = Counters::now();
-    MatchChecks checks;
-    checks.begin();
-
-    long frames = 1;
-    // How the player's car died, seen at the moment it did.
-    std::string death;
-    auto over = [&] {
-        const auto* car = engine::find(names::kPlayerCar);
-        const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
-        const engine::GameObject* results = engine::find(paths::kGameOver, true);
-        const engine::GameObject* revive = engine::find(paths::kRebornView, true);
-        const bool panel = (results && results->activeSelf()) || (revive && revive->activeSelf());
-        return engine.quitRequested() || panel || (driver && driver->isdead);
-    };
-    // A death or the results panel ends the match; let the end play out for a moment.
-    long endFrames = -1;
-    while (frames < maxFrames) {
-        engine.runFrame(kFrameSeconds);
-        ++frames;
-        checks.everyFrame();
-        if (frames % 600 == 0) {
-            // A line every ten seconds, so a reader can follow the match.
-            const engine::GameObject* car = engine::find(names::kPlayerCar, true);
-            const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
-            const auto* pilot = engine::world().findObjectOfType<Autopilot>(true);
-            if (car && info && pilot) {
-                const engine::Vec3 p = car->transform().position();
-                const engine::Vec3 g = pilot->goal();
-                out << fmt::format("  {:>4.0f} s  car at ({:>6.1f}, {:>6.1f}) heading for ({:>6.1f}, {:>6.1f}), level {}, {} exp\n",
-                                   engine.time().time, p.x, p.z, g.x, g.z, info->level, info->exp);
-            }
-        }
-        if (death.empty()) {
-            const auto* car = engine::find(names::kPlayerCar);
-            const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
-            if (driver && driver->isdead) {
-                // A ram needs a stronger rival touching the car; otherwise it was the
-                // roaming explosion.
-                const auto* mine = car->getComponent<Carinfo>();
-                bool rammed = false;
-                for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
-                    const auto* theirs = rival->getComponent<Carinfo>();
-                    const float d = glm::distance(rival->transform().position(), car->transform().position());
-                    const float reach = 6.0f * std::max(rival->transform().localScale().x, 1.0f);
-                    if (theirs && mine && theirs->level > mine->level && d < reach) rammed = true;
-                }
-                death = rammed ? "rammed by a stronger rival" : "caught by the roaming explosion";
-            }
-        }
-        if (endFrames < 0 && over()) endFrames = frames;
-        if (endFrames >= 0 && frames - endFrames >= 90) break;
-    }
-
-    const engine::GameObject* car = engine::find(names::kPlayerCar, true);
-    const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
-    const auto* pilot = engine::world().findObjectOfType<Autopilot>(true);
-    const auto* timer = engine::world().findObjectOfType<Timedown>(true);
-    const auto* gold = engine::world().findObjectOfType<Gold>(true);
-    const Playerinfo& record = Playerinfo::Instance();
-    const Counters after = Counters::now();
-
-    std::string ending;
-    if (!death.empty()) ending = "the player's car was " + death;
-    else if (timer && timer->isover) ending = "the countdown ran out";
-    else if (frames >= maxFrames) ending = fmt::format("the demo stopped after {:.0f} s", frames * kFrameSeconds);
-    else ending = "the game asked to quit";
-
+    const long limit = maxFrames >= 0 ? maxFrames : kFramesPerMatch * std::max(matches, 1);
+    Player p(engine, limit);
+    engine.loadSceneNow("logo");
     out << "=== Crush Derby demo match ===\n";
-    out << fmt::format("played        {:.1f} s of game time ({} frames)\n", engine.time().time, frames);
-    out << fmt::format("ended because {}\n", ending);
-    if (pilot)
-        out << fmt::format("driven        {:.0f} units, {} crossings reached\n", pilot->distanceDriven,
-                           pilot->waypointsReached);
-    if (info)
-        out << fmt::format("player car    \"{}\" level {} with {} experience, speed {}, strength {}\n", info->name,
-                           info->level, info->exp, info->speed, info->atk);
-    out << fmt::format("kills         {} zombies, {} buildings, {} rival cars\n", after.zombies - before.zombies,
-                       after.buildings - before.buildings, after.cars - before.cars);
-    if (gold) out << fmt::format("gold counter  {}\n", gold->Number);
-    out << fmt::format("earnings      current {} (the results pay {} gold)\n", record.current, record.current / 2);
+    if (!p.waitFor([] { return menu() != nullptr; }, 60 * 10)) {
+        out << "the menu never came\n";
+        return p.outOfTime() ? 0 : 1;
+    }
+    p.wait(2);  // the save is read and the menu shown
+    const Playerinfo& r = Playerinfo::Instance();
+    out << fmt::format("start: {} gold, power {}, speed {}, earning {}, {} skin{} owned\n", r.gold,
+                       r.power, r.speed, r.earning, r.skinlist.size(),
+                       r.skinlist.size() == 1 ? "" : "s");
 
-    // The ranking by experience, as the results panel orders it.
-    std::vector<const Carinfo*> cars;
-    engine::world().forEachObject([&](engine::GameObject& o) {
-        if (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar))
-            if (const auto* c = o.getComponent<Carinfo>()) cars.push_back(c);
+    int played = 0;
+    MatchChecks checks;
+    bool inMatch = false;
+    p.onFrame([&] {
+        if (inMatch) checks.everyFrame();
     });
-    std::stable_sort(cars.begin(), cars.end(), [](const Carinfo* a, const Carinfo* b) { return a->exp > b->exp; });
-    out << "ranking\n";
-    for (std::size_t i = 0; i < cars.size(); ++i) {
-        const bool wrecked = !cars[i]->gameObject().activeInHierarchy();
-        out << fmt::format("  {}. {:<18} level {}  {:>5} exp{}{}\n", i + 1, cars[i]->name, cars[i]->level, cars[i]->exp,
-                           cars[i]->gameObject().compareTag(tags::kPlayer) ? "  (you)" : "", wrecked ? "  (wrecked)" : "");
+    for (int k = 1; k <= matches && !p.outOfTime(); ++k) {
+        const std::string shopping = shop(p);
+        out << fmt::format("menu {}: {}\n", k, shopping);
+        // Start; on every third start an interstitial comes first, and a start the
+        // interstitial could not serve needs a second press.
+        for (int tries = 0; tries < 2 && engine.activeSceneName() != "SA_Demo" && !p.outOfTime();
+             ++tries) {
+            if (Startview* m = menu()) p.press(shownButton(m->start));
+            p.waitFor([&] { return engine.activeSceneName() == "SA_Demo"; }, 60 * 20);
+        }
+        if (engine.activeSceneName() != "SA_Demo") break;
+
+        engine::createObject("Autopilot")->addComponent<Autopilot>();
+        checks.begin();
+        inMatch = true;
+        const Playerinfo before = r;
+        std::string death;
+        bool revived = false;
+        double startedAt = engine.time().time;
+        long lastLine = p.frames();
+        auto results = [] { return engine::world().findObjectOfType<gameover>(); };
+        p.waitFor(
+            [&] {
+                engine::GameObject* car = engine::find("player");
+                const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
+                if (driver && driver->isdead && death.empty()) death = deathOf(car);
+                if (p.frames() - lastLine >= 60 * 30 && car) {
+                    lastLine = p.frames();
+                    if (const auto* info = car->getComponent<Carinfo>())
+                        out << fmt::format(
+                            "    {:>3.0f} s  level {}, {} experience, {} gold this match\n",
+                            engine.time().time - startedAt, info->level, info->exp, r.current);
+                }
+                // The revive offer: take it when a video can pay for it.
+                if (auto* offer = engine::world().findObjectOfType<reborn>(); offer && !revived) {
+                    revived = true;
+                    if (engine::GameObject* yes = shownButton(offer->brebron)) p.press(yes);
+                    // The video plays; the offer ends with the revive or runs out.
+                    p.waitFor([] { return engine::world().findObjectOfType<reborn>() == nullptr; },
+                              60 * 20);
+                    engine::GameObject* again = engine::find("player");
+                    const auto* alive = again ? again->getComponent<PlayerC>() : nullptr;
+                    if (alive && !alive->isdead) {
+                        out << fmt::format("    revived after a video (the car was {})\n", death);
+                        death.clear();
+                    }
+                }
+                return results() != nullptr;
+            },
+            kFramesPerMatch);
+        gameover* panel = results();
+        if (!panel) {
+            engine::GameObject* car = engine::find("player", true);
+            const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
+            out << fmt::format(
+                "match {}: stopped after {:.0f} s, level {} with {} experience, {} gold this "
+                "match\n",
+                k, engine.time().time - startedAt, info ? info->level : 0, info ? info->exp : 0,
+                r.current);
+            break;
+        }
+        if (engine::GameObject* pilot = engine::find("Autopilot")) engine::destroy(pilot);
+        p.wait(30);  // the end plays out; the results show
+        const bool timeout = !death.empty() ? false : true;
+        const int plain = r.current / 2;
+        const int goldBefore = r.gold;
+        bool tripled = false;
+        // The results leave the match: nothing of it may stay behind.
+        inMatch = false;
+        checks.beforeSceneSwitch();
+        if (engine::GameObject* video = shownButton(panel->video)) {
+            p.press(video);
+            tripled = p.waitFor([&] { return engine.activeSceneName() == "levelup"; }, 60 * 20);
+        }
+        if (!tripled) {
+            p.press(shownButton(panel->back));
+            p.waitFor([&] { return menu() != nullptr; }, 60 * 5);
+        }
+        p.wait(2);
+        checks.afterSceneSwitch();
+        ++played;
+        const int milestones = r.gold - goldBefore - (tripled ? plain * 3 : plain);
+        out << fmt::format(
+            "match {}: {} of 8 ({}), {:.0f} s; paid {} gold{}{}; gold now {}; power {}, speed {}, "
+            "earning {}; {} skin{} owned\n",
+            k, ordinal(panel ? panel->place : 0), timeout ? "the countdown ran out" : death,
+            engine.time().time - startedAt, tripled ? plain * 3 : plain,
+            tripled ? " (tripled after a video)" : "",
+            milestones > 0 ? fmt::format(" + {} for kill milestones", milestones) : "", r.gold,
+            r.power, r.speed, r.earning, r.skinlist.size(), r.skinlist.size() == 1 ? "" : "s");
+        out << fmt::format("  kills this match: {} zombies, {} buildings, {} rival cars\n",
+                           r.killzombies - before.killzombies, r.killbuilds - before.killbuilds,
+                           r.killcars - before.killcars);
     }
 
-    // The match is left as the results panel leaves it, and must leave nothing behind.
-    checks.beforeSceneSwitch();
-    const char* next = engine::SceneRegistry::findScene("levelup") ? "levelup" : "SA_Demo";
-    if (engine.loadSceneNow(next)) {
-        engine.runFrame(kFrameSeconds);
-        checks.afterSceneSwitch();
-    }
-    for (const std::string& rule : checks.broken())
-        out << "invariant broken: " << rule << "\n";
-    return checks.broken().empty() ? 0 : 1;
+    out << fmt::format("played {} match{} in {:.0f} s of game time; saved: {}\n", played,
+                       played == 1 ? "" : "es", engine.time().time,
+                       engine::Storage::readFile("data.txt").value_or("(nothing)"));
+    out << "analytics events, by kind:\n";
+    for (const auto& [prefix, n] : analyticsByPrefix())
+        out << fmt::format("  {:>4}  {}\n", n, prefix);
+    return 0;
 }

@@ -30,6 +30,7 @@
 #include "game/scenes/EffectsBuild.h"
 #include "game/scenes/LogConsolesBuild.h"
 #include "game/scenes/MatchHud.h"
+#include "game/scenes/MatchPanels.h"
 #include "game/scenes/MatchProps.h"
 #include "game/scenes/MatchRivals.h"
 #include "game/scenes/MatchTemplates.h"
@@ -192,7 +193,7 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     return car;
 }
 
-// The match HUD, the popup layers, the joystick and the two end panels.
+// The match HUD, the popup layers, the joystick, the settings and the two end panels.
 void addCanvases(SceneBuilder& b, PlayerC* driver) {
     using engine::ui::TextAnchor;
     GameObject* canvas = uibuild::canvas(b, names::kCanvas, 0);
@@ -224,20 +225,7 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     driver->rocker = rocker;
     driver->rockerpoint = knob;
 
-    // End panels (their buttons come with the menus).
-    auto panel = [&](const char* name, const char* title, const char* line, Vec4 titleColor) {
-        GameObject* root = uibuild::stretch(b, canvas, name);
-        uibuild::image(root, "white", {0.02f, 0.03f, 0.08f, 0.6f}, true);
-        GameObject* card = uibuild::rect(b, root, "panel", {0.5f, 0.5f}, {0, 80}, {860, 620});
-        uibuild::image(card, "panel_rounded", {0.16f, 0.2f, 0.36f, 0.96f});
-        uibuild::text(uibuild::rect(b, card, "title", {0.5f, 1}, {0, -110}, {800, 140}), title, 96, titleColor);
-        uibuild::text(uibuild::rect(b, card, "line", {0.5f, 0.5f}, {0, -40}, {780, 200}), line, 46, kWhite,
-                      TextAnchor::MiddleCenter, false);
-        root->setActive(false);
-        return root;
-    };
-    driver->gameover = panel(names::kGameOver, "MATCH OVER", "Your car is out of the derby.", kGold);
-    driver->rebornview = panel(names::kRebornView, "REVIVE?", "Get back into the match.", {0.5f, 1.0f, 0.6f, 1});
+    addEndPanels(b, canvas, driver);
 
     // The soul layer's own placement maps its canvas units to world units the way the
     // soul's flight measures them (souleff): 0.0052 a unit, canvas up along world +z.
@@ -274,6 +262,7 @@ void buildMatch(SceneBuilder& b) {
     addMatchProps(b, layout, driver);
     addMatchZombies(b, layout);
     addLogConsoles(b);
+    wireEndPanels(b, driver);
     b.reportProgress(1.0f);
 }
 

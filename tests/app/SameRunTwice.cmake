@@ -1,9 +1,10 @@
-# The demo match twice with the same seed and fresh data folders: the summaries
-# (a line every ten seconds, kills, ranking) must be identical.
+# The demo twice with the same seed and fresh data folders: the summaries (the menu's
+# purchases, the match's progress lines, the results, the analytics counts) must be
+# identical.
 foreach(run a b)
   file(REMOVE_RECURSE ${DATA}-${run})
   execute_process(
-    COMMAND ${BINARY} --demo --seed 7 --frames 1800 --log-level none --data-dir ${DATA}-${run}
+    COMMAND ${BINARY} --demo --seed 7 --frames 3600 --log-level none --data-dir ${DATA}-${run}
     RESULT_VARIABLE status OUTPUT_VARIABLE out_${run})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "demo run ${run} exited with ${status}")

@@ -53,6 +53,16 @@ public:
     }
 };
 
+// Makes an object named "late" on its third frame, as a scene still loading would.
+class LateMaker : public engine::Component {
+public:
+    int frames = 0;
+    void Update() override {
+        if (++frames == 3) engine::createObject("late");
+    }
+    void reflect(engine::Fields& f) override { f.add("frames", frames); }
+};
+
 struct Record {
     int count = 3;
     std::vector<int> skins{0, 7};
@@ -339,4 +349,28 @@ TEST_F(ScriptRunnerTest, NumbersOutsideTheirRangeFailTheLineAndNameTheRange) {
         << err.str();
     EXPECT_EQ(g_record.count, 2147483647);
     EXPECT_EQ(g_record.skins, (std::vector<int>{-2147483648, 2000}));
+}
+
+// "*Comp/name" goes on below the component's object; `until` waits for a PATH that
+// does not exist yet and fails only at its max.
+TEST_F(ScriptRunnerTest, APathGoesOnBelowAComponentAndUntilWaitsForItToExist) {
+    engine::SceneRegistry::registerScene("script_nested", [](SceneBuilder& b) {
+        engine::GameObject* panel = b.create("panel");
+        panel->addComponent<Probe>();
+        engine::GameObject* card = b.create("card", panel);
+        b.create("back", card)->setTag("Found");
+        b.create("back");  // a root of the same name, outside the panel
+        b.create("maker")->addComponent<LateMaker>();
+    });
+    EXPECT_EQ(run("scene script_nested\nexpect *Probe/back:Object.tag == \"Found\"\n"
+                  "expect *Probe/card/back:Object.tag == \"Found\""),
+              0)
+        << err.str();
+    // An object that appears a few frames in: the wait holds once it is there.
+    EXPECT_EQ(run("scene script_nested\nuntil late:Object.active == true max 1\nexpect *LateMaker:LateMaker.frames >= 3"), 0)
+        << err.str();
+    EXPECT_EQ(run("scene script_nested\nuntil *Nothing/back:Object.active == true max 0.1"), 1);
+    EXPECT_NE(err.str().find("fixture.txt:2: until failed after 0.1 s: no object at path \"*Nothing/back\""),
+              std::string::npos)
+        << err.str();
 }

@@ -1,0 +1,37 @@
+#include "game/menus/Skinview.h"
+
+#include "engine/ui/Button.h"
+#include "game/menus/Selectskin.h"
+#include "game/progress/Playerinfo.h"
+
+void Skinview::Awake() {
+    skinicon.clear();
+    if (engine::GameObject* content = Content.get())
+        for (const auto& child : content->children())
+            skinicon.emplace_back(child.get());
+    if (auto* b = close.get()) b->onClick.add([this] { closefunc(); }, this);
+}
+
+void Skinview::OnEnable() {
+    RefreshSkin();
+}
+
+void Skinview::OnDestroy() {
+    if (auto* b = close.get()) b->onClick.remove(this);
+}
+
+void Skinview::RefreshSkin() {
+    for (int n : Playerinfo::Instance().skinlist) {
+        if (n < 0 || static_cast<std::size_t>(n) >= skinicon.size()) continue;
+        if (engine::GameObject* entry = skinicon[static_cast<std::size_t>(n)].get())
+            if (auto* s = entry->getComponent<Selectskin>()) s->setactivation();
+    }
+}
+
+void Skinview::closefunc() {
+    gameObject().setActive(false);
+}
+
+void Skinview::reflect(engine::Fields& f) {
+    f.add("Content", Content).add("skinicon", skinicon).add("close", close);
+}

@@ -1,0 +1,180 @@
+#include "game/scenes/MatchPanels.h"
+
+#include "engine/core/GameObject.h"
+#include "game/assets/MenuArt.h"
+#include "game/assets/Palette.h"
+#include "game/match/Carinfo.h"
+#include "game/match/PlayerC.h"
+#include "game/match/Timedown.h"
+#include "game/menus/MenuAds.h"
+#include "game/menus/gameover.h"
+#include "game/menus/reborn.h"
+#include "game/menus/setup.h"
+#include "game/scenes/MenuBuild.h"
+
+using engine::GameObject;
+using engine::SceneBuilder;
+using engine::Vec2;
+using engine::Vec4;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using palette::kGold;
+using palette::kWhite;
+namespace mb = menubuild;
+
+namespace {
+
+Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+            const std::string& value, int fontSize, Vec4 color = kWhite,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    return uibuild::text(uibuild::rect(b, parent, std::move(name), anchor, pos, size), value,
+                         fontSize, color, align);
+}
+
+GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "gameover", {960, 1560}, "", card);
+    auto* results = panel->addComponent<gameover>();
+    results->title =
+        label(b, card, "title", {0.5f, 1}, {0, -90}, {900, 120}, "MATCH OVER", 100, kGold);
+    results->reason = label(b, card, "reason", {0.5f, 1}, {0, -180}, {900, 60}, "", 42);
+
+    // The ranking: one row a car, the player's marked.
+    GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -660}, {880, 840});
+    for (int i = 0; i < MatchPanelSettings::kRows; ++i) {
+        GameObject* row = uibuild::rect(b, rows, "row" + std::to_string(i + 1), {0.5f, 1},
+                                        {0, -50.0f - static_cast<float>(i) * 98.0f}, {860, 88});
+        uibuild::image(row, "panel_rounded",
+                       i % 2 ? mb::kPanelDark : Vec4(0.12f, 0.15f, 0.3f, 0.95f));
+        GameObject* self = uibuild::stretch(b, row, "self");
+        uibuild::image(self, "panel_rounded", {1.0f, 0.8f, 0.25f, 0.35f});
+        label(b, self, "you", {1, 0.5f}, {-330, 0}, {120, 60}, "YOU", 34, kGold);
+        label(b, row, "place", {0, 0.5f}, {60, 0}, {90, 80}, std::to_string(i + 1), 48,
+              i == 0 ? kGold : kWhite);
+        label(b, row, "name", {0, 0.5f}, {330, 0}, {420, 80}, "", 44, kWhite,
+              TextAnchor::MiddleLeft);
+        label(b, row, "value", {1, 0.5f}, {-110, 0}, {180, 80}, "", 44, kWhite,
+              TextAnchor::MiddleRight);
+        self->setActive(false);
+    }
+    results->name = rows;
+
+    GameObject* payout = uibuild::rect(b, card, "payout", {0.5f, 0}, {0, 420}, {860, 130});
+    uibuild::image(payout, "panel_rounded", mb::kPanelDark);
+    label(b, payout, "caption", {0, 0.5f}, {200, 0}, {360, 80}, "YOU EARNED", 44, kWhite,
+          TextAnchor::MiddleLeft);
+    uibuild::image(uibuild::rect(b, payout, "coin", {0.5f, 0.5f}, {120, 0}, {80, 80}), "icon_coin",
+                   kWhite);
+    results->textgold = label(b, payout, "textgold", {0.5f, 0.5f}, {290, 0}, {240, 90}, "0", 64,
+                              kGold, TextAnchor::MiddleLeft);
+    GameObject* balance = uibuild::rect(b, card, "balance", {0.5f, 0}, {0, 330}, {860, 60});
+    label(b, balance, "caption", {0.5f, 0.5f}, {-110, 0}, {440, 60}, "Your gold before:", 36,
+          kWhite, TextAnchor::MiddleRight);
+    results->textnowgold = label(b, balance, "textnowgold", {0.5f, 0.5f}, {230, 0}, {220, 60}, "0",
+                                 36, kGold, TextAnchor::MiddleLeft);
+
+    const bool videos = menuHasRewardedVideo();
+    Button* next = mb::button(b, card, "back", {0.5f, 0}, {videos ? -215.0f : 0.0f, 140},
+                              {videos ? 390.0f : 560.0f, 150}, mb::kGreen, "NEXT", 64);
+    results->back = next;
+    if (videos) {
+        Button* triple =
+            mb::button(b, card, "video", {0.5f, 0}, {215, 140}, {390, 150}, mb::kPurple, "");
+        uibuild::image(
+            uibuild::rect(b, &triple->gameObject(), "play", {0.5f, 0.5f}, {-120, 0}, {70, 70}),
+            "icon_play", kWhite);
+        label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {30, 0}, {260, 100}, "x3 GOLD", 56);
+        results->video = triple;
+    }
+    return panel;
+}
+
+GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "rebornview", {860, 980}, "REVIVE?", card);
+    auto* offer = panel->addComponent<reborn>();
+    label(b, card, "line", {0.5f, 1}, {0, -170}, {800, 70}, "Back into the derby where you fell",
+          40);
+    GameObject* dial = uibuild::rect(b, card, "dial", {0.5f, 0.5f}, {0, 60}, {320, 320});
+    uibuild::image(dial, "circle", mb::kPanelDark);
+    uibuild::image(uibuild::rect(b, dial, "rim", {0.5f, 0.5f}, {0, 0}, {330, 330}), "ring", kGold);
+    offer->text = label(b, dial, "text", {0.5f, 0.5f}, {0, 0}, {300, 220}, "10", 180, kGold);
+    if (menuCanOfferRevive()) {
+        Button* revive =
+            mb::button(b, card, "brebron", {0.5f, 0}, {0, 270}, {560, 150}, mb::kGreen, "");
+        uibuild::image(
+            uibuild::rect(b, &revive->gameObject(), "play", {0.5f, 0.5f}, {-170, 0}, {80, 80}),
+            "icon_play", kWhite);
+        label(b, &revive->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {380, 110}, "REVIVE", 64);
+        offer->brebron = revive;
+    }
+    Button* no = mb::button(b, card, "cancel", {0.5f, 0}, {0, 110}, {420, 110}, mb::kPanelDark,
+                            "NO THANKS", 46);
+    no->cancel = true;
+    offer->cancel = no;
+    panel->setActive(false);
+    return panel;
+}
+
+GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "setup", {760, 760}, "SETTINGS", card);
+    auto* view = panel->addComponent<setup>();
+    Button* music = mb::button(b, card, "music", {0.5f, 0.5f}, {0, 120}, {560, 130}, mb::kBlue, "");
+    view->musiclabel =
+        label(b, &music->gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {520, 100}, "MUSIC ON", 52);
+    Button* shock = mb::button(b, card, "shock", {0.5f, 0.5f}, {0, -40}, {560, 130}, mb::kBlue, "");
+    view->shocklabel = label(b, &shock->gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {520, 100},
+                             "VIBRATION ON", 52);
+    Button* back =
+        mb::button(b, card, "back", {0.5f, 0}, {0, 100}, {420, 130}, mb::kGreen, "RESUME", 58);
+    back->cancel = true;
+    view->music = music;
+    view->shock = shock;
+    view->back = back;
+    return panel;
+}
+
+}  // namespace
+
+void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
+    canvas->addComponent<MenuArt>();
+    // The gear, under the gold counter: Escape opens the settings from the match,
+    // but the arrow keys steer the car, so it never takes the focus ring.
+    Button* gear =
+        mb::button(b, canvas, "setupbutton", {0, 1}, {90, -200}, {110, 110}, mb::kPanel, "");
+    uibuild::image(uibuild::rect(b, &gear->gameObject(), "icon", {0.5f, 0.5f}, {0, 0}, {70, 70}),
+                   "icon_gear", kWhite);
+    gear->navigable = false;
+    gear->cancel = true;
+    // After the gear, so the open panel covers it (and Escape then closes the panel).
+    GameObject* settings = addSettings(b, canvas);
+    gear->onClick.add([h = engine::Handle<GameObject>(settings)] {
+        if (GameObject* p = h.get()) p->setActive(true);
+    });
+    // Drawn over the settings: a match that ends while they are open shows its end.
+    driver->rebornview = addRevive(b, canvas);
+    driver->gameover = addResults(b, canvas);
+    if (auto* offer = driver->rebornview->getComponent<reborn>())
+        offer->gameover = driver->gameover;
+}
+
+void wireEndPanels(SceneBuilder& b, PlayerC* driver) {
+    GameObject* results = driver->gameover.get();
+    auto* panel = results ? results->getComponent<gameover>() : nullptr;
+    if (!panel) return;
+    panel->playerC = driver;
+    panel->player.clear();
+    b.forEachObject([&](GameObject& o) {
+        if (o.compareTag("Player") || o.compareTag("car"))
+            if (auto* info = o.getComponent<Carinfo>()) panel->player.emplace_back(info);
+        if (o.name() == "game" && !o.parent()) panel->zombie = &o;
+        if (o.name() == "Enemyarr" && !o.parent()) panel->enemy = &o;
+        if (o.getComponent<Timedown>()) panel->timer = &o;
+    });
+    if (auto* offer = driver->rebornview ? driver->rebornview->getComponent<reborn>() : nullptr) {
+        offer->playerC = driver;
+        offer->cardlist = driver->cargo;
+    }
+}

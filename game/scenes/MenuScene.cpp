@@ -1,0 +1,429 @@
+#include "game/scenes/MenuScene.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/InputField.h"
+#include "game/ads/AdServices.h"
+#include "game/assets/CarModels.h"
+#include "game/assets/MenuArt.h"
+#include "game/assets/Palette.h"
+#include "game/menus/Achievementview.h"
+#include "game/menus/Cardview.h"
+#include "game/menus/MenuAds.h"
+#include "game/menus/Selectskin.h"
+#include "game/menus/Skinview.h"
+#include "game/menus/Startview.h"
+#include "game/menus/achievement.h"
+#include "game/menus/boxview.h"
+#include "game/menus/changescene.h"
+#include "game/menus/setupview.h"
+#include "game/progress/GameManager.h"
+#include "game/progress/Playerinfo.h"
+#include "game/scenes/MenuBuild.h"
+
+using engine::GameObject;
+using engine::SceneBuilder;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::ui::Button;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using palette::kGold;
+using palette::kWhite;
+namespace mb = menubuild;
+
+namespace {
+
+engine::MaterialPtr toon(Vec4 color) {
+    return std::make_shared<engine::Material>(color, "Toon");
+}
+
+// The stand with the chosen car turning on it, lit from above, and the camera.
+GameObject* addShowroom(SceneBuilder& b) {
+    GameObject* cam = b.create("Main Camera");
+    cam->setTag("MainCamera");
+    // Aimed a little below the stand, so the car stands in the gap between the top
+    // bar and the upgrade cards.
+    const Vec3 eye{0.0f, 6.5f, -15.5f};
+    cam->transform().setLocalPosition(eye);
+    cam->transform().setRotation(engine::lookRotation(Vec3(0.0f, -1.3f, 0.0f) - eye));
+    auto* camera = cam->addComponent<engine::Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->backgroundColor = {0.12f, 0.15f, 0.3f, 1.0f};
+
+    GameObject* sun = b.create("Directional Light");
+    sun->transform().setLocalEulerAngles({55.0f, -30.0f, 0});
+    sun->addComponent<engine::Light>()->intensity = 1.1f;
+
+    engine::MeshBuilder floor;
+    floor.setColor({0.16f, 0.2f, 0.38f, 1}).cylinder(30.0f, 0.1f, 48);
+    b.create("floor")->addComponent<engine::MeshRenderer>(floor.build("menu-floor"), toon(kWhite));
+    engine::MeshBuilder stand;
+    stand.setColor({0.95f, 0.7f, 0.2f, 1}).cylinder(3.9f, 0.35f, 40);
+    stand.setTransform(glm::translate(engine::Mat4(1.0f), Vec3(0, 0.35f, 0)));
+    stand.setColor({0.22f, 0.26f, 0.45f, 1}).cylinder(3.6f, 0.12f, 40);
+    GameObject* standObj = b.create("stand");
+    standObj->addComponent<engine::MeshRenderer>(stand.build("menu-stand"), toon(kWhite));
+
+    GameObject* cargo = b.create("cargo");
+    cargo->transform().setLocalPosition({0, 0.47f, 0});
+    const int shown = Playerinfo::Instance().nowskin;
+    for (int skin = 0; skin < kCarSkinCount; ++skin) {
+        GameObject* model = b.create("car" + std::to_string(skin), cargo);
+        auto* r = model->addComponent<engine::MeshRenderer>(carMesh(skin), toon(kWhite));
+        r->castShadow = true;
+        r->shadowRadius = 2.6f;
+        // The car of the chosen skin shows when the menu opens.
+        model->setActive(skin == shown);
+    }
+    auto* spin = cargo->addComponent<engine::Animator>();
+    spin->addState("turn", 9.0f, true)
+        .key("", engine::AnimatedProperty::LocalEulerAngles, 0.0f, {0, 0, 0, 0})
+        .key("", engine::AnimatedProperty::LocalEulerAngles, 9.0f, {0, 360, 0, 0});
+    spin->defaultState = "turn";
+    return cargo;
+}
+
+Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
+            const std::string& value, int fontSize, Vec4 color = kWhite,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    return uibuild::text(uibuild::rect(b, parent, std::move(name), anchor, pos, size), value,
+                         fontSize, color, align);
+}
+
+// One upgrade card: its name, icon, multiplier and the price button (or the video
+// button in its place).
+void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const char* key,
+                    const char* title, const char* icon, Vec4 color, float x) {
+    GameObject* card =
+        uibuild::rect(b, parent, std::string(key) + "card", {0.5f, 0}, {x, 770}, {330, 400});
+    uibuild::image(card, "panel_rounded_large", mb::kPanel);
+    GameObject* head = uibuild::rect(b, card, "head", {0.5f, 1}, {0, -50}, {300, 80});
+    uibuild::image(head, "panel_rounded", color);
+    uibuild::text(uibuild::stretch(b, head, "title"), title, 44, kWhite);
+    uibuild::image(uibuild::rect(b, card, "icon", {0.5f, 0.5f}, {0, 50}, {110, 110}), icon, kWhite);
+    Text* mult = label(b, card, std::string(key) + "text", {0.5f, 0.5f}, {0, -40}, {300, 70},
+                       "*1.00", 52, kGold);
+
+    const std::string k(key);
+    Button* gold = mb::button(b, card, k, {0.5f, 0}, {0, 75}, {290, 110}, mb::kGreen, "");
+    uibuild::image(uibuild::rect(b, &gold->gameObject(), "coin", {0.5f, 0.5f}, {-80, 0}, {64, 64}),
+                   "icon_coin", kWhite);
+    Text* money =
+        label(b, &gold->gameObject(), k + "money", {0.5f, 0.5f}, {30, 0}, {180, 80}, "0", 52);
+
+    if (k == "power") menu.power = gold, menu.powertext = mult, menu.powermoney = money;
+    if (k == "speed") menu.speed = gold, menu.speedtext = mult, menu.speedmoney = money;
+    if (k == "earning") menu.earning = gold, menu.earningtext = mult, menu.earningmoney = money;
+
+    // The free level of the day, for a video, while the gold is short. Only where
+    // videos can be shown.
+    if (!menuHasRewardedVideo()) return;
+    Button* video =
+        mb::button(b, card, k + "video", {0.5f, 0}, {0, 75}, {290, 110}, mb::kPurple, "");
+    uibuild::image(uibuild::rect(b, &video->gameObject(), "play", {0.5f, 0.5f}, {-90, 0}, {60, 60}),
+                   "icon_play", kWhite);
+    Text* vlabel = label(b, &video->gameObject(), k + "videotext", {0.5f, 0.5f}, {10, 14},
+                         {190, 50}, "*1.00", 40);
+    label(b, &video->gameObject(), "free", {0.5f, 0.5f}, {10, -28}, {190, 40}, "FREE", 30, kGold);
+    video->gameObject().setActive(false);
+    if (k == "power") menu.powervideo = video, menu.powervideotext = vlabel;
+    if (k == "speed") menu.speedvideo = video, menu.speedvideotext = vlabel;
+    if (k == "earning") menu.earningvideo = video, menu.earningvideotext = vlabel;
+}
+
+// The top bar: gold, the driver's name with its rename field, the rank badge.
+void addTopBar(SceneBuilder& b, GameObject* canvas, Startview& menu) {
+    GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {220, -90}, {380, 100});
+    uibuild::image(goldBar, "pill", palette::kHudBackdrop);
+    uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {55, 0}, {76, 76}), "icon_coin",
+                   kWhite);
+    menu.goldtext = label(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 84}, "0", 56, kWhite,
+                          TextAnchor::MiddleLeft);
+
+    GameObject* nameBar = uibuild::rect(b, canvas, "namebar", {1, 1}, {-290, -90}, {520, 100});
+    uibuild::image(nameBar, "pill", palette::kHudBackdrop);
+    menu.nametext = label(b, nameBar, "nametext", {0.5f, 0.5f}, {0, 0}, {480, 84}, "player", 50);
+
+    GameObject* field = uibuild::rect(b, canvas, "inputfield", {1, 1}, {-290, -200}, {520, 84});
+    uibuild::image(field, "pill", {1, 1, 1, 0.9f}, true);
+    auto* input = field->addComponent<engine::ui::InputField>();
+    input->characterLimit = 14;
+    Text* typed =
+        label(b, field, "Text", {0.5f, 0.5f}, {0, 0}, {470, 70}, "", 40, {0.1f, 0.1f, 0.2f, 1});
+    typed->effect = engine::ui::TextEffect::None;
+    Text* hint = label(b, field, "Placeholder", {0.5f, 0.5f}, {0, 0}, {470, 70}, "Tap to rename",
+                       36, {0.35f, 0.38f, 0.5f, 1});
+    hint->effect = engine::ui::TextEffect::None;
+    hint->fontStyle = engine::ui::FontStyle::Normal;
+    input->textComponent = typed;
+    input->placeholder = hint;
+    menu.inputfield = input;
+
+    GameObject* rankBar = uibuild::rect(b, canvas, "rankbar", {0, 1}, {220, -200}, {380, 84});
+    uibuild::image(rankBar, "pill", palette::kHudBackdrop);
+    GameObject* badgeObj = uibuild::rect(b, rankBar, "badge", {0, 0.5f}, {50, 0}, {90, 90});
+    auto* badge = uibuild::image(badgeObj, MenuArt::rankSprite(0), {1, 1, 1, 0.45f});
+    GameObject* fill = mb::bar(b, rankBar, "rankfill", {0.5f, 0.5f}, {45, -20}, {250, 22}, kGold);
+    Text* points = label(b, rankBar, "ranktext", {0.5f, 0.5f}, {45, 14}, {250, 44}, "0/20", 34);
+    auto* rank = rankBar->addComponent<achievement>();
+    rank->valuetxt = points;
+    rank->image = badge;
+    rank->valueimage = fill;
+    for (int i = 0; i < 5; ++i)
+        rank->imagelist.push_back(MenuArt::rankSprite(i));
+}
+
+// The skin gallery: a grid of the 21 skins, owned ones unlocked, the chosen one marked.
+GameObject* addGallery(SceneBuilder& b, GameObject* canvas, Skinview*& out) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "skinview", {980, 1560}, "SKINS", card);
+    auto* gallery = panel->addComponent<Skinview>();
+    gallery->close = mb::closeButton(b, card, "close");
+    GameObject* content = uibuild::rect(b, card, "Content", {0.5f, 0.5f}, {0, -30}, {920, 1380});
+    gallery->Content = content;
+    GameObject* marker = nullptr;
+    constexpr float kCell = 222.0f;
+    for (int skin = 0; skin < kCarSkinCount; ++skin) {
+        const int col = skin % MenuSettings::kGalleryColumns,
+                  row = skin / MenuSettings::kGalleryColumns;
+        const Vec2 at{(static_cast<float>(col) - 1.5f) * kCell,
+                      590.0f - static_cast<float>(row) * kCell};
+        GameObject* entry =
+            uibuild::rect(b, content, std::to_string(skin + 1), {0.5f, 0.5f}, at, {204, 204});
+        auto* frame = uibuild::image(entry, "panel_rounded", mb::kPanelDark, true);
+        entry->addComponent<Button>()->targetGraphic = frame;
+        GameObject* bg = uibuild::stretch(b, entry, "bg");
+        uibuild::image(uibuild::rect(b, bg, "pic", {0.5f, 0.5f}, {0, 6}, {176, 176}),
+                       MenuArt::skinSprite(skin), kWhite);
+        GameObject* lock = uibuild::rect(b, bg, "lock", {0.5f, 0.5f}, {0, 0}, {204, 204});
+        uibuild::image(lock, "panel_rounded", {0.02f, 0.03f, 0.08f, 0.7f});
+        uibuild::image(uibuild::rect(b, lock, "icon", {0.5f, 0.5f}, {0, 0}, {90, 90}), "icon_lock",
+                       kWhite);
+        auto* select = entry->addComponent<Selectskin>();
+        if (!marker) {
+            marker =
+                uibuild::rect(b, entry, "select", {0.5f, 0.5f}, Selectskin::kMarkerAt, {64, 64});
+            uibuild::image(marker, "circle", mb::kGreen);
+            uibuild::image(uibuild::rect(b, marker, "check", {0.5f, 0.5f}, {0, 0}, {44, 44}),
+                           "icon_check", kWhite);
+        }
+        select->select = marker;
+    }
+    out = gallery;
+    return panel;
+}
+
+// The card panel and, above it, the reveal popup.
+GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "casesview", {900, 1100}, "CARD DRAW", card);
+    auto* cards = panel->addComponent<Cardview>();
+    Button* close = mb::closeButton(b, card, "close");
+    close->onClick.add([h = engine::Handle<GameObject>(panel)] {
+        if (GameObject* p = h.get()) p->setActive(false);
+    });
+    GameObject* back = uibuild::rect(b, card, "cardback", {0.5f, 0.5f}, {0, 150}, {380, 520});
+    uibuild::image(back, "panel_rounded_large", mb::kOrange);
+    uibuild::image(uibuild::rect(b, back, "icon", {0.5f, 0.5f}, {0, 0}, {200, 200}), "icon_star",
+                   kWhite);
+    label(b, card, "odds", {0.5f, 0.5f}, {0, -185}, {820, 60},
+          "A new car skin, from everyday to legendary", 34);
+    Button* money =
+        mb::button(b, card, "buymoney", {0.5f, 0}, {0, 230}, {560, 140}, mb::kGreen, "");
+    uibuild::image(
+        uibuild::rect(b, &money->gameObject(), "coin", {0.5f, 0.5f}, {-150, 0}, {80, 80}),
+        "icon_coin", kWhite);
+    label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {40, 0}, {360, 100}, "DRAW  600", 56);
+    cards->buymoney = money;
+    if (menuHasRewardedVideo()) {
+        Button* video =
+            mb::button(b, card, "buyvideo", {0.5f, 0}, {0, 80}, {560, 120}, mb::kPurple, "");
+        uibuild::image(
+            uibuild::rect(b, &video->gameObject(), "play", {0.5f, 0.5f}, {-150, 0}, {64, 64}),
+            "icon_play", kWhite);
+        label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {360, 90}, "FREE DRAW", 48);
+        cards->buyvideo = video;
+    }
+    cards->caseslist = uibuild::rect(b, card, "caseslist", {0.5f, 0}, {0, 40}, {100, 100});
+
+    GameObject* popupCard = nullptr;
+    GameObject* popup = mb::modal(b, canvas, "caseview", {760, 980}, "NEW CAR!", popupCard);
+    auto* reveal = popup->addComponent<boxview>();
+    GameObject* glow = uibuild::rect(b, popupCard, "glow", {0.5f, 0.5f}, {0, 90}, {520, 520});
+    uibuild::image(glow, "circle", {1.0f, 0.9f, 0.5f, 0.25f});
+    reveal->image =
+        uibuild::image(uibuild::rect(b, popupCard, "image", {0.5f, 0.5f}, {0, 90}, {440, 440}),
+                       MenuArt::skinSprite(0), kWhite);
+    reveal->pinzhi =
+        uibuild::image(uibuild::rect(b, popupCard, "pinzhi", {0.5f, 0.5f}, {-250, 300}, {150, 150}),
+                       MenuArt::qualitySprite(0), kWhite);
+    GameObject* isNew =
+        uibuild::rect(b, popupCard, "newimage", {0.5f, 0.5f}, {240, 300}, {190, 90});
+    reveal->newimage = uibuild::image(isNew, "pill", mb::kRed);
+    uibuild::text(uibuild::stretch(b, isNew, "text"), "NEW", 54, kWhite);
+    Button* ok =
+        mb::button(b, popupCard, "close", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "OK", 60);
+    ok->cancel = true;
+    reveal->close = ok;
+    reveal->Skinview = gallery;
+    for (int skin = 0; skin < kCarSkinCount; ++skin)
+        reveal->spritelist.push_back(MenuArt::skinSprite(skin));
+    for (int badge = 0; badge < 6; ++badge)
+        reveal->pinzhilist.push_back(MenuArt::qualitySprite(badge));
+    cards->caseview = popup;
+    return panel;
+}
+
+GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "Achievemenview", {940, 1000}, "ACHIEVEMENTS", card);
+    auto* view = panel->addComponent<Achievementview>();
+    view->cancelbutton = mb::closeButton(b, card, "cancelbutton");
+    struct Row {
+        const char* key;
+        const char* title;
+        const char* icon;
+    };
+    const Row rows[] = {{"zombies", "Zombies run over", "icon_skull"},
+                        {"build", "Buildings flattened", "icon_trophy"},
+                        {"cars", "Rival cars smashed", "icon_crown"}};
+    float y = 220.0f;
+    for (const Row& r : rows) {
+        GameObject* row =
+            uibuild::rect(b, card, std::string(r.key) + "row", {0.5f, 0.5f}, {0, y}, {860, 230});
+        uibuild::image(row, "panel_rounded", mb::kPanelDark);
+        uibuild::image(uibuild::rect(b, row, "icon", {0, 0.5f}, {80, 0}, {110, 110}), r.icon,
+                       kWhite);
+        label(b, row, "title", {0, 1}, {420, -50}, {500, 60}, r.title, 40, kWhite,
+              TextAnchor::MiddleLeft);
+        Text* count = label(b, row, std::string(r.key) + "text", {0, 0.5f}, {420, -5}, {500, 60},
+                            "0/0", 44, kGold, TextAnchor::MiddleLeft);
+        GameObject* fill =
+            mb::bar(b, row, std::string(r.key) + "pr", {0, 0}, {420, 45}, {500, 34}, mb::kGreen);
+        GameObject* reward = uibuild::rect(b, row, "reward", {1, 0.5f}, {-95, 0}, {160, 90});
+        uibuild::image(uibuild::rect(b, reward, "coin", {0.5f, 0.5f}, {-50, 0}, {56, 56}),
+                       "icon_coin", kWhite);
+        Text* gold = label(b, reward, std::string(r.key) + "goldtext", {0.5f, 0.5f}, {25, 0},
+                           {110, 60}, "0", 40);
+        if (std::string(r.key) == "zombies")
+            view->zombiestext = count, view->zombiesgoldtext = gold, view->zombiespr = fill;
+        if (std::string(r.key) == "build")
+            view->buildtext = count, view->buildgoldtext = gold, view->buildpr = fill;
+        if (std::string(r.key) == "cars")
+            view->carstext = count, view->carsgoldtext = gold, view->carspr = fill;
+        y -= 260.0f;
+    }
+    return panel;
+}
+
+GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "setupview", {820, 760}, "SETTINGS", card);
+    auto* view = panel->addComponent<setupview>();
+    view->music = mb::iconButton(b, card, "music", {0.5f, 0.5f}, {-180, 60}, "icon_music",
+                                 mb::kBlue, "MUSIC");
+    view->shock = mb::iconButton(b, card, "shock", {0.5f, 0.5f}, {180, 60}, "icon_vibration",
+                                 mb::kBlue, "VIBRATION");
+    // The switches show their picture on the button itself.
+    for (Button* s : {view->music.get(), view->shock.get()}) {
+        auto* img = s->gameObject().findChild("icon")->getComponent<engine::ui::Image>();
+        s->gameObject().findChild("icon")->setActive(false);
+        auto* own = s->getComponent<engine::ui::Image>();
+        own->sprite = img->sprite;
+    }
+    view->music1 = "icon_music_off";
+    view->music2 = "icon_music";
+    view->shock1 = "icon_vibration_off";
+    view->shock2 = "icon_vibration";
+    Button* back =
+        mb::button(b, card, "back", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "BACK", 60);
+    back->cancel = true;
+    view->back = back;
+    return panel;
+}
+
+GameObject* addLoading(SceneBuilder& b, GameObject* canvas) {
+    GameObject* panel = uibuild::stretch(b, canvas, "loading");
+    uibuild::image(panel, "white", {0.07f, 0.08f, 0.17f, 1.0f}, true);
+    auto* loader = panel->addComponent<changescene>();
+    label(b, panel, "title", {0.5f, 1}, {0, -220}, {1000, 140}, "GET READY!", 110, kGold);
+    label(b, panel, "subtitle", {0.5f, 1}, {0, -330}, {1000, 70}, "Your rivals in this derby", 44);
+    for (int i = 0; i < MenuSettings::kRivalSlots; ++i) {
+        const float y = 420.0f - static_cast<float>(i) * 150.0f;
+        GameObject* slot =
+            uibuild::rect(b, panel, "rival" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {760, 130});
+        uibuild::image(slot, "panel_rounded", mb::kPanel);
+        loader->icon.emplace_back(
+            uibuild::image(uibuild::rect(b, slot, "icon", {0, 0.5f}, {80, 0}, {110, 110}),
+                           MenuArt::skinSprite(0), kWhite));
+        loader->nametext.emplace_back(label(b, slot, "name", {0, 0.5f}, {420, 0}, {480, 90}, "", 52,
+                                            kWhite, TextAnchor::MiddleLeft));
+    }
+    // The rivals drive the everyday and rare cars; their pictures come from those.
+    for (int skin : {0, 1, 2, 3, 7, 8, 9, 12})
+        loader->resouresicon.push_back(MenuArt::skinSprite(skin));
+    loader->progresstxt =
+        label(b, panel, "progresstxt", {0.5f, 0}, {0, 220}, {900, 100}, "LOADING...0%", 70);
+    panel->setActive(false);
+    return panel;
+}
+
+void buildMenu(SceneBuilder& b) {
+    b.create("GameManager")->addComponent<GameManager>();
+    // A menu started on its own brings the services up; after the splash they live on.
+    addAdServices(b);
+    GameObject* cargo = addShowroom(b);
+
+    GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
+    canvas->addComponent<MenuArt>();
+    auto* menu = canvas->addComponent<Startview>();
+    menu->cargo = cargo;
+    auto* click = canvas->addComponent<engine::AudioSource>();
+    click->setClip("click");
+    menu->audioSource = click;
+
+    addTopBar(b, canvas, *menu);
+    menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 420}, "icon_star",
+                                      mb::kPurple, "SKINS");
+    menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 180}, "icon_plus",
+                                       mb::kOrange, "CARDS");
+    menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-120, 420},
+                                            "icon_trophy", mb::kBlue, "GOALS");
+    menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-120, 180},
+                                       "icon_gear", mb::kPanel, "SETTINGS");
+
+    addUpgradeCard(b, canvas, *menu, "power", "POWER", "icon_skull", mb::kRed, -350);
+    addUpgradeCard(b, canvas, *menu, "speed", "SPEED", "icon_arrow", mb::kBlue, 0);
+    addUpgradeCard(b, canvas, *menu, "earning", "EARNING", "icon_coin", mb::kOrange, 350);
+
+    Button* start =
+        mb::button(b, canvas, "start", {0.5f, 0}, {0, 370}, {700, 200}, mb::kGreen, "", 90);
+    uibuild::image(
+        uibuild::rect(b, &start->gameObject(), "play", {0.5f, 0.5f}, {-200, 0}, {100, 100}),
+        "icon_play", kWhite);
+    uibuild::text(
+        uibuild::rect(b, &start->gameObject(), "label", {0.5f, 0.5f}, {40, 0}, {440, 150}), "START",
+        96, kWhite);
+    menu->start = start;
+
+    Skinview* gallery = nullptr;
+    menu->skinview = addGallery(b, canvas, gallery);
+    menu->casesview = addCards(b, canvas, gallery);
+    menu->Achievemenview = addAchievements(b, canvas);
+    menu->setupview = addSettings(b, canvas);
+    menu->loading = addLoading(b, canvas);
+}
+
+}  // namespace
+
+void registerMenuScene() {
+    engine::SceneRegistry::registerScene("levelup", buildMenu);
+}
