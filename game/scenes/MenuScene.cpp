@@ -328,17 +328,24 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
     GameObject* panel = mb::modal(b, canvas, "setupview", {820, 760}, "SETTINGS", card);
     auto* view = panel->addComponent<setupview>();
-    view->music = mb::iconButton(b, card, "music", {0.5f, 0.5f}, {-180, 60}, "icon_music",
-                                 mb::kBlue, "MUSIC");
-    view->shock = mb::iconButton(b, card, "shock", {0.5f, 0.5f}, {180, 60}, "icon_vibration",
-                                 mb::kBlue, "VIBRATION");
-    // The switches show their picture on the button itself.
-    for (Button* s : {view->music.get(), view->shock.get()}) {
-        auto* img = s->gameObject().findChild("icon")->getComponent<engine::ui::Image>();
-        s->gameObject().findChild("icon")->setActive(false);
-        auto* own = s->getComponent<engine::ui::Image>();
-        own->sprite = img->sprite;
-    }
+    // Each switch is its picture on a round plate: the button's own image is the
+    // picture the panel swaps, the plate and caption sit behind it.
+    auto switchButton = [&](const char* name, engine::Vec2 at, const char* icon,
+                            const char* caption) {
+        GameObject* plate =
+            uibuild::rect(b, card, std::string(name) + "plate", {0.5f, 0.5f}, at, {190, 190});
+        uibuild::image(plate, "circle", mb::kBlue);
+        uibuild::image(uibuild::rect(b, plate, "rim", {0.5f, 0.5f}, {0, 0}, {198, 198}), "ring",
+                       {1, 1, 1, 0.8f});
+        label(b, plate, "caption", {0.5f, 0}, {0, -34}, {300, 50}, caption, 36);
+        GameObject* o = uibuild::rect(b, plate, name, {0.5f, 0.5f}, {0, 0}, {120, 120});
+        auto* img = uibuild::image(o, icon, kWhite, true);
+        auto* button = o->addComponent<Button>();
+        button->targetGraphic = img;
+        return button;
+    };
+    view->music = switchButton("music", {-180, 60}, "icon_music", "MUSIC");
+    view->shock = switchButton("shock", {180, 60}, "icon_vibration", "VIBRATION");
     view->music1 = "icon_music_off";
     view->music2 = "icon_music";
     view->shock1 = "icon_vibration_off";
