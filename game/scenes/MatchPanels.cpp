@@ -10,6 +10,7 @@
 #include "game/menus/gameover.h"
 #include "game/menus/reborn.h"
 #include "game/menus/setup.h"
+#include "game/scenes/EffectsBuild.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -85,6 +86,7 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
             uibuild::rect(b, &triple->gameObject(), "play", {0.5f, 0.5f}, {-120, 0}, {70, 70}),
             "icon_play", kWhite);
         label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {30, 0}, {260, 100}, "x3 GOLD", 56);
+        addLoadingsign(b, &triple->gameObject());
         results->video = triple;
     }
     return panel;

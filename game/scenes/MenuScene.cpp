@@ -25,6 +25,7 @@
 #include "game/menus/setupview.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/EffectsBuild.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -133,6 +134,7 @@ void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const 
     Text* vlabel = label(b, &video->gameObject(), k + "videotext", {0.5f, 0.5f}, {10, 14},
                          {190, 50}, "*1.00", 40);
     label(b, &video->gameObject(), "free", {0.5f, 0.5f}, {10, -28}, {190, 40}, "FREE", 30, kGold);
+    addLoadingsign(b, &video->gameObject());
     video->gameObject().setActive(false);
     if (k == "power") menu.powervideo = video, menu.powervideotext = vlabel;
     if (k == "speed") menu.speedvideo = video, menu.speedvideotext = vlabel;
@@ -250,6 +252,7 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
             uibuild::rect(b, &video->gameObject(), "play", {0.5f, 0.5f}, {-150, 0}, {64, 64}),
             "icon_play", kWhite);
         label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {360, 90}, "FREE DRAW", 48);
+        addLoadingsign(b, &video->gameObject());
         cards->buyvideo = video;
     }
     cards->caseslist = uibuild::rect(b, card, "caseslist", {0.5f, 0}, {0, 40}, {100, 100});

@@ -1,6 +1,8 @@
 // The splash, the loading panel, the two settings panels, and one walk round the
 // whole loop with the keyboard alone.
 
+#include <fmt/format.h>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -123,7 +125,7 @@ TEST_F(FramingScreensTest, TheWholeLoopGoesRoundWithTheKeyboardAlone) {
     frames(2);
     EXPECT_EQ(eng->activeSceneName(), "levelup");
     EXPECT_EQ(Playerinfo::Instance().gold, gold + 20);
-    EXPECT_NE(saved().find("|" + std::to_string(gold + 20) + "|"), std::string::npos);
+    EXPECT_NE(saved().find(fmt::format("|{}|", gold + 20)), std::string::npos);
     // The ring goes away when the mouse moves.
     engine::Input::get()->pointerMove({10, 10});
     key("Down");

@@ -1,6 +1,8 @@
 // The results and the revive offer: payouts, the ranking and the player's row, the
 // rival difficulty, kill milestones, the revive countdown and the collider's return.
 
+#include <fmt/format.h>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Text.h"
@@ -88,7 +90,7 @@ TEST_F(ResultsTest, TheNextButtonPaysHalfTheMatchGoldAndTheVideoThreeTimesThat) 
                 << c.current << (video ? " tripled" : " plain");
             EXPECT_EQ(r.current, 0);
             EXPECT_EQ(r.level, 1);
-            EXPECT_EQ(saved().substr(0, 6), "|" + std::to_string(r.gold) + "|");
+            EXPECT_EQ(saved().substr(0, 6), fmt::format("|{}|", r.gold));
             frames(1);
             EXPECT_EQ(eng->activeSceneName(), "levelup");
             // A second raise after the payout pays nothing more.
