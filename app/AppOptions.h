@@ -11,10 +11,10 @@ struct AppOptions {
     std::string appName = "CrushDerby";
 
     bool headless = false;
-    bool demo = false;             // headless autopilot match with a summary
-    int matches = 1;               // demo: matches in a row through the menus
-    std::string scene;             // start scene; empty: the splash (or nothing with --script)
-    long frames = -1;              // stop after this many frames; -1: run until quit
+    bool demo = false;  // headless autopilot match with a summary
+    int matches = 1;    // demo: matches in a row through the menus
+    std::string scene;  // start scene; empty: the splash (or nothing with --script)
+    long frames = -1;   // stop after this many frames; -1: run until quit
     std::uint64_t seed = 0x5eed;
     std::string dataDir;           // empty: the per-user data folder
     std::string script;            // automation script

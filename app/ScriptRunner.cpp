@@ -42,8 +42,10 @@ struct Target {
 engine::GameObject* findBelow(engine::GameObject& root, std::string_view path) {
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    std::function<engine::GameObject*(engine::GameObject&)> search = [&](engine::GameObject& o) -> engine::GameObject* {
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::function<engine::GameObject*(engine::GameObject&)> search =
+        [&](engine::GameObject& o) -> engine::GameObject* {
         for (const auto& child : o.children()) {
             if (child->name() == first) return child.get();
             if (engine::GameObject* deeper = search(*child)) return deeper;
@@ -59,7 +61,8 @@ engine::GameObject* resolvePath(std::string_view path) {
     engine::World& world = engine::world();
     if (!path.empty() && path.front() == '*') {
         const auto slash = path.find('/');
-        const std::string_view type = path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
+        const std::string_view type =
+            path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
         engine::GameObject* found = nullptr;
         world.forEachObject([&](engine::GameObject& o) {
             if (!found && o.getComponent(type)) found = &o;
@@ -182,17 +185,20 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
     }
     using engine::Transform;
     if (member == "Transform.position")
-        return vec3([](Transform& t) { return t.position(); }, [](Transform& t, Vec3 v) { t.setPosition(v); });
+        return vec3([](Transform& t) { return t.position(); },
+                    [](Transform& t, Vec3 v) { t.setPosition(v); });
     if (member == "Transform.localPosition")
         return vec3([](Transform& t) { return t.localPosition(); },
                     [](Transform& t, Vec3 v) { t.setLocalPosition(v); });
     if (member == "Transform.eulerAngles")
-        return vec3([](Transform& t) { return t.eulerAngles(); }, [](Transform& t, Vec3 v) { t.setEulerAngles(v); });
+        return vec3([](Transform& t) { return t.eulerAngles(); },
+                    [](Transform& t, Vec3 v) { t.setEulerAngles(v); });
     if (member == "Transform.localEulerAngles")
         return vec3([](Transform& t) { return t.localEulerAngles(); },
                     [](Transform& t, Vec3 v) { t.setLocalEulerAngles(v); });
     if (member == "Transform.localScale")
-        return vec3([](Transform& t) { return t.localScale(); }, [](Transform& t, Vec3 v) { t.setLocalScale(v); });
+        return vec3([](Transform& t) { return t.localScale(); },
+                    [](Transform& t, Vec3 v) { t.setLocalScale(v); });
 
     // Component.field
     const auto dot = member.find('.');
@@ -226,13 +232,15 @@ Target objectTarget(engine::GameObject& object, std::string_view member) {
 }
 
 // Splits "name.field[2]" style members into the member and its ".x"/"[i]" suffix.
-std::pair<std::string_view, std::string_view> splitSuffix(std::string_view member, int dotsInMember) {
+std::pair<std::string_view, std::string_view> splitSuffix(std::string_view member,
+                                                          int dotsInMember) {
     if (!member.empty() && member.back() == ']') {
         const auto open = member.rfind('[');
         if (open != std::string_view::npos) return {member.substr(0, open), member.substr(open)};
     }
     int dots = 0;
-    for (char ch : member) dots += ch == '.';
+    for (char ch : member)
+        dots += ch == '.';
     if (dots > dotsInMember) {
         const auto last = member.rfind('.');
         return {member.substr(0, last), member.substr(last)};
@@ -317,8 +325,8 @@ bool compare(const Json& seen, std::string_view op, const Json& wanted) {
 }
 
 bool isOperator(std::string_view op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" || op == "~=" ||
-           op == "contains";
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=" ||
+           op == "~=" || op == "contains";
 }
 
 Json dumpObject(engine::GameObject& o) {
@@ -335,20 +343,23 @@ Json dumpObject(engine::GameObject& o) {
         engine::Fields fields;
         c->reflect(fields);
         Json fj = Json::object();
-        for (const engine::Field& f : fields.list()) fj[f.name] = f.get();
+        for (const engine::Field& f : fields.list())
+            fj[f.name] = f.get();
         cj["fields"] = fj;
         components.push_back(cj);
     }
     j["components"] = components;
     Json children = Json::array();
-    for (const auto& child : o.children()) children.push_back(dumpObject(*child));
+    for (const auto& child : o.children())
+        children.push_back(dumpObject(*child));
     if (!children.empty()) j["children"] = children;
     return j;
 }
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& out, std::ostream& err)
+ScriptRunner::ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& out,
+                           std::ostream& err)
     : m_engine(engine), m_step(std::move(step)), m_out(out), m_err(err) {}
 
 int ScriptRunner::runFile(const std::string& path) {
@@ -369,7 +380,8 @@ int ScriptRunner::runText(std::string_view text, const std::string& fileName) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         ++m_line;
         // Whatever goes wrong on a line (a bad line, or an error deep in the game or a
         // library) ends the script as that line's failure: nothing escapes the runner.
@@ -540,7 +552,8 @@ void ScriptRunner::runLine(std::string_view raw) {
     } else if (command == "dump") {
         if (rest.empty()) {
             Json all = Json::array();
-            for (const auto& root : engine::world().roots()) all.push_back(dumpObject(*root));
+            for (const auto& root : engine::world().roots())
+                all.push_back(dumpObject(*root));
             m_out << script::dumpJson(all) << "\n";
         } else {
             std::string_view r = rest;
@@ -550,7 +563,8 @@ void ScriptRunner::runLine(std::string_view raw) {
         if (rest.empty()) fail("screenshot needs a file name");
         if (!m_screenshot) fail("screenshots need a window; this run is headless");
         ++m_frames;
-        if (!m_screenshot(std::string(rest))) fail(fmt::format("could not write the screenshot {}", rest));
+        if (!m_screenshot(std::string(rest)))
+            fail(fmt::format("could not write the screenshot {}", rest));
     } else if (command == "sdk") {
         // A knob of the simulated ad services: sdk NAME VALUE (the value may hold spaces).
         const std::string_view name = nextWord(rest);

@@ -30,7 +30,9 @@ public:
 
     void setUiHooks(UiHooks hooks) { m_ui = std::move(hooks); }
     // Writes the next drawn frame to a PNG (windowed runs only); false on failure.
-    void setScreenshotHook(std::function<bool(const std::string&)> hook) { m_screenshot = std::move(hook); }
+    void setScreenshotHook(std::function<bool(const std::string&)> hook) {
+        m_screenshot = std::move(hook);
+    }
 
     // Exit status: 0 when every line passed, 1 on the first failure.
     int runFile(const std::string& path);

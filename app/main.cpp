@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
         ->check(CLI::IsMember({"log", "warning", "error", "none"}));
-    cli.add_option("--screenshot", options.screenshot, "windowed: write a PNG after --frames frames and exit")
+    cli.add_option("--screenshot", options.screenshot,
+                   "windowed: write a PNG after --frames frames and exit")
         ->needs("--frames");
     cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
         ->check(CLI::NonNegativeNumber);

@@ -42,7 +42,8 @@ struct Arena {
         for (int i = 0; i < n; ++i) {
             GameObject* o = engine.world().createObject("car");
             Vec3 start;
-            while (!nav.samplePosition(anywhere(), 0.5f, start)) {}
+            while (!nav.samplePosition(anywhere(), 0.5f, start)) {
+            }
             o->transform().setPosition(start);
             auto* a = o->addComponent<NavMeshAgent>();
             a->speed = 7.0f;
@@ -72,12 +73,17 @@ void BM_CrowdUpdate(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CrowdUpdate)
+    ->Arg(8)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 void BM_MeshBuild300x300With40Buildings(benchmark::State& state) {
     Arena arena;
     NavBuildReport report;
-    for (auto _ : state) report = arena.nav.buildFromWorld();
+    for (auto _ : state)
+        report = arena.nav.buildFromWorld();
     state.counters["polygons"] = report.polygons;
     state.counters["triangles"] = report.triangles;
 }

@@ -54,15 +54,18 @@ struct MatchScene {
         if (nav) ground->addComponent<NavGroundBox>()->size = {2 * half, 1, 2 * half};
         for (int i = 0; i < 40 * scale; ++i) {
             const Vec3 size(uniform(6, 14), uniform(6, 20), uniform(6, 14));
-            GameObject* b = box("building", {uniform(-half + 20, half - 20), size.y / 2, uniform(-half + 20, half - 20)},
-                                size, 1, false);
+            GameObject* b =
+                box("building",
+                    {uniform(-half + 20, half - 20), size.y / 2, uniform(-half + 20, half - 20)},
+                    size, 1, false);
             b->setTag("build");
             if (nav) b->addComponent<NavObstacleBox>()->size = size;
         }
         if (nav) nav->buildFromWorld();
         player = box("player", {0, 0.5f, 0}, {2, 1, 4}, 2, false);
         for (int i = 0; i < 8 * scale; ++i) {
-            GameObject* car = box("Enemy", {uniform(-half, half), 0.5f, uniform(-half, half)}, {2, 1, 4}, 1, false);
+            GameObject* car = box("Enemy", {uniform(-half, half), 0.5f, uniform(-half, half)},
+                                  {2, 1, 4}, 1, false);
             if (nav) {
                 auto* agent = car->addComponent<NavMeshAgent>();
                 agent->speed = 7.0f;
@@ -71,12 +74,14 @@ struct MatchScene {
             cars.push_back(car);
         }
         for (int i = 0; i < 150 * scale; ++i) {
-            GameObject* z = box("zombie", {uniform(-half, half), 0.5f, uniform(-half, half)}, {1, 2, 1}, 0, true);
+            GameObject* z = box("zombie", {uniform(-half, half), 0.5f, uniform(-half, half)},
+                                {1, 2, 1}, 0, true);
             z->transform().setEulerAngles({0, uniform(0, 359), 0});
             if (nav) z->addComponent<NavMeshAgent>();  // on, with no destination, as in the match
             zombies.push_back(z);
         }
-        for (int i = 0; i < 10 * scale; ++i) box("pickup", {uniform(-half, half), 0.5f, uniform(-half, half)}, {2, 2, 2}, 0, true);
+        for (int i = 0; i < 10 * scale; ++i)
+            box("pickup", {uniform(-half, half), 0.5f, uniform(-half, half)}, {2, 2, 2}, 0, true);
         physics.fixedStep(0.02f);  // first step builds every body
     }
 
@@ -87,12 +92,14 @@ struct MatchScene {
             Transform& t = z->transform();
             t.translate({0, 0, 3.0f * dt});
             const Vec3 p = t.position();
-            if (std::abs(p.x) > half || std::abs(p.z) > half) t.setPosition({-p.x * 0.9f, p.y, -p.z * 0.9f});
+            if (std::abs(p.x) > half || std::abs(p.z) > half)
+                t.setPosition({-p.x * 0.9f, p.y, -p.z * 0.9f});
         }
         Transform& pt = player->transform();
         pt.setPosition(pt.position() + pt.forward() * (8.0f * dt));
         if (!nav)
-            for (GameObject* c : cars) c->transform().translate({0, 0, 7.0f * dt});
+            for (GameObject* c : cars)
+                c->transform().translate({0, 0, 7.0f * dt});
     }
 };
 
@@ -111,7 +118,11 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["pairs"] = stats.touchingPairs;
     state.SetComplexityN(stats.colliders);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // One fixed step of the match: physics, then the crowd moving the rivals (150 zombie
 // agents stand by with no destination).
@@ -123,7 +134,8 @@ void BM_MatchPhysicsAndNavigation(benchmark::State& state) {
         for (GameObject* c : scene.cars) {
             auto* agent = c->getComponent<NavMeshAgent>();
             if (!agent->hasPath())
-                (void)agent->setDestination({scene.uniform(-scene.half, scene.half), 0, scene.uniform(-scene.half, scene.half)});
+                (void)agent->setDestination({scene.uniform(-scene.half, scene.half), 0,
+                                             scene.uniform(-scene.half, scene.half)});
         }
         state.ResumeTiming();
         scene.physics.fixedStep(0.02f);

@@ -2,7 +2,8 @@
 // live particles and a full-screen UI overlay of a few hundred quads.
 //
 //   headless (planning only):  build/release/bench/bench_render --benchmark_filter=Headless
-//   windowed (software GL):    xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_render
+//   windowed (software GL):    xvfb-run -a -s "-screen 0 1080x1920x24"
+//   build/release/bench/bench_render
 //
 // The windowed case is skipped when no display can be opened.
 #include <benchmark/benchmark.h>
@@ -35,9 +36,13 @@ struct MatchScene {
         cam->transform().setPosition({0.0f, 120.0f, -80.0f});
         cam->transform().lookAt({0.0f, 0.0f, 0.0f});
         cam->addComponent<Camera>();
-        w.createObject("sun")->addComponent<Light>()->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+        w.createObject("sun")->addComponent<Light>()->transform().setEulerAngles(
+            {50.0f, -30.0f, 0.0f});
 
-        auto ground = MeshBuilder().setColor({0.5f, 0.75f, 0.42f, 1.0f}).plane({200.0f, 200.0f}).build("ground");
+        auto ground = MeshBuilder()
+                          .setColor({0.5f, 0.75f, 0.42f, 1.0f})
+                          .plane({200.0f, 200.0f})
+                          .build("ground");
         w.createObject("ground")->addComponent<MeshRenderer>(ground, std::make_shared<Material>());
 
         // Zombies: a body, a head and arms merged into one mesh, tinted per instance.
@@ -49,7 +54,8 @@ struct MatchScene {
         auto zombieMat = std::make_shared<Material>();
         for (int i = 0; i < 200; ++i) {
             GameObject* z = w.createObject("zombie");
-            const float a = static_cast<float>(i) * 2.39996f, r = 4.0f + std::sqrt(static_cast<float>(i)) * 2.6f;
+            const float a = static_cast<float>(i) * 2.39996f,
+                        r = 4.0f + std::sqrt(static_cast<float>(i)) * 2.6f;
             z->transform().setPosition({std::cos(a) * r, 0.0f, std::sin(a) * r});
             auto* mr = z->addComponent<MeshRenderer>(zombie, zombieMat);
             mr->castShadow = true;
@@ -60,7 +66,8 @@ struct MatchScene {
         for (int k = 0; k < 4; ++k) {
             MeshBuilder b;
             const float h = 6.0f + 3.0f * static_cast<float>(k);
-            b.setColor({0.85f - 0.1f * static_cast<float>(k), 0.6f, 0.45f + 0.1f * static_cast<float>(k), 1.0f})
+            b.setColor({0.85f - 0.1f * static_cast<float>(k), 0.6f,
+                        0.45f + 0.1f * static_cast<float>(k), 1.0f})
                 .box({5.0f, h, 5.0f}, {0.0f, h * 0.5f, 0.0f});
             b.setColor({0.3f, 0.3f, 0.35f, 1.0f}).box({5.4f, 0.5f, 5.4f}, {0.0f, h + 0.25f, 0.0f});
             kinds[k] = b.build("building");
@@ -102,12 +109,14 @@ struct MatchScene {
             overlay.vertices.push_back({{max.x, max.y}, {1, 0}, rgba});
             overlay.vertices.push_back({{min.x, max.y}, {0, 0}, rgba});
             const auto first = static_cast<std::uint32_t>(overlay.indices.size());
-            overlay.indices.insert(overlay.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            overlay.indices.insert(overlay.indices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
             overlay.commands.push_back({tex, first, 6});
         };
         quad({0, 0}, {1080, 1920}, ui::packColor({0, 0, 0, 0.05f}), nullptr);  // full-screen tint
         for (int i = 0; i < 300; ++i) {
-            const float x = static_cast<float>(i % 15) * 72.0f, y = static_cast<float>(i / 15) * 20.0f + 1500.0f;
+            const float x = static_cast<float>(i % 15) * 72.0f,
+                        y = static_cast<float>(i / 15) * 20.0f + 1500.0f;
             quad({x, y}, {x + 64, y + 16}, ui::packColor({0.2f, 0.3f, 0.8f, 0.3f}), nullptr);
         }
         for (int i = 0; i < 100; ++i) {
@@ -131,7 +140,8 @@ void BM_HeadlessMatchFrame(benchmark::State& state) {
     MatchScene scene;
     scene.build(engine);
     renderer->setOverlaySource([&] { return &scene.overlay; });
-    for (int i = 0; i < 120; ++i) engine.runFrame(1.0f / 60.0f);  // particles reach their steady count
+    for (int i = 0; i < 120; ++i)
+        engine.runFrame(1.0f / 60.0f);  // particles reach their steady count
     for (auto _ : state) {
         engine.runFrame(1.0f / 60.0f);
         renderer->render({540.0f, 960.0f});
@@ -157,10 +167,13 @@ void BM_WindowedMatchFrame(benchmark::State& state) {
     MatchScene scene;
     scene.build(engine);
     window->renderer().setOverlaySource([&] { return &scene.overlay; });
-    for (int i = 0; i < 120; ++i) window->step(1.0f / 60.0f);
-    for (auto _ : state) window->step(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i)
+        window->step(1.0f / 60.0f);
+    for (auto _ : state)
+        window->step(1.0f / 60.0f);
     setCounters(state, window->renderer());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowedMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -41,13 +41,18 @@ struct Hud {
         // 20 panels, each with a shadow, an icon, 3 labels and a bar with a fill:
         // 20 x (panel + shadow + icon + 3 labels + bar + fill + 5 pips) = 260 elements.
         for (int p = 0; p < 20; ++p) {
-            GameObject* panel = rect(canvas, fmt::format("panel{}", p), {20.0f + (p % 4) * 260.0f, 40.0f + (p / 4) * 360.0f}, {240, 340});
+            GameObject* panel =
+                rect(canvas, fmt::format("panel{}", p),
+                     {20.0f + (p % 4) * 260.0f, 40.0f + (p / 4) * 360.0f}, {240, 340});
             image(panel, "shadow", "panel_shadow", ImageType::Sliced, {-10, -14}, {260, 360});
             image(panel, "bg", "panel_rounded", ImageType::Sliced, {0, 0}, {240, 340});
-            image(panel, "icon", p % 2 ? "icon_coin" : "icon_skull", ImageType::Simple, {20, 260}, {64, 64});
+            image(panel, "icon", p % 2 ? "icon_coin" : "icon_skull", ImageType::Simple, {20, 260},
+                  {64, 64});
             for (int l = 0; l < 3; ++l) {
-                Text* t = text(panel, fmt::format("label{}", l), {20, 180.0f - l * 60.0f}, {200, 56});
-                t->text = l == 0 ? fmt::format("LV.{}", p % 8 + 1) : fmt::format("Rival {} {}", p, l);
+                Text* t =
+                    text(panel, fmt::format("label{}", l), {20, 180.0f - l * 60.0f}, {200, 56});
+                t->text =
+                    l == 0 ? fmt::format("LV.{}", p % 8 + 1) : fmt::format("Rival {} {}", p, l);
                 t->effect = l == 0 ? TextEffect::Outline : TextEffect::Shadow;
                 if (l == 1) ticking.push_back(t);
             }
@@ -55,7 +60,8 @@ struct Hud {
             Image* fill = image(panel, "fill", "pill", ImageType::Filled, {20, 20}, {200, 24});
             fill->fillMethod = FillMethod::Horizontal;
             fill->fillAmount = 0.3f + 0.03f * p;
-            for (int k = 0; k < 5; ++k) image(panel, "pip", "circle", ImageType::Simple, {20.0f + k * 40, 60}, {28, 28});
+            for (int k = 0; k < 5; ++k)
+                image(panel, "pip", "circle", ImageType::Simple, {20.0f + k * 40, 60}, {28, 28});
         }
         // The experience ring, gold counter, timer, big countdown and a pause button.
         Image* ring = image(canvas, "ring", "ring", ImageType::Filled, {440, 1500}, {200, 200});
@@ -64,13 +70,16 @@ struct Hud {
             ->gameObject()
             .addComponent<Button>();
         while (labels < 60) {
-            Text* t = text(canvas, fmt::format("hud{}", labels), {40, 1880.0f - labels * 4.0f}, {400, 60});
+            Text* t = text(canvas, fmt::format("hud{}", labels), {40, 1880.0f - labels * 4.0f},
+                           {400, 60});
             t->text = fmt::format("+ {}", labels * 7);
             t->fontSize = 44;
             t->effect = TextEffect::Outline;
             if (labels % 10 == 0) ticking.push_back(t);
         }
-        while (elements < 300) image(canvas, "marker", "icon_arrow", ImageType::Simple, {float(elements % 1000), 1000}, {48, 48});
+        while (elements < 300)
+            image(canvas, "marker", "icon_arrow", ImageType::Simple, {float(elements % 1000), 1000},
+                  {48, 48});
         engine.runFrame(1.0f / 60.0f);  // bakes the glyphs once
     }
 
@@ -82,7 +91,8 @@ struct Hud {
         rt->sizeDelta = size;
         return o;
     }
-    Image* image(GameObject* parent, const char* name, const char* sprite, ImageType type, Vec2 position, Vec2 size) {
+    Image* image(GameObject* parent, const char* name, const char* sprite, ImageType type,
+                 Vec2 position, Vec2 size) {
         auto* img = rect(parent, name, position, size)->addComponent<Image>();
         img->sprite = sprite;
         img->type = type;
@@ -105,7 +115,8 @@ void BM_HudDrawList(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (Text* t : hud.ticking) t->text = fmt::format("{:02}:{:02}", frame / 60 % 60, frame % 60);
+        for (Text* t : hud.ticking)
+            t->text = fmt::format("{:02}:{:02}", frame / 60 % 60, frame % 60);
         hud.ui->rebuildDrawList();
         benchmark::DoNotOptimize(hud.ui->drawList().vertices.data());
     }

@@ -16,12 +16,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/setup/Subsystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "engine/render/GameWindow.h"
+#include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/diagnostics/Autopilot.h"
 

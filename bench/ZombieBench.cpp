@@ -27,7 +27,8 @@ struct Match {
         engine::installHeadless(engine);
         registerGameContent();
         engine.loadSceneNow("SA_Demo");
-        for (int i = 0; i < 120; ++i) engine.runFrame(kFrame);  // the wave is out
+        for (int i = 0; i < 120; ++i)
+            engine.runFrame(kFrame);  // the wave is out
         spawner = engine::find("game")->getComponent<CreateZombie>();
     }
 };
@@ -35,7 +36,8 @@ struct Match {
 // One frame of the match with the cap of zombies walking (the car stands still).
 void BM_MatchFrameWithZombiesOut(benchmark::State& state) {
     Match m;
-    for (auto _ : state) m.engine.runFrame(kFrame);
+    for (auto _ : state)
+        m.engine.runFrame(kFrame);
     state.counters["zombies_out"] = m.spawner->zombienum;
 }
 BENCHMARK(BM_MatchFrameWithZombiesOut)->Unit(benchmark::kMicrosecond);

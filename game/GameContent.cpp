@@ -10,7 +10,8 @@
 #include "game/scenes/MenuScene.h"
 
 void registerGameContent() {
-    engine::registerRecord("Playerinfo", [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
+    engine::registerRecord("Playerinfo",
+                           [](engine::Fields& f) { Playerinfo::Instance().reflect(f); });
     registerGameSounds();
     registerGameIcons();
     registerAdContent();

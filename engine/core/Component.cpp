@@ -7,13 +7,23 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
 // The base versions only tell the world that this component does not need the call.
-void Component::FixedUpdate() { m_phases &= ~(1u << kFixedUpdate); }
-void Component::Update() { m_phases &= ~(1u << kUpdate); }
-void Component::LateUpdate() { m_phases &= ~(1u << kLateUpdate); }
-void Component::OnGUI() { m_phases &= ~(1u << kOnGUI); }
+void Component::FixedUpdate() {
+    m_phases &= ~(1u << kFixedUpdate);
+}
+void Component::Update() {
+    m_phases &= ~(1u << kUpdate);
+}
+void Component::LateUpdate() {
+    m_phases &= ~(1u << kLateUpdate);
+}
+void Component::OnGUI() {
+    m_phases &= ~(1u << kOnGUI);
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;

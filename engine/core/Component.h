@@ -99,12 +99,12 @@ private:
 
     GameObject* m_object = nullptr;
     std::string_view m_typeName;
-    std::uint8_t m_phases = 0xF;     // bits of Phase still worth calling
+    std::uint8_t m_phases = 0xF;  // bits of Phase still worth calling
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_startQueued = false;
-    bool m_shown = false;            // OnEnable called and OnDisable not yet
+    bool m_shown = false;  // OnEnable called and OnDisable not yet
     bool m_destroyQueued = false;
     bool m_destroyed = false;
     std::int32_t m_listIndex[kPhaseCount] = {-1, -1, -1, -1};

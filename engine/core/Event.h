@@ -47,7 +47,8 @@ public:
     }
 
     void clear() {
-        for (auto& e : m_entries) e->removed = true;
+        for (auto& e : m_entries)
+            e->removed = true;
         m_entries.clear();
     }
 

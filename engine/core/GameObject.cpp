@@ -61,7 +61,8 @@ GameObject* GameObject::addChild(std::string name) {
 }
 
 GameObject* GameObject::attachChild(std::unique_ptr<GameObject> child) {
-    ENGINE_ASSERT(child && !child->isLive() && !child->m_parent, "attachChild takes a free built object");
+    ENGINE_ASSERT(child && !child->isLive() && !child->m_parent,
+                  "attachChild takes a free built object");
     child->m_parent = this;
     child->transform().markMoved();
     m_children.push_back(std::move(child));
@@ -87,7 +88,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> self;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& from) {
-        auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == this; });
         ENGINE_ASSERT(it != from.end(), "object missing from its owner");
         self = std::move(*it);
         from.erase(it);
@@ -95,7 +97,8 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (m_parent) {
         take(m_parent->m_children);
     } else {
-        ENGINE_ASSERT(m_world, "a root under construction belongs to its builder; reparent it there");
+        ENGINE_ASSERT(m_world,
+                      "a root under construction belongs to its builder; reparent it there");
         m_world->m_roots.erase(std::remove_if(m_world->m_roots.begin(), m_world->m_roots.end(),
                                               [&](auto& p) {
                                                   if (p.get() != this) return false;
@@ -141,7 +144,8 @@ std::string GameObject::path() const {
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->m_parent) o = o->m_parent;
+    while (o->m_parent)
+        o = o->m_parent;
     return o;
 }
 

@@ -126,8 +126,10 @@ private:
     template <typename T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (const auto& child : m_children) child->template collectInChildren<T>(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (const auto& child : m_children)
+            child->template collectInChildren<T>(out, includeInactive);
     }
 
     std::string m_name;

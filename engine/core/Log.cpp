@@ -31,9 +31,12 @@ int severity(LogType t) {
     switch (t) {
         case LogType::Error:
         case LogType::Assert:
-        case LogType::Exception: return 0;
-        case LogType::Warning: return 1;
-        case LogType::Log: return 2;
+        case LogType::Exception:
+            return 0;
+        case LogType::Warning:
+            return 1;
+        case LogType::Log:
+            return 2;
     }
     return 2;
 }
@@ -44,11 +47,16 @@ constexpr std::size_t kMaxCaptured = 4096;
 
 const char* logTypeName(LogType type) {
     switch (type) {
-        case LogType::Error: return "error";
-        case LogType::Assert: return "assert";
-        case LogType::Warning: return "warning";
-        case LogType::Log: return "log";
-        case LogType::Exception: return "exception";
+        case LogType::Error:
+            return "error";
+        case LogType::Assert:
+            return "assert";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Log:
+            return "log";
+        case LogType::Exception:
+            return "exception";
     }
     return "log";
 }
@@ -77,10 +85,18 @@ std::string quoteInput(std::string_view text) {
     return fmt::format("\"{}...\" ({} bytes)", text.substr(0, cut), text.size());
 }
 
-Log::MessageEvent& Log::messageReceived() { return state().event; }
-void Log::setCallback(Callback callback) { state().callback = std::move(callback); }
-void Log::setStderrLevel(LogType least) { state().stderrLevel = least; }
-void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+Log::MessageEvent& Log::messageReceived() {
+    return state().event;
+}
+void Log::setCallback(Callback callback) {
+    state().callback = std::move(callback);
+}
+void Log::setStderrLevel(LogType least) {
+    state().stderrLevel = least;
+}
+void Log::setStderrEnabled(bool enabled) {
+    state().stderrEnabled = enabled;
+}
 
 void Log::write(LogType type, std::string_view tag, std::string_view text) {
     LogState& s = state();
@@ -105,7 +121,9 @@ void Log::write(LogType type, std::string_view tag, std::string_view text) {
     if (s.callback) s.callback(message, trace, type);
 }
 
-void Log::setMainThread() { state().mainThread = std::this_thread::get_id(); }
+void Log::setMainThread() {
+    state().mainThread = std::this_thread::get_id();
+}
 
 void Log::flushPending() {
     LogState& s = state();
@@ -114,7 +132,8 @@ void Log::flushPending() {
         std::lock_guard lock(s.pendingMutex);
         lines.swap(s.pending);
     }
-    for (const auto& [type, tag, text] : lines) write(type, tag, text);
+    for (const auto& [type, tag, text] : lines)
+        write(type, tag, text);
 }
 
 std::vector<std::string> Log::takeCaptured() {

@@ -72,8 +72,8 @@ void logError(std::string_view tag, fmt::format_string<Args...> f, Args&&... arg
 }  // namespace engine
 
 // A programmer's bug: log it as an assert with its message, then stop.
-#define ENGINE_ASSERT(cond, msg)                                          \
-    do {                                                                  \
+#define ENGINE_ASSERT(cond, msg)                                                     \
+    do {                                                                             \
         if (!(cond)) ::engine::detail::assertFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)
 

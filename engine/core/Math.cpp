@@ -33,8 +33,8 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 Quat lerpRotation(Quat from, Quat to, float t) {
     t = clamp01(t);
     if (glm::dot(from, to) < 0.0f) to = -to;
-    Quat q{from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t,
-           from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
+    Quat q{from.w + (to.w - from.w) * t, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+           from.z + (to.z - from.z) * t};
     const float len = glm::length(q);
     return len > 0.0f ? q / len : kQuatIdentity;
 }

@@ -25,8 +25,8 @@ inline const Quat kQuatIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 // Damped Ease-In/Ease-Out Smoothing"). `velocity` is carried between calls by the
 // caller. `smoothTime` is roughly the time to reach the target; `maxSpeed` limits
 // the speed (pass infinity for none); `deltaTime` is the step in seconds.
-float smoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed, float deltaTime);
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 // Normalised linear interpolation of rotations; `t` is clamped to [0, 1] and the
 // shorter way round is taken.
@@ -47,7 +47,11 @@ float angleBetween(Vec3 a, Vec3 b);
 // Moves `current` toward `target` by at most `maxDelta`.
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
 
-inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 }  // namespace engine

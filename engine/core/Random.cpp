@@ -23,8 +23,9 @@ int Random::range(int min, int max) {
     if (min == max) return min;
     // Span as unsigned so ranges like (INT_MIN, INT_MAX) do not overflow.
     const bool reversed = min > max;
-    const std::uint32_t span = reversed ? static_cast<std::uint32_t>(min) - static_cast<std::uint32_t>(max)
-                                        : static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
+    const std::uint32_t span =
+        reversed ? static_cast<std::uint32_t>(min) - static_cast<std::uint32_t>(max)
+                 : static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
     // Rejection sampling removes modulo bias.
     const std::uint32_t limit = UINT32_MAX - (UINT32_MAX % span);
     std::uint32_t r;
@@ -42,7 +43,9 @@ float Random::value() {
     return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

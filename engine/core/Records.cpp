@@ -23,7 +23,8 @@ bool reflectRecord(std::string_view name, Fields& out) {
 
 std::vector<std::string> recordNames() {
     std::vector<std::string> out;
-    for (const auto& [name, fn] : records()) out.push_back(name);
+    for (const auto& [name, fn] : records())
+        out.push_back(name);
     return out;
 }
 

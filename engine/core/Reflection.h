@@ -160,7 +160,8 @@ inline bool setFloats(float* out, const Json& j) {
     for (int i = 0; i < N; ++i)
         if (!j[i].is_number() || std::abs(j[i].get<double>()) > std::numeric_limits<float>::max())
             return false;
-    for (int i = 0; i < N; ++i) out[i] = j[i].get<float>();
+    for (int i = 0; i < N; ++i)
+        out[i] = j[i].get<float>();
     return true;
 }
 }  // namespace detail
@@ -193,7 +194,8 @@ struct FieldCodec<std::vector<T>> {
     static constexpr const char* kType = "list";
     static Json get(const std::vector<T>& v) {
         Json out = Json::array();
-        for (const T& e : v) out.push_back(FieldCodec<T>::get(e));
+        for (const T& e : v)
+            out.push_back(FieldCodec<T>::get(e));
         return out;
     }
     static bool set(std::vector<T>& v, const Json& j) {
@@ -211,7 +213,8 @@ struct FieldCodec<std::array<T, N>> {
     static constexpr const char* kType = "array";
     static Json get(const std::array<T, N>& v) {
         Json out = Json::array();
-        for (const T& e : v) out.push_back(FieldCodec<T>::get(e));
+        for (const T& e : v)
+            out.push_back(FieldCodec<T>::get(e));
         return out;
     }
     static bool set(std::array<T, N>& v, const Json& j) {

@@ -33,7 +33,9 @@ Routine::~Routine() {
     if (m_handle) m_handle.destroy();
 }
 
-RoutineScheduler* RoutineScheduler::current() { return g_current; }
+RoutineScheduler* RoutineScheduler::current() {
+    return g_current;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     stopEverything();
@@ -55,8 +57,12 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
     RoutineScheduler& s = running();
     s.waitRealtime(s.unscaledTime() + seconds);
 }
-void NextFrame::await_suspend(std::coroutine_handle<>) const { running().waitFrame(); }
-void WaitUntil::await_suspend(std::coroutine_handle<>) const { running().waitUntil(condition); }
+void NextFrame::await_suspend(std::coroutine_handle<>) const {
+    running().waitFrame();
+}
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+    running().waitUntil(condition);
+}
 
 RoutineId RoutineScheduler::start(Component* owner, Routine routine, std::uint64_t frame) {
     auto handle = routine.release();
@@ -152,7 +158,9 @@ void RoutineScheduler::waitRealtime(double until) {
     m_running->wait = Wait::Realtime;
     m_running->until = until;
 }
-void RoutineScheduler::waitFrame() { m_running->wait = Wait::Frame; }
+void RoutineScheduler::waitFrame() {
+    m_running->wait = Wait::Frame;
+}
 void RoutineScheduler::waitUntil(std::function<bool()> condition) {
     m_running->wait = Wait::Condition;
     m_running->condition = std::move(condition);
@@ -169,12 +177,21 @@ void RoutineScheduler::resumeDue(std::uint64_t frame, double gameTime, double un
         bool due = false;
         if (!e.cancelled && e.suspendedFrame < frame) {
             switch (e.wait) {
-                case Wait::Seconds: due = gameTime >= e.until; break;
-                case Wait::Realtime: due = unscaledTime >= e.until; break;
-                case Wait::Frame: due = true; break;
-                case Wait::Condition: due = e.condition(); break;
+                case Wait::Seconds:
+                    due = gameTime >= e.until;
+                    break;
+                case Wait::Realtime:
+                    due = unscaledTime >= e.until;
+                    break;
+                case Wait::Frame:
+                    due = true;
+                    break;
+                case Wait::Condition:
+                    due = e.condition();
+                    break;
                 case Wait::Start:
-                case Wait::Finished: break;
+                case Wait::Finished:
+                    break;
             }
         }
         if (due) resume(it, frame);

@@ -56,9 +56,11 @@ void SceneBuilder::reportProgress(float fraction) {
 void SceneBuilder::forEachObject(const std::function<void(GameObject&)>& fn) const {
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
         fn(o);
-        for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            visit(*o.child(i));
     };
-    for (const auto& r : m_roots) visit(*r);
+    for (const auto& r : m_roots)
+        visit(*r);
 }
 
 void SceneRegistry::registerScene(std::string name, SceneBuildFn build) {
@@ -86,14 +88,16 @@ const TemplateBuildFn* SceneRegistry::findTemplate(std::string_view name) {
 std::vector<std::string> SceneRegistry::sceneNames() {
     std::lock_guard lock(registry().mutex);
     std::vector<std::string> out;
-    for (const auto& [name, fn] : registry().scenes) out.push_back(name);
+    for (const auto& [name, fn] : registry().scenes)
+        out.push_back(name);
     return out;
 }
 
 std::vector<std::string> SceneRegistry::templateNames() {
     std::lock_guard lock(registry().mutex);
     std::vector<std::string> out;
-    for (const auto& [name, fn] : registry().templates) out.push_back(name);
+    for (const auto& [name, fn] : registry().templates)
+        out.push_back(name);
     return out;
 }
 

@@ -41,7 +41,8 @@ public:
     std::vector<T*> componentsOfType() const {
         std::vector<T*> out;
         forEachObject([&](GameObject& o) {
-            for (T* t : o.getComponents<T>()) out.push_back(t);
+            for (T* t : o.getComponents<T>())
+                out.push_back(t);
         });
         return out;
     }

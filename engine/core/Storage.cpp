@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct StorageState {
-    fs::path chosenDir;               // setDataDir; empty: the per-user folder
-    std::string appName = "engine";   // names the per-user folder
-    fs::path dir;                     // the folder in use once ready
+    fs::path chosenDir;              // setDataDir; empty: the per-user folder
+    std::string appName = "engine";  // names the per-user folder
+    fs::path dir;                    // the folder in use once ready
     bool ready = false;
     std::function<bool(std::string_view)> writeFault;
     std::optional<Date> today;
@@ -96,12 +96,14 @@ const fs::path& Storage::dataDir() {
                 SDL_free(pref);
             } else {
                 s.dir = fs::current_path() / (s.appName + "-data");
-                logWarning("storage", "no per-user folder ({}); using {}", SDL_GetError(), s.dir.string());
+                logWarning("storage", "no per-user folder ({}); using {}", SDL_GetError(),
+                           s.dir.string());
             }
         }
         std::error_code ec;
         fs::create_directories(s.dir, ec);
-        if (ec) logError("storage", "cannot create data folder {}: {}", s.dir.string(), ec.message());
+        if (ec)
+            logError("storage", "cannot create data folder {}: {}", s.dir.string(), ec.message());
         s.ready = true;
     }
     return s.dir;
@@ -242,7 +244,9 @@ Date Clock::today() {
     return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void Clock::setToday(std::optional<Date> date) { state().today = date; }
+void Clock::setToday(std::optional<Date> date) {
+    state().today = date;
+}
 
 std::optional<Date> Clock::parse(std::string_view text) {
     int y = 0, m = 0, d = 0;

@@ -8,7 +8,9 @@ namespace engine {
 
 World::World() = default;
 
-World::~World() { clear(); }
+World::~World() {
+    clear();
+}
 
 // ---- objects ---------------------------------------------------------------------------
 
@@ -28,7 +30,8 @@ GameObject* World::adopt(std::unique_ptr<GameObject> built, GameObject* parent) 
 void World::adopt(std::vector<std::unique_ptr<GameObject>> built, GameObject* parent) {
     std::vector<GameObject*> added;
     for (auto& object : built) {
-        ENGINE_ASSERT(object && !object->isLive(), "only objects under construction can be adopted");
+        ENGINE_ASSERT(object && !object->isLive(),
+                      "only objects under construction can be adopted");
         object->m_parent = parent;
         object->transform().markMoved();
         added.push_back(object.get());
@@ -45,7 +48,8 @@ void World::adopt(std::vector<std::unique_ptr<GameObject>> built, GameObject* pa
 
 void World::makeLive(GameObject* o) {
     o->m_world = this;
-    for (auto& c : o->m_children) makeLive(c.get());
+    for (auto& c : o->m_children)
+        makeLive(c.get());
 }
 
 GameObject* World::find(std::string_view nameOrPath, bool includeHidden) const {
@@ -63,13 +67,15 @@ GameObject* World::find(std::string_view nameOrPath, bool includeHidden) const {
     }
     // Depth first, stopping at the first match; hidden subtrees are skipped unless asked.
     std::vector<GameObject*> stack;
-    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) stack.push_back(it->get());
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!includeHidden && !o->activeSelf()) continue;
         if (o->name() == nameOrPath) return o;
-        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it)
+            stack.push_back(it->get());
     }
     return nullptr;
 }
@@ -93,12 +99,14 @@ std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
 namespace {
 void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {
     fn(o);
-    for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), fn);
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        visit(*o.child(i), fn);
 }
 }  // namespace
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    for (std::size_t i = 0; i < m_roots.size(); ++i) visit(*m_roots[i], fn);
+    for (std::size_t i = 0; i < m_roots.size(); ++i)
+        visit(*m_roots[i], fn);
 }
 
 std::size_t World::objectCount() const {
@@ -142,11 +150,13 @@ void World::unloadScene() {
     std::vector<GameObject*> doomed;
     for (const auto& r : m_roots)
         if (!r->m_persistent) doomed.push_back(r.get());
-    for (GameObject* o : doomed) destroyObjectNow(o);
+    for (GameObject* o : doomed)
+        destroyObjectNow(o);
 }
 
 void World::clear() {
-    while (!m_roots.empty()) destroyObjectNow(m_roots.back().get());
+    while (!m_roots.empty())
+        destroyObjectNow(m_roots.back().get());
     m_routines.stopEverything();
     m_startQueue.clear();
     m_destroyObjects.clear();
@@ -272,11 +282,20 @@ void World::dispatch(Component::Phase phase) {
         Component* c = list[i];
         if (c == nullptr) continue;
         switch (phase) {
-            case Component::kFixedUpdate: c->FixedUpdate(); break;
-            case Component::kUpdate: c->Update(); break;
-            case Component::kLateUpdate: c->LateUpdate(); break;
-            case Component::kOnGUI: c->OnGUI(); break;
-            default: break;
+            case Component::kFixedUpdate:
+                c->FixedUpdate();
+                break;
+            case Component::kUpdate:
+                c->Update();
+                break;
+            case Component::kLateUpdate:
+                c->LateUpdate();
+                break;
+            case Component::kOnGUI:
+                c->OnGUI();
+                break;
+            default:
+                break;
         }
         if (!(c->m_phases & bit) && c->m_listIndex[phase] >= 0) {
             list[static_cast<std::size_t>(c->m_listIndex[phase])] = nullptr;
@@ -352,7 +371,8 @@ void World::sendOnDestroy(GameObject* o) {
         removeFromCallLists(c);
         if (c->m_awoken) c->OnDestroy();
     }
-    for (std::size_t i = 0; i < o->m_children.size(); ++i) sendOnDestroy(o->m_children[i].get());
+    for (std::size_t i = 0; i < o->m_children.size(); ++i)
+        sendOnDestroy(o->m_children[i].get());
 }
 
 void World::destroyObjectNow(GameObject* o) {

@@ -55,7 +55,8 @@ public:
         std::vector<T*> out;
         forEachObject([&](GameObject& o) {
             if (includeHidden || o.activeInHierarchy())
-                for (T* t : o.getComponents<T>()) out.push_back(t);
+                for (T* t : o.getComponents<T>())
+                    out.push_back(t);
         });
         return out;
     }

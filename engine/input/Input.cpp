@@ -4,17 +4,27 @@
 
 namespace engine {
 
-Input& Input::install(Engine& engine) { return *engine.addSubsystem(std::make_unique<Input>()); }
+Input& Input::install(Engine& engine) {
+    return *engine.addSubsystem(std::make_unique<Input>());
+}
 
 Input* Input::get() {
     Engine* e = Engine::currentOrNull();
     return e ? e->subsystem<Input>() : nullptr;
 }
 
-bool Input::pointerWentDown() const { return !m_blocked && pointerWentDownRaw(); }
-bool Input::pointerWentUp() const { return !m_blocked && pointerWentUpRaw(); }
-bool Input::keyHeld(std::string_view key) const { return !m_blocked && keyHeldRaw(key); }
-bool Input::keyWentDown(std::string_view key) const { return !m_blocked && keyWentDownRaw(key); }
+bool Input::pointerWentDown() const {
+    return !m_blocked && pointerWentDownRaw();
+}
+bool Input::pointerWentUp() const {
+    return !m_blocked && pointerWentUpRaw();
+}
+bool Input::keyHeld(std::string_view key) const {
+    return !m_blocked && keyHeldRaw(key);
+}
+bool Input::keyWentDown(std::string_view key) const {
+    return !m_blocked && keyWentDownRaw(key);
+}
 
 bool Input::pointerWentDownRaw() const {
     const Engine* e = Engine::currentOrNull();
@@ -53,7 +63,9 @@ void Input::pointerDown(Vec2 position) {
     m_pendingDown = true;
 }
 
-void Input::pointerMove(Vec2 position) { m_position = position; }
+void Input::pointerMove(Vec2 position) {
+    m_position = position;
+}
 
 void Input::pointerUp(Vec2 position) {
     m_position = position;
@@ -106,7 +118,8 @@ void Input::afterFixedSteps(int stepsRun) {
     // Latches hold until at least one fixed step has seen them.
     if (stepsRun == 0) return;
     m_downFixed = m_upFixed = false;
-    for (auto& [name, state] : m_keys) state.downFixed = state.upFixed = false;
+    for (auto& [name, state] : m_keys)
+        state.downFixed = state.upFixed = false;
 }
 
 }  // namespace engine

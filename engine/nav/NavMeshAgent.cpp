@@ -2,19 +2,25 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/nav/Navigation.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/Navigation.h"
 
 namespace engine {
 
 std::string_view pathErrorText(PathError error) {
     switch (error) {
-        case PathError::None: return "no error";
-        case PathError::AgentOff: return "the agent is switched off";
-        case PathError::NoMesh: return "there is no walkable mesh";
-        case PathError::AgentOffMesh: return "the agent is not on the walkable mesh";
-        case PathError::TargetOffMesh: return "the destination is off the walkable mesh";
-        case PathError::Unreachable: return "no path leads to the destination";
+        case PathError::None:
+            return "no error";
+        case PathError::AgentOff:
+            return "the agent is switched off";
+        case PathError::NoMesh:
+            return "there is no walkable mesh";
+        case PathError::AgentOffMesh:
+            return "the agent is not on the walkable mesh";
+        case PathError::TargetOffMesh:
+            return "the destination is off the walkable mesh";
+        case PathError::Unreachable:
+            return "no path leads to the destination";
     }
     return "unknown";
 }
@@ -56,7 +62,8 @@ void NavMeshAgent::OnEnable() {
     if (Navigation* nav = Navigation::get())
         nav->world().addAgent(this);
     else
-        logWarning("nav", "{}: agent switched on with no navigation installed", gameObject().name());
+        logWarning("nav", "{}: agent switched on with no navigation installed",
+                   gameObject().name());
 }
 
 void NavMeshAgent::OnDisable() {

@@ -25,11 +25,11 @@ class NavWorld;
 // Why setDestination could not set a path.
 enum class PathError {
     None,
-    AgentOff,        // the agent is switched off or its object hidden
-    NoMesh,          // the scene has no walkable mesh
-    AgentOffMesh,    // the agent is too far from the mesh
-    TargetOffMesh,   // the destination is too far from the mesh
-    Unreachable,     // no path joins the agent and the destination
+    AgentOff,       // the agent is switched off or its object hidden
+    NoMesh,         // the scene has no walkable mesh
+    AgentOffMesh,   // the agent is too far from the mesh
+    TargetOffMesh,  // the destination is too far from the mesh
+    Unreachable,    // no path joins the agent and the destination
 };
 std::string_view pathErrorText(PathError error);
 
@@ -42,7 +42,7 @@ public:
     float angularSpeed = 120.0f;  // degrees per second the object turns toward its heading
     // The agent stops this far from its destination (it always stops on arrival).
     float stoppingDistance = 0.0f;
-    float radius = 1.0f;          // for steering around other agents
+    float radius = 1.0f;  // for steering around other agents
     float height = 2.0f;
     bool obstacleAvoidance = true;  // steer around other agents
 

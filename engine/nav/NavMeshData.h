@@ -34,6 +34,7 @@ struct NavMeshData {
 // Voxelises the boxes and builds the mesh; nullptr with report.error on failure.
 // Touches nothing but its arguments, so it may run on a loader thread.
 std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& settings,
-                                          const std::vector<NavBoxInput>& boxes, NavBuildReport& report);
+                                          const std::vector<NavBoxInput>& boxes,
+                                          NavBuildReport& report);
 
 }  // namespace engine::detail

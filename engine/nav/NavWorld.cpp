@@ -20,7 +20,9 @@ const Vec3 kSearchHalfExtents{4.0f, 4.0f, 4.0f};
 // Closer than this to its destination, an agent has arrived.
 constexpr float kArrivalDistance = 0.1f;
 
-float horizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontalDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ void NavWorld::makeCrowd(int capacity) {
 }
 
 void NavWorld::install(std::unique_ptr<NavMeshData> mesh) {
-    for (auto& a : m_agents) a->crowdIndex = -1;  // the old crowd goes with the old mesh
+    for (auto& a : m_agents)
+        a->crowdIndex = -1;  // the old crowd goes with the old mesh
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = std::move(mesh);
@@ -55,7 +58,8 @@ void NavWorld::install(std::unique_ptr<NavMeshData> mesh) {
         if (!agent.m_hasPath) continue;
         const PathError e = setDestination(agent, agent.m_destination);
         if (e != PathError::None) {
-            logWarning("nav", "{}: destination lost with the new mesh ({})", agent.gameObject().name(), pathErrorText(e));
+            logWarning("nav", "{}: destination lost with the new mesh ({})",
+                       agent.gameObject().name(), pathErrorText(e));
             agent.m_hasPath = false;
         }
     }
@@ -66,7 +70,9 @@ bool NavWorld::nearestPoint(Vec3 point, Vec3 halfExtents, Vec3& onMesh, std::uin
     dtQueryFilter filter;
     dtPolyRef found = 0;
     float nearest[3];
-    if (dtStatusFailed(m_mesh->query->findNearestPoly(&point.x, &halfExtents.x, &filter, &found, nearest)) || !found)
+    if (dtStatusFailed(
+            m_mesh->query->findNearestPoly(&point.x, &halfExtents.x, &filter, &found, nearest)) ||
+        !found)
         return false;
     onMesh = {nearest[0], nearest[1], nearest[2]};
     ref = found;
@@ -97,8 +103,8 @@ void NavWorld::removeAgent(NavMeshAgent* agent) {
 
 void NavWorld::pushParameters(AgentSlot& slot, bool force) {
     const NavMeshAgent& a = *slot.agent;
-    if (!force && a.speed == slot.speed && a.acceleration == slot.acceleration && a.radius == slot.radius &&
-        a.height == slot.height && a.obstacleAvoidance == slot.avoidance)
+    if (!force && a.speed == slot.speed && a.acceleration == slot.acceleration &&
+        a.radius == slot.radius && a.height == slot.height && a.obstacleAvoidance == slot.avoidance)
         return;
     slot.speed = a.speed;
     slot.acceleration = a.acceleration;
@@ -173,7 +179,8 @@ PathError NavWorld::setDestination(NavMeshAgent& agent, Vec3 target) {
     if (!m_mesh) return PathError::NoMesh;
     Vec3 from, to;
     std::uint64_t fromRef = 0, toRef = 0;
-    if (!nearestPoint(agent.transform().position(), kSearchHalfExtents, from, fromRef)) return PathError::AgentOffMesh;
+    if (!nearestPoint(agent.transform().position(), kSearchHalfExtents, from, fromRef))
+        return PathError::AgentOffMesh;
     if (!nearestPoint(target, kSearchHalfExtents, to, toRef)) return PathError::TargetOffMesh;
     const auto island = [&](std::uint64_t ref) {
         return m_mesh->islands[m_mesh->mesh->decodePolyIdPoly(static_cast<dtPolyRef>(ref))];
@@ -202,7 +209,8 @@ void NavWorld::setStopped(NavMeshAgent& agent, bool stopped) {
     if (stopped) {
         leaveCrowd(*slot);
     } else if (agent.m_hasPath && enterCrowd(*slot) == PathError::None) {
-        m_crowd->requestMoveTarget(slot->crowdIndex, static_cast<dtPolyRef>(slot->targetRef), &agent.m_destination.x);
+        m_crowd->requestMoveTarget(slot->crowdIndex, static_cast<dtPolyRef>(slot->targetRef),
+                                   &agent.m_destination.x);
     }
 }
 
@@ -221,7 +229,8 @@ PathError NavWorld::warp(NavMeshAgent& agent, Vec3 position) {
     leaveCrowd(*slot);
     agent.transform().setPosition(onMesh);
     if (agent.m_hasPath && !agent.m_stopped && enterCrowd(*slot) == PathError::None)
-        m_crowd->requestMoveTarget(slot->crowdIndex, static_cast<dtPolyRef>(slot->targetRef), &agent.m_destination.x);
+        m_crowd->requestMoveTarget(slot->crowdIndex, static_cast<dtPolyRef>(slot->targetRef),
+                                   &agent.m_destination.x);
     return PathError::None;
 }
 
@@ -235,7 +244,8 @@ void NavWorld::turnToward(NavMeshAgent& agent, Vec3 velocity, float deltaTime) {
     const Quat current = t.rotation();
     const float angle = angleBetween(current * kVecForward, target * kVecForward);
     const float step = agent.angularSpeed * deltaTime;
-    t.setRotation(angle <= step || angle < 1e-4f ? target : glm::slerp(current, target, step / angle));
+    t.setRotation(angle <= step || angle < 1e-4f ? target
+                                                 : glm::slerp(current, target, step / angle));
 }
 
 void NavWorld::update(float deltaTime) {
@@ -252,7 +262,8 @@ void NavWorld::update(float deltaTime) {
                 agent.m_hasPath = false;
                 continue;
             }
-            m_crowd->requestMoveTarget(a->crowdIndex, static_cast<dtPolyRef>(a->targetRef), &agent.m_destination.x);
+            m_crowd->requestMoveTarget(a->crowdIndex, static_cast<dtPolyRef>(a->targetRef),
+                                       &agent.m_destination.x);
         }
         pushParameters(*a, false);
         anyone = true;
@@ -271,7 +282,8 @@ void NavWorld::update(float deltaTime) {
         t.setPosition(p);
         turnToward(agent, agent.m_velocity, deltaTime);
         a->written = t.position();
-        if (horizontalDistance(p, agent.m_destination) <= std::max(agent.stoppingDistance, kArrivalDistance)) {
+        if (horizontalDistance(p, agent.m_destination) <=
+            std::max(agent.stoppingDistance, kArrivalDistance)) {
             agent.m_hasPath = false;
             leaveCrowd(*a);
         }

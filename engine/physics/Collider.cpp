@@ -18,7 +18,8 @@ void Collider::OnEnable() {
     if (Physics* physics = Physics::get())
         physics->world().addCollider(this);
     else
-        logWarning("physics", "{}: collider switched on with no physics installed", gameObject().name());
+        logWarning("physics", "{}: collider switched on with no physics installed",
+                   gameObject().name());
 }
 
 void Collider::OnDisable() {

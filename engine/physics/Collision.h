@@ -17,10 +17,10 @@ struct Collision {
     // The other side's object: the object of its rigid body when it has one, else the
     // object of its collider.
     GameObject* gameObject = nullptr;
-    Collider* collider = nullptr;     // the other collider
-    Rigidbody* rigidbody = nullptr;   // the other collider's rigid body, if any
-    Vec3 point{0.0f};                 // world position of the deepest contact point
-    Vec3 normal{0.0f};                // unit, pointing from the other side toward this one
+    Collider* collider = nullptr;    // the other collider
+    Rigidbody* rigidbody = nullptr;  // the other collider's rigid body, if any
+    Vec3 point{0.0f};                // world position of the deepest contact point
+    Vec3 normal{0.0f};               // unit, pointing from the other side toward this one
     // The other side's velocity minus this side's, in world units per second. Bodies
     // moved by their transforms count with the speed of that move.
     Vec3 relativeVelocity{0.0f};
@@ -33,7 +33,7 @@ struct RaycastHit {
     Rigidbody* rigidbody = nullptr;    // the collider's rigid body, if any
     Vec3 point{0.0f};
     Vec3 normal{0.0f};
-    float distance = 0.0f;             // from the ray's origin, world units
+    float distance = 0.0f;  // from the ray's origin, world units
 };
 
 // How Rigidbody::addForce reads its argument (the commercial engines' four modes).

@@ -7,15 +7,21 @@ namespace engine {
 Physics::Physics() : m_world(std::make_unique<detail::PhysicsWorld>()) {}
 Physics::~Physics() = default;
 
-Physics& Physics::install(Engine& engine) { return *engine.addSubsystem(std::make_unique<Physics>()); }
+Physics& Physics::install(Engine& engine) {
+    return *engine.addSubsystem(std::make_unique<Physics>());
+}
 
 Physics* Physics::get() {
     Engine* e = Engine::currentOrNull();
     return e ? e->subsystem<Physics>() : nullptr;
 }
 
-Vec3 Physics::gravity() const { return m_world->gravity(); }
-void Physics::setGravity(Vec3 gravity) { m_world->setGravity(gravity); }
+Vec3 Physics::gravity() const {
+    return m_world->gravity();
+}
+void Physics::setGravity(Vec3 gravity) {
+    m_world->setGravity(gravity);
+}
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float length) {
     return m_world->raycastAll(origin, direction, length);
@@ -25,6 +31,8 @@ Physics::Stats Physics::stats() const {
     return {m_world->bodyCount(), m_world->colliderCount(), m_world->touchingPairs()};
 }
 
-void Physics::fixedStep(float step) { m_world->step(step); }
+void Physics::fixedStep(float step) {
+    m_world->step(step);
+}
 
 }  // namespace engine

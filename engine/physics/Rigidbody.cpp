@@ -13,21 +13,34 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: m_pendingForce += force; break;
-        case ForceMode::Acceleration: m_pendingForce += force * mass; break;
-        case ForceMode::Impulse: m_pendingImpulse += force; break;
-        case ForceMode::VelocityChange: m_pendingImpulse += force * mass; break;
+        case ForceMode::Force:
+            m_pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            m_pendingForce += force * mass;
+            break;
+        case ForceMode::Impulse:
+            m_pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            m_pendingImpulse += force * mass;
+            break;
     }
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 void Rigidbody::OnEnable() {
     if (Physics* physics = Physics::get())
         physics->world().addBody(this);
     else
-        logWarning("physics", "{}: rigid body switched on with no physics installed", gameObject().name());
+        logWarning("physics", "{}: rigid body switched on with no physics installed",
+                   gameObject().name());
 }
 
 void Rigidbody::OnDisable() {

@@ -27,7 +27,7 @@ class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
 
-    float mass = 1.0f;           // kilograms-ish; must be > 0
+    float mass = 1.0f;  // kilograms-ish; must be > 0
     bool isKinematic = false;
     bool useGravity = true;
     // Slows the body by 1 / (1 + step x drag) every step, as the commercial engines do.

@@ -32,7 +32,8 @@ AnimationState& AnimationState::key(std::string_view path, AnimatedProperty prop
         track->property = property;
     }
     auto it = track->keys.begin();
-    while (it != track->keys.end() && it->time <= time) ++it;
+    while (it != track->keys.end() && it->time <= time)
+        ++it;
     track->keys.insert(it, Keyframe{time, value});
     return *this;
 }
@@ -96,17 +97,26 @@ float Animator::normalizedTime() const {
 void Animator::applyPose() {
     const AnimationState& s = m_states[m_current];
     float t = static_cast<float>(m_time);
-    if (s.loop && s.length > 0.0f) t = std::fmod(t, s.length);
-    else t = std::min(t, s.length);
+    if (s.loop && s.length > 0.0f)
+        t = std::fmod(t, s.length);
+    else
+        t = std::min(t, s.length);
     for (const AnimationTrack& track : s.tracks) {
-        GameObject* target = track.path.empty() ? &gameObject() : gameObject().findChild(track.path);
+        GameObject* target =
+            track.path.empty() ? &gameObject() : gameObject().findChild(track.path);
         if (!target) continue;
         const Vec4 v = track.sample(t);
         Transform& tr = target->transform();
         switch (track.property) {
-            case AnimatedProperty::LocalPosition: tr.setLocalPosition(Vec3(v)); break;
-            case AnimatedProperty::LocalScale: tr.setLocalScale(Vec3(v)); break;
-            case AnimatedProperty::LocalEulerAngles: tr.setLocalEulerAngles(Vec3(v)); break;
+            case AnimatedProperty::LocalPosition:
+                tr.setLocalPosition(Vec3(v));
+                break;
+            case AnimatedProperty::LocalScale:
+                tr.setLocalScale(Vec3(v));
+                break;
+            case AnimatedProperty::LocalEulerAngles:
+                tr.setLocalEulerAngles(Vec3(v));
+                break;
             case AnimatedProperty::MaterialColor:
                 if (auto* r = target->getComponent<MeshRenderer>()) r->material().color = v;
                 break;
@@ -124,7 +134,8 @@ void Animator::fireEvents(double from, double to, bool includeFrom) {
     if (s.loop && length > 0.0) {
         firstCycle = static_cast<long>(std::floor(from / length));
         lastCycle = static_cast<long>(std::floor(to / length));
-        firstCycle = std::max(firstCycle, lastCycle - 4);  // a long hitch fires a few, not thousands
+        firstCycle =
+            std::max(firstCycle, lastCycle - 4);  // a long hitch fires a few, not thousands
     }
     // Copy the messages first: a handler may add states or play another one.
     std::vector<std::pair<double, std::string>> due;
@@ -132,7 +143,8 @@ void Animator::fireEvents(double from, double to, bool includeFrom) {
         for (const AnimationEvent& e : s.events) {
             const double at = static_cast<double>(cycle) * length + e.time;
             if (!s.loop && e.time > length) continue;
-            if ((at > from || (includeFrom && at >= from)) && at <= to) due.emplace_back(at, e.message);
+            if ((at > from || (includeFrom && at >= from)) && at <= to)
+                due.emplace_back(at, e.message);
         }
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -156,7 +168,9 @@ void Animator::OnEnable() {
     if (m_current < 0 && !defaultState.empty()) play(defaultState);
 }
 
-void Animator::Update() { advance(engine::time().deltaTime); }
+void Animator::Update() {
+    advance(engine::time().deltaTime);
+}
 
 void Animator::reflect(Fields& f) {
     f.add("speed", speed);

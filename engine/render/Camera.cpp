@@ -30,7 +30,8 @@ float Camera::aspect() const {
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     // Our view space has +z forward; GL's looks down -z, so mirror z.
-    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const Mat4 cameraToWorld =
+        glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
@@ -57,8 +58,12 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
     return {Vec3(nearP), glm::normalize(Vec3(farP - nearP))};
 }
 
-void Camera::OnEnable() { detail::addUnique(renderLists(gameObject().world()).cameras, this); }
-void Camera::OnDisable() { detail::removeItem(renderLists(gameObject().world()).cameras, this); }
+void Camera::OnEnable() {
+    detail::addUnique(renderLists(gameObject().world()).cameras, this);
+}
+void Camera::OnDisable() {
+    detail::removeItem(renderLists(gameObject().world()).cameras, this);
+}
 
 void Camera::reflect(Fields& f) {
     f.add("fieldOfView", fieldOfView);

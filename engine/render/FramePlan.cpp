@@ -27,7 +27,8 @@ struct Frustum {
         planes[3] = m[3] - m[1];
         planes[4] = m[3] + m[2];
         planes[5] = m[3] - m[2];
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
     }
 
     bool sphereVisible(Vec3 centre, float radius) const {
@@ -64,7 +65,8 @@ void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshB
         // Transparent items only merge with the item right behind them, so the
         // back-to-front order holds; opaque ones are already grouped by the sort.
         if (out.empty() || out.back().mesh.get() != mesh.get() || out.back().shader != item.shader)
-            out.push_back(MeshBatch{mesh, item.shader, static_cast<std::uint32_t>(plan.instances.size()), 0});
+            out.push_back(
+                MeshBatch{mesh, item.shader, static_cast<std::uint32_t>(plan.instances.size()), 0});
         plan.instances.push_back(MeshInstance{item.model, item.color});
         ++out.back().instanceCount;
         plan.stats.triangles += static_cast<std::int64_t>(mesh->triangleCount());
@@ -124,10 +126,11 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             const float radius = glm::length(b.size()) * 0.5f * maxScale(model);
             const Material& material = r->drawnMaterial();
             if (r->castShadow) {
-                const float shadowR = r->shadowRadius > 0.0f
-                                          ? r->shadowRadius
-                                          : 0.8f * std::max(b.size().x * glm::length(Vec3(model[0])),
-                                                             b.size().z * glm::length(Vec3(model[2])));
+                const float shadowR =
+                    r->shadowRadius > 0.0f
+                        ? r->shadowRadius
+                        : 0.8f * std::max(b.size().x * glm::length(Vec3(model[0])),
+                                          b.size().z * glm::length(Vec3(model[2])));
                 const Vec3 at(centre.x, plan.settings.shadowHeight, centre.z);
                 if (frustum.sphereVisible(at, shadowR)) {
                     const float alpha = plan.settings.shadowStrength *
@@ -139,7 +142,8 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             }
             if (!frustum.sphereVisible(centre, radius)) continue;
             seen[i] = true;
-            Item item{r, &material.shader(), model, material.color, glm::dot(centre - pass.cameraPosition, forward)};
+            Item item{r, &material.shader(), model, material.color,
+                      glm::dot(centre - pass.cameraPosition, forward)};
             (material.shader().transparent() ? transparent : opaque).push_back(item);
         }
         pass.shadowCount = static_cast<std::uint32_t>(plan.shadows.size()) - pass.firstShadow;
@@ -152,14 +156,16 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             for (const Particle& p : ps->particles()) {
                 const float size = ps->particleSize(p);
                 if (!frustum.sphereVisible(p.position, size)) continue;
-                plan.particles.push_back(BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
+                plan.particles.push_back(
+                    BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
             }
         }
         pass.particleCount = static_cast<std::uint32_t>(plan.particles.size()) - pass.firstParticle;
 
         plan.stats.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size()) +
                                 (pass.shadowCount ? 1 : 0) + (pass.particleCount ? 1 : 0);
-        plan.stats.triangles += 2 * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
+        plan.stats.triangles +=
+            2 * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
         plan.stats.shadows += static_cast<int>(pass.shadowCount);
         plan.stats.particles += static_cast<int>(pass.particleCount);
         plan.passes.push_back(std::move(pass));
@@ -173,7 +179,8 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             if (c.indexCount == 0) continue;
             if (!plan.overlayBatches.empty()) {
                 OverlayBatch& last = plan.overlayBatches.back();
-                if (last.texture == c.texture && last.firstIndex + last.indexCount == c.firstIndex) {
+                if (last.texture == c.texture &&
+                    last.firstIndex + last.indexCount == c.firstIndex) {
                     last.indexCount += c.indexCount;
                     continue;
                 }
@@ -181,7 +188,8 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             plan.overlayBatches.push_back(OverlayBatch{c.texture, c.firstIndex, c.indexCount});
         }
         plan.stats.drawCalls += static_cast<int>(plan.overlayBatches.size());
-        for (const OverlayBatch& b : plan.overlayBatches) plan.stats.triangles += b.indexCount / 3;
+        for (const OverlayBatch& b : plan.overlayBatches)
+            plan.stats.triangles += b.indexCount / 3;
     }
 }
 

@@ -25,7 +25,7 @@ struct RenderStats {
     int instances = 0;  // mesh instances drawn
     int particles = 0;
     int shadows = 0;
-    int culled = 0;     // mesh renderers outside every camera's view
+    int culled = 0;  // mesh renderers outside every camera's view
 };
 
 struct MeshInstance {
@@ -52,9 +52,9 @@ struct CameraPass {
     Vec4 pixelRect{0.0f};  // reference-screen pixels
     Vec4 clearColor{0.0f};
     std::vector<MeshBatch> opaque;
-    std::vector<MeshBatch> transparent;  // back to front
-    std::uint32_t firstShadow = 0, shadowCount = 0;        // into FramePlan::shadows
-    std::uint32_t firstParticle = 0, particleCount = 0;    // into FramePlan::particles
+    std::vector<MeshBatch> transparent;                  // back to front
+    std::uint32_t firstShadow = 0, shadowCount = 0;      // into FramePlan::shadows
+    std::uint32_t firstParticle = 0, particleCount = 0;  // into FramePlan::particles
 };
 
 // A run of overlay commands drawn with one call (same texture, contiguous indices).
@@ -68,7 +68,7 @@ struct FramePlan {
     std::vector<MeshInstance> instances;
     std::vector<MeshInstance> shadows;  // model places a unit disc; colour alpha = darkness
     std::vector<BillboardInstance> particles;
-    std::vector<CameraPass> passes;     // in camera depth order
+    std::vector<CameraPass> passes;  // in camera depth order
     const ui::UiDrawList* overlay = nullptr;
     std::vector<OverlayBatch> overlayBatches;
     RenderSettings settings;

@@ -404,15 +404,32 @@ void GameWindow::State::handle(const SDL_Event& e) {
             if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
                 const char* name = nullptr;
                 switch (e.cbutton.button) {
-                    case SDL_CONTROLLER_BUTTON_A: name = "GamepadA"; break;
-                    case SDL_CONTROLLER_BUTTON_B: name = "GamepadB"; break;
-                    case SDL_CONTROLLER_BUTTON_START: name = "GamepadStart"; break;
-                    case SDL_CONTROLLER_BUTTON_BACK: name = "GamepadBack"; break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "GamepadUp"; break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "GamepadDown"; break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "GamepadLeft"; break;
-                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "GamepadRight"; break;
-                    default: break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        name = "GamepadA";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                        name = "GamepadB";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_START:
+                        name = "GamepadStart";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_BACK:
+                        name = "GamepadBack";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        name = "GamepadUp";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        name = "GamepadDown";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        name = "GamepadLeft";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        name = "GamepadRight";
+                        break;
+                    default:
+                        break;
                 }
                 if (name) input->key(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             }

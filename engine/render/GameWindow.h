@@ -27,7 +27,7 @@ class GameWindow {
 public:
     struct Options {
         std::string title;  // the app names its window
-        int width = 540;   // window points; portrait by default
+        int width = 540;    // window points; portrait by default
         int height = 960;
         bool fullscreen = false;
         bool vsync = true;

@@ -200,7 +200,8 @@ struct Program {
     }
 };
 
-bool link(Program& p, const std::string& header, const char* vs, const char* fs, const char* label) {
+bool link(Program& p, const std::string& header, const char* vs, const char* fs,
+          const char* label) {
     const GLuint v = compile(GL_VERTEX_SHADER, header + vs, label);
     const GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, label);
     if (!v || !f) return false;
@@ -241,8 +242,9 @@ void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
     for (int i = 0; i < 5; ++i) {
         const GLuint loc = static_cast<GLuint>(3 + i);
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(base + static_cast<std::size_t>(i) * sizeof(Vec4)));
+        glVertexAttribPointer(
+            loc, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+            reinterpret_cast<const void*>(base + static_cast<std::size_t>(i) * sizeof(Vec4)));
         glVertexAttribDivisor(loc, 1);
     }
 }
@@ -251,14 +253,16 @@ class GlBackend : public RenderBackend {
 public:
     bool init(bool gles);
     ~GlBackend() override;
-    void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize, RenderStats& stats) override;
+    void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
+              RenderStats& stats) override;
 
 private:
     GpuMesh& upload(const MeshPtr& mesh);
     GLuint texture(const ui::UiTexture* tex);
-    void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, RenderStats& stats);
-    void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches, const Mat4& viewProjection,
-                     const Vec3& cameraPosition, RenderStats& stats);
+    void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box,
+                  RenderStats& stats);
+    void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
+                     const Mat4& viewProjection, const Vec3& cameraPosition, RenderStats& stats);
     void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
 
     Program m_toon, m_shadow, m_particle, m_ui;
@@ -278,7 +282,8 @@ bool GlBackend::init(bool gles) {
     // The UI's draw list is in reference-screen pixels; the shader maps them to clip space.
     const std::string header =
         std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
-        fmt::format("#define REFERENCE_SIZE vec2({:.1f}, {:.1f})\n", kReferenceWidth, kReferenceHeight);
+        fmt::format("#define REFERENCE_SIZE vec2({:.1f}, {:.1f})\n", kReferenceWidth,
+                    kReferenceHeight);
     if (!link(m_toon, header, kMeshVertex, kToonFragment, "toon") ||
         !link(m_shadow, header, kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
@@ -340,7 +345,8 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    for (auto& [id, t] : m_textures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : m_textures)
+        glDeleteTextures(1, &t.id);
     const GLuint buffers[] = {m_instanceBuffer, m_particleQuad, m_particleBuffer, m_uiVbo, m_uiIbo};
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &m_particleVao);
@@ -363,10 +369,12 @@ GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
     g.indexCount = static_cast<GLsizei>(mesh->indices().size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
                  mesh->vertices().data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
@@ -382,7 +390,8 @@ GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
 
 GLuint GlBackend::texture(const ui::UiTexture* tex) {
     if (!tex || tex->id == 0 || tex->width <= 0 || tex->height <= 0 ||
-        tex->rgba.size() < static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+        tex->rgba.size() <
+            static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
         return m_white;
     GpuTexture& g = m_textures[tex->id];
     if (g.version != tex->version) {
@@ -390,8 +399,8 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Row 0 is the top row and v = 0 samples it: the rows go up as they are.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, tex->rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -401,7 +410,8 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
     return g.id;
 }
 
-void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize, RenderStats& stats) {
+void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
+                     RenderStats& stats) {
     ++m_frames;
     // Meshes nobody holds any more leave the cache now and then.
     if (m_frames % 300 == 0) {
@@ -432,28 +442,36 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
         const std::size_t bytes = instanceCount * sizeof(MeshInstance);
         if (instanceCount > m_instanceCapacity) {
             m_instanceCapacity = instanceCount * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
                          nullptr, GL_STREAM_DRAW);
         } else {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(MeshInstance)),
                          nullptr, GL_STREAM_DRAW);  // orphan last frame's copy
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(MeshInstance)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(plan.instances.size() * sizeof(MeshInstance)),
                         plan.instances.data());
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(plan.instances.size() * sizeof(MeshInstance)),
-                        static_cast<GLsizeiptr>(bytes - plan.instances.size() * sizeof(MeshInstance)),
-                        plan.shadows.data());
+        glBufferSubData(
+            GL_ARRAY_BUFFER, static_cast<GLintptr>(plan.instances.size() * sizeof(MeshInstance)),
+            static_cast<GLsizeiptr>(bytes - plan.instances.size() * sizeof(MeshInstance)),
+            plan.shadows.data());
     }
     if (!plan.particles.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
-        if (plan.particles.size() > m_particleCapacity) m_particleCapacity = plan.particles.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleCapacity * sizeof(BillboardInstance)),
+        if (plan.particles.size() > m_particleCapacity)
+            m_particleCapacity = plan.particles.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m_particleCapacity * sizeof(BillboardInstance)),
                      nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(BillboardInstance)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(plan.particles.size() * sizeof(BillboardInstance)),
                         plan.particles.data());
     }
 
-    for (const CameraPass& pass : plan.passes) drawPass(plan, pass, box, stats);
+    for (const CameraPass& pass : plan.passes)
+        drawPass(plan, pass, box, stats);
     drawOverlay(plan, box, stats);
 
     glBindVertexArray(0);
@@ -462,7 +480,8 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
 }
 
 void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
-                            const Mat4& viewProjection, const Vec3& cameraPosition, RenderStats& stats) {
+                            const Mat4& viewProjection, const Vec3& cameraPosition,
+                            RenderStats& stats) {
     if (batches.empty()) return;
     glUseProgram(m_toon.id);
     glUniformMatrix4fv(m_toon.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
@@ -471,12 +490,15 @@ void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>&
     glUniform3fv(m_toon.at("uLightColor"), 1, &plan.lightColor[0]);
     glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
     glUniform3fv(m_toon.at("uFogColor"), 1, &plan.settings.fogColor[0]);
-    glUniform3f(m_toon.at("uFog"), plan.settings.fogStart, plan.settings.fogEnd, plan.settings.fog ? 1.0f : 0.0f);
+    glUniform3f(m_toon.at("uFog"), plan.settings.fogStart, plan.settings.fogEnd,
+                plan.settings.fog ? 1.0f : 0.0f);
     for (const MeshBatch& b : batches) {
         GpuMesh& g = upload(b.mesh);
         glUniform1f(m_toon.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
-        if (b.shader->blend() == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (b.shader->blend() == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(g.vao);
         pointInstanceAttributes(m_instanceBuffer, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -486,7 +508,8 @@ void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>&
     }
 }
 
-void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, RenderStats& stats) {
+void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box,
+                         RenderStats& stats) {
     // The camera's rectangle on the reference screen, then in drawable pixels; it may
     // hang over the edge (shake), the scissor keeps it inside the letterbox.
     const float s = box.scale();
@@ -495,7 +518,8 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     const GLsizei vw = static_cast<GLsizei>(pass.pixelRect.z * s + 0.5f);
     const GLsizei vh = static_cast<GLsizei>(pass.pixelRect.w * s + 0.5f);
     glViewport(vx, vy, vw, vh);
-    const GLint sx0 = std::max(vx, static_cast<GLint>(box.x)), sy0 = std::max(vy, static_cast<GLint>(box.y));
+    const GLint sx0 = std::max(vx, static_cast<GLint>(box.x)),
+                sy0 = std::max(vy, static_cast<GLint>(box.y));
     const GLint sx1 = std::min(vx + vw, static_cast<GLint>(box.x + box.width + 0.5f));
     const GLint sy1 = std::min(vy + vh, static_cast<GLint>(box.y + box.height + 0.5f));
     glEnable(GL_SCISSOR_TEST);
@@ -553,9 +577,10 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
         glBindVertexArray(m_particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
         for (GLuint loc = 1; loc <= 2; ++loc)
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
-                                  reinterpret_cast<const void*>(pass.firstParticle * sizeof(BillboardInstance) +
-                                                                (loc - 1) * sizeof(Vec4)));
+            glVertexAttribPointer(
+                loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
+                reinterpret_cast<const void*>(pass.firstParticle * sizeof(BillboardInstance) +
+                                              (loc - 1) * sizeof(Vec4)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(pass.particleCount));
         ++stats.drawCalls;
         stats.triangles += 2 * static_cast<std::int64_t>(pass.particleCount);
@@ -567,11 +592,11 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
 void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats) {
     if (!plan.overlay || plan.overlayBatches.empty()) return;
     const ui::UiDrawList& list = *plan.overlay;
-    glViewport(static_cast<GLint>(box.x), static_cast<GLint>(box.y), static_cast<GLsizei>(box.width + 0.5f),
-               static_cast<GLsizei>(box.height + 0.5f));
+    glViewport(static_cast<GLint>(box.x), static_cast<GLint>(box.y),
+               static_cast<GLsizei>(box.width + 0.5f), static_cast<GLsizei>(box.height + 0.5f));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(box.x), static_cast<GLint>(box.y), static_cast<GLsizei>(box.width + 0.5f),
-              static_cast<GLsizei>(box.height + 0.5f));
+    glScissor(static_cast<GLint>(box.x), static_cast<GLint>(box.y),
+              static_cast<GLsizei>(box.width + 0.5f), static_cast<GLsizei>(box.height + 0.5f));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -581,9 +606,11 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UiVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UiVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
     for (const OverlayBatch& b : plan.overlayBatches) {
         if (b.firstIndex + b.indexCount > list.indices.size()) continue;  // a damaged list

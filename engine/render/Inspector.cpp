@@ -32,16 +32,19 @@ void drawField(const Field& field) {
     } else if (field.type == "string" && value.is_string()) {
         std::string v = value.get<std::string>();
         if (ImGui::InputText(name, &v, ImGuiInputTextFlags_EnterReturnsTrue)) field.set(v);
-    } else if ((field.type == "vec2" || field.type == "vec3" || field.type == "vec4") && value.is_array()) {
+    } else if ((field.type == "vec2" || field.type == "vec3" || field.type == "vec4") &&
+               value.is_array()) {
         float v[4] = {0, 0, 0, 0};
         const int n = static_cast<int>(value.size());
-        for (int i = 0; i < n && i < 4; ++i) v[i] = value[static_cast<std::size_t>(i)].get<float>();
+        for (int i = 0; i < n && i < 4; ++i)
+            v[i] = value[static_cast<std::size_t>(i)].get<float>();
         const bool changed = n == 2   ? ImGui::DragFloat2(name, v, 0.05f)
                              : n == 3 ? ImGui::DragFloat3(name, v, 0.05f)
                                       : ImGui::DragFloat4(name, v, 0.05f);
         if (changed) {
             Json out = Json::array();
-            for (int i = 0; i < n; ++i) out.push_back(v[i]);
+            for (int i = 0; i < n; ++i)
+                out.push_back(v[i]);
             field.set(out);
         }
     } else {
@@ -57,11 +60,14 @@ void Inspector::draw(World& world) {
     if (ImGui::Begin("Inspector (F1)", &m_visible)) {
         ImGui::Text("%zu objects", world.objectCount());
         ImGui::BeginChild("tree", {0, ImGui::GetContentRegionAvail().y * 0.45f}, true);
-        for (const auto& root : world.roots()) drawTree(*root);
+        for (const auto& root : world.roots())
+            drawTree(*root);
         ImGui::EndChild();
         ImGui::BeginChild("selected", {0, 0}, true);
-        if (GameObject* o = m_selected.get()) drawSelected(*o);
-        else ImGui::TextDisabled("select an object");
+        if (GameObject* o = m_selected.get())
+            drawSelected(*o);
+        else
+            ImGui::TextDisabled("select an object");
         ImGui::EndChild();
     }
     ImGui::End();
@@ -72,15 +78,19 @@ void Inspector::drawTree(GameObject& object) {
     if (object.childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
     if (m_selected.get() == &object) flags |= ImGuiTreeNodeFlags_Selected;
     const bool hidden = !object.activeInHierarchy();
-    if (hidden) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
-    const bool open = ImGui::TreeNodeEx(static_cast<const void*>(&object), flags, "%s", object.name().c_str());
+    if (hidden)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    const bool open =
+        ImGui::TreeNodeEx(static_cast<const void*>(&object), flags, "%s", object.name().c_str());
     if (hidden) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked()) m_selected = &object;
     if (open) {
         // Children are copied by pointer first: editing may add objects mid-walk.
         std::vector<GameObject*> children;
-        for (const auto& c : object.children()) children.push_back(c.get());
-        for (GameObject* c : children) drawTree(*c);
+        for (const auto& c : object.children())
+            children.push_back(c.get());
+        for (GameObject* c : children)
+            drawTree(*c);
         ImGui::TreePop();
     }
 }
@@ -107,7 +117,8 @@ void Inspector::drawSelected(GameObject& object) {
             if (ImGui::Checkbox("enabled", &enabled)) component->setEnabled(enabled);
             Fields fields;
             component->reflect(fields);
-            for (const Field& f : fields.list()) drawField(f);
+            for (const Field& f : fields.list())
+                drawField(f);
         }
         ImGui::PopID();
     }

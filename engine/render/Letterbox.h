@@ -15,7 +15,8 @@ struct Letterbox {
     float x = 0.0f, y = 0.0f, width = kReferenceWidth, height = kReferenceHeight;
 
     static Letterbox fit(Vec2 windowSize) {
-        const float scale = std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
+        const float scale =
+            std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
         Letterbox box;
         box.width = kReferenceWidth * scale;
         box.height = kReferenceHeight * scale;
@@ -36,7 +37,8 @@ struct Letterbox {
     }
     // Reference-screen pixels to window units, origin bottom left.
     Vec2 fromReference(Vec2 reference) const {
-        return {x + reference.x / kReferenceWidth * width, y + reference.y / kReferenceHeight * height};
+        return {x + reference.x / kReferenceWidth * width,
+                y + reference.y / kReferenceHeight * height};
     }
 };
 

@@ -11,7 +11,9 @@ RenderSettings& RenderSettings::current() {
     return settings;
 }
 
-Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+Vec3 Light::direction() const {
+    return glm::normalize(transform().forward());
+}
 
 Light* Light::main() {
     Engine* e = Engine::currentOrNull();
@@ -20,8 +22,12 @@ Light* Light::main() {
     return lights.empty() ? nullptr : lights.front();
 }
 
-void Light::OnEnable() { detail::addUnique(renderLists(gameObject().world()).lights, this); }
-void Light::OnDisable() { detail::removeItem(renderLists(gameObject().world()).lights, this); }
+void Light::OnEnable() {
+    detail::addUnique(renderLists(gameObject().world()).lights, this);
+}
+void Light::OnDisable() {
+    detail::removeItem(renderLists(gameObject().world()).lights, this);
+}
 
 void Light::reflect(Fields& f) {
     f.add("color", color);

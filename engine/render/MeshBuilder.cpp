@@ -33,13 +33,15 @@ bool pointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 // Ear clipping of a counter-clockwise polygon; returns index triples.
 std::vector<int> triangulate(const std::vector<Vec2>& poly) {
     std::vector<int> remaining(poly.size());
-    for (std::size_t i = 0; i < poly.size(); ++i) remaining[i] = static_cast<int>(i);
+    for (std::size_t i = 0; i < poly.size(); ++i)
+        remaining[i] = static_cast<int>(i);
     std::vector<int> out;
     int guard = 0;
     while (remaining.size() > 3 && guard++ < 10000) {
         bool clipped = false;
         for (std::size_t i = 0, n = remaining.size(); i < n; ++i) {
-            const int ia = remaining[(i + n - 1) % n], ib = remaining[i], ic = remaining[(i + 1) % n];
+            const int ia = remaining[(i + n - 1) % n], ib = remaining[i],
+                      ic = remaining[(i + 1) % n];
             const Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
             const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (cross <= 1e-9f) continue;  // reflex corner
@@ -80,7 +82,8 @@ std::uint32_t MeshBuilder::addVertex(Vec3 localPosition, Vec3 localNormal) {
 }
 
 void MeshBuilder::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
-    const Vec3 pa = m_vertices[a].position, pb = m_vertices[b].position, pc = m_vertices[c].position;
+    const Vec3 pa = m_vertices[a].position, pb = m_vertices[b].position,
+               pc = m_vertices[c].position;
     // Left-handed axes: a front face's cross product points into the solid.
     if (glm::dot(glm::cross(pb - pa, pc - pa), outward) > 0.0f) std::swap(b, c);
     m_indices.insert(m_indices.end(), {a, b, c});
@@ -137,7 +140,8 @@ MeshBuilder& MeshBuilder::cylinder(float radius, float height, int segments) {
             ring.push_back(addVertex(
                 Vec3(std::sin(a) * radius, hy * static_cast<float>(cap), std::cos(a) * radius), n));
         }
-        for (int i = 0; i < segments; ++i) addTriangle(centre, ring[i], ring[i + 1], m_normalMatrix * n);
+        for (int i = 0; i < segments; ++i)
+            addTriangle(centre, ring[i], ring[i + 1], m_normalMatrix * n);
     }
     return *this;
 }
@@ -147,10 +151,12 @@ MeshBuilder& MeshBuilder::sphere(float radius, int rings, int segments) {
     segments = std::max(segments, 3);
     const std::uint32_t first = static_cast<std::uint32_t>(m_vertices.size());
     for (int r = 0; r <= rings; ++r) {
-        const float polar = std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
+        const float polar =
+            std::numbers::pi_v<float> * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float a = kTau * static_cast<float>(s) / static_cast<float>(segments);
-            const Vec3 n(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
+            const Vec3 n(std::sin(polar) * std::sin(a), std::cos(polar),
+                         std::sin(polar) * std::cos(a));
             addVertex(n * radius, n);
         }
     }
@@ -158,7 +164,8 @@ MeshBuilder& MeshBuilder::sphere(float radius, int rings, int segments) {
     const std::uint32_t row = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t a = first + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
+            const std::uint32_t a =
+                first + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
             const std::uint32_t b = a + 1, c = a + row + 1, d = a + row;
             const Vec3 mid = (m_vertices[a].position + m_vertices[c].position) * 0.5f;
             if (r != 0) addTriangle(a, b, c, mid - centre);
@@ -200,9 +207,11 @@ MeshBuilder& MeshBuilder::extrude(const std::vector<Vec2>& outline, float depth)
     for (int cap = -1; cap <= 1; cap += 2) {
         const Vec3 normal(0.0f, 0.0f, static_cast<float>(cap));
         std::vector<std::uint32_t> ring;
-        for (const Vec2& p : poly) ring.push_back(addVertex({p, hz * static_cast<float>(cap)}, normal));
+        for (const Vec2& p : poly)
+            ring.push_back(addVertex({p, hz * static_cast<float>(cap)}, normal));
         for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
-            addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]], m_normalMatrix * normal);
+            addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]],
+                        m_normalMatrix * normal);
     }
     return *this;
 }

@@ -45,8 +45,11 @@ void MeshRenderer::reflect(Fields& f) {
         [this](const Json& j) { return FieldCodec<Vec4>::set(material().color, j); });
     f.addProperty(
         "shader", "string", [this] { return Json(drawnMaterial().shader().name()); },
-        [this](const Json& j) { return j.is_string() && material().setShader(j.get<std::string>()); });
-    f.addReadOnly("mesh", "string", [this] { return m_mesh ? Json(m_mesh->name()) : Json(nullptr); });
+        [this](const Json& j) {
+            return j.is_string() && material().setShader(j.get<std::string>());
+        });
+    f.addReadOnly("mesh", "string",
+                  [this] { return m_mesh ? Json(m_mesh->name()) : Json(nullptr); });
 }
 
 }  // namespace engine

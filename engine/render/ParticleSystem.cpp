@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 
-Vec3 compMax(Vec3 v) { return Vec3(std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)})); }
+Vec3 compMax(Vec3 v) {
+    return Vec3(std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}));
+}
 }  // namespace
 
 float ParticleSystem::random01() {
@@ -41,12 +43,17 @@ void ParticleSystem::play() {
     simulate(0.0f);
 }
 
-void ParticleSystem::stop() { m_playing = false; }
+void ParticleSystem::stop() {
+    m_playing = false;
+}
 
-void ParticleSystem::clear() { m_particles.clear(); }
+void ParticleSystem::clear() {
+    m_particles.clear();
+}
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) spawnOne();
+    for (int i = 0; i < count; ++i)
+        spawnOne();
 }
 
 void ParticleSystem::spawnOne() {
@@ -129,7 +136,8 @@ float ParticleSystem::particleSize(const Particle& p) const {
 void ParticleSystem::Awake() {
     // Each system draws its own stream, different per object but the same every run.
     std::uint64_t h = 1469598103934665603ull;
-    for (char c : gameObject().name()) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (char c : gameObject().name())
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     m_rng ^= h;
 }
 
@@ -144,7 +152,9 @@ void ParticleSystem::OnDisable() {
     clear();
 }
 
-void ParticleSystem::Update() { simulate(engine::time().deltaTime); }
+void ParticleSystem::Update() {
+    simulate(engine::time().deltaTime);
+}
 
 void ParticleSystem::reflect(Fields& f) {
     f.add("duration", duration);
@@ -160,9 +170,12 @@ void ParticleSystem::reflect(Fields& f) {
         "scalingMode", "string",
         [this] { return Json(scalingMode == ParticleScalingMode::Local ? "Local" : "Hierarchy"); },
         [this](const Json& j) {
-            if (j == "Local") scalingMode = ParticleScalingMode::Local;
-            else if (j == "Hierarchy") scalingMode = ParticleScalingMode::Hierarchy;
-            else return false;
+            if (j == "Local")
+                scalingMode = ParticleScalingMode::Local;
+            else if (j == "Hierarchy")
+                scalingMode = ParticleScalingMode::Hierarchy;
+            else
+                return false;
             return true;
         });
     f.add("rateOverTime", rateOverTime);

@@ -46,7 +46,7 @@ public:
     Vec2 startSpeed{5.0f, 5.0f};     // world units a second
     Vec2 startSize{0.5f, 0.5f};      // world units
     Vec4 startColor{1.0f};
-    float gravityModifier = 0.0f;    // times 9.81 downward
+    float gravityModifier = 0.0f;  // times 9.81 downward
     ParticleScalingMode scalingMode = ParticleScalingMode::Local;
     // Whether the cameras draw the particles; off for a system that another view
     // draws (sparkles of a UI effect, drawn on its canvas).

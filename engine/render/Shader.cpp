@@ -17,7 +17,8 @@ struct Registry {
 
     Registry() {
         shaders.emplace_back("Toon", ShaderProgram::Toon, BlendMode::Opaque);
-        shaders.emplace_back("Legacy Shaders/Transparent/Diffuse", ShaderProgram::Toon, BlendMode::Alpha);
+        shaders.emplace_back("Legacy Shaders/Transparent/Diffuse", ShaderProgram::Toon,
+                             BlendMode::Alpha);
         shaders.emplace_back("Unlit/Color", ShaderProgram::Unlit, BlendMode::Opaque);
         shaders.emplace_back("Particles/Alpha Blended", ShaderProgram::Unlit, BlendMode::Alpha);
     }

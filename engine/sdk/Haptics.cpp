@@ -19,9 +19,17 @@ void Haptics::impact(HapticImpact kind) {
     if (s.sink) s.sink(kind);
 }
 
-int Haptics::lightCount() { return state().light; }
-int Haptics::mediumCount() { return state().medium; }
-void Haptics::resetCounts() { state().light = state().medium = 0; }
-void Haptics::setDeviceSink(std::function<void(HapticImpact)> sink) { state().sink = std::move(sink); }
+int Haptics::lightCount() {
+    return state().light;
+}
+int Haptics::mediumCount() {
+    return state().medium;
+}
+void Haptics::resetCounts() {
+    state().light = state().medium = 0;
+}
+void Haptics::setDeviceSink(std::function<void(HapticImpact)> sink) {
+    state().sink = std::move(sink);
+}
 
 }  // namespace engine

@@ -47,7 +47,8 @@ bool AtlasPacker::pack(int w, int h, int& x, int& y) {
 
 void AtlasPacker::grow(int minHeight) {
     int height = std::max(m_texture.height, 1);
-    while (height < minHeight) height *= 2;
+    while (height < minHeight)
+        height *= 2;
     height = std::min(height, m_maxHeight);
     // Row 0 is the top, so growing appends empty rows and every packed block keeps
     // its pixel position (texture coordinates are worked out from the current size).

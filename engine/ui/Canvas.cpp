@@ -23,6 +23,8 @@ void Canvas::OnDestroy() {
     if (UiSystem* ui = UiSystem::get()) ui->unregisterCanvas(this);
 }
 
-void Canvas::reflect(Fields& f) { f.add("sortOrder", sortOrder); }
+void Canvas::reflect(Fields& f) {
+    f.add("sortOrder", sortOrder);
+}
 
 }  // namespace engine::ui

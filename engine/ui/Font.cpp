@@ -20,7 +20,9 @@ struct FontFace {
     stbtt_fontinfo info{};
     float emScale = 0.0f;  // font units to ems (ascent - descent = 1 em)
 
-    bool hasGlyph(char32_t cp) const { return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0; }
+    bool hasGlyph(char32_t cp) const {
+        return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
+    }
 };
 
 namespace {
@@ -61,7 +63,8 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
     }
     k = 0;
     for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < q) ++k;
+        while (z[k + 1] < q)
+            ++k;
         d[q] = float(q - v[k]) * float(q - v[k]) + f[v[k]];
     }
 }
@@ -71,19 +74,24 @@ void distance1d(const float* f, int n, float* d, int* v, float* z) {
 std::vector<float> dilate(const std::vector<float>& coverage, int w, int h, float radius) {
     constexpr float kFar = 1e10f;
     std::vector<float> grid(coverage.size());
-    for (std::size_t i = 0; i < coverage.size(); ++i) grid[i] = coverage[i] >= 0.5f ? 0.0f : kFar;
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        grid[i] = coverage[i] >= 0.5f ? 0.0f : kFar;
     const int n = std::max(w, h);
     std::vector<float> f(n), d(n), z(n + 1);
     std::vector<int> v(n);
     for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[y] = grid[std::size_t(y) * w + x];
+        for (int y = 0; y < h; ++y)
+            f[y] = grid[std::size_t(y) * w + x];
         distance1d(f.data(), h, d.data(), v.data(), z.data());
-        for (int y = 0; y < h; ++y) grid[std::size_t(y) * w + x] = d[y];
+        for (int y = 0; y < h; ++y)
+            grid[std::size_t(y) * w + x] = d[y];
     }
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) f[x] = grid[std::size_t(y) * w + x];
+        for (int x = 0; x < w; ++x)
+            f[x] = grid[std::size_t(y) * w + x];
         distance1d(f.data(), w, d.data(), v.data(), z.data());
-        for (int x = 0; x < w; ++x) grid[std::size_t(y) * w + x] = d[x];
+        for (int x = 0; x < w; ++x)
+            grid[std::size_t(y) * w + x] = d[x];
     }
     std::vector<float> out(coverage.size());
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -102,7 +110,8 @@ FontAtlas::FontAtlas(const FontFace& face, int bakeSize)
       m_packer(m_texture, 1024, bakeSize * 4, 4096) {
     // The printable ASCII set is what almost every label uses: bake it up front so
     // the atlas does not change during the first frames.
-    for (char32_t c = 0x21; c < 0x7F; ++c) glyph(c);
+    for (char32_t c = 0x21; c < 0x7F; ++c)
+        glyph(c);
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -123,7 +132,8 @@ void FontAtlas::bake(char32_t codepoint, Glyph& out) {
             out.missing = true;
             return;
         }
-        const int bw = static_cast<int>(m_bakeSize * 0.5f), bh = static_cast<int>(m_bakeSize * 0.7f);
+        const int bw = static_cast<int>(m_bakeSize * 0.5f),
+                  bh = static_cast<int>(m_bakeSize * 0.7f);
         const int stroke = std::max(1, m_bakeSize / 16);
         const int w = bw + 2 * pad, h = bh + 2 * pad;
         std::vector<float> coverage(std::size_t(w) * h, 0.0f);
@@ -142,10 +152,11 @@ void FontAtlas::bake(char32_t codepoint, Glyph& out) {
     const int gw = x1 - x0, gh = y1 - y0;
     const int w = gw + 2 * pad, h = gh + 2 * pad;
     std::vector<unsigned char> bitmap(std::size_t(w) * h, 0);
-    stbtt_MakeGlyphBitmap(&m_face.info, &bitmap[std::size_t(pad) * w + pad], gw, gh, w, scale, scale,
-                          index);
+    stbtt_MakeGlyphBitmap(&m_face.info, &bitmap[std::size_t(pad) * w + pad], gw, gh, w, scale,
+                          scale, index);
     std::vector<float> coverage(bitmap.size());
-    for (std::size_t i = 0; i < bitmap.size(); ++i) coverage[i] = bitmap[i] / 255.0f;
+    for (std::size_t i = 0; i < bitmap.size(); ++i)
+        coverage[i] = bitmap[i] / 255.0f;
     out.left = static_cast<float>(x0 - pad);
     out.top = static_cast<float>(-y0 + pad);  // stb boxes are y down from the baseline
     store(coverage, w, h, out);
@@ -154,7 +165,8 @@ void FontAtlas::bake(char32_t codepoint, Glyph& out) {
 void FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
     int px, py, ox, oy;
     if (!m_packer.pack(w, h, px, py) || !m_packer.pack(w, h, ox, oy)) {
-        if (!m_fullLogged) logError("ui", "font atlas {} px is full; further glyphs are not drawn", m_bakeSize);
+        if (!m_fullLogged)
+            logError("ui", "font atlas {} px is full; further glyphs are not drawn", m_bakeSize);
         m_fullLogged = true;
         return;
     }
@@ -184,8 +196,10 @@ Font::Font(const std::string& path) : m_path(path) {
     }
     auto face = std::make_unique<FontFace>();
     face->bytes = bytes;
-    if (!stbtt_InitFont(&face->info, bytes->data(), stbtt_GetFontOffsetForIndex(bytes->data(), 0))) {
-        logError("ui", "font file '{}' could not be read; text in this font will not be drawn", path);
+    if (!stbtt_InitFont(&face->info, bytes->data(),
+                        stbtt_GetFontOffsetForIndex(bytes->data(), 0))) {
+        logError("ui", "font file '{}' could not be read; text in this font will not be drawn",
+                 path);
         return;
     }
     int ascent, descent, lineGap;
@@ -217,7 +231,8 @@ float Font::advance(char32_t codepoint) {
 FontAtlas& Font::atlasFor(float pixelSize) {
     ENGINE_ASSERT(m_face != nullptr, "atlasFor on a font that failed to load");
     std::size_t i = 0;
-    while (i + 1 < kBakeSizes.size() && pixelSize > kBakeSizes[i] * 1.15f) ++i;
+    while (i + 1 < kBakeSizes.size() && pixelSize > kBakeSizes[i] * 1.15f)
+        ++i;
     if (!m_atlases[i]) m_atlases[i] = std::make_unique<FontAtlas>(*m_face, kBakeSizes[i]);
     return *m_atlases[i];
 }
@@ -227,6 +242,8 @@ FontAtlas& Font::atlasFor(float pixelSize) {
 FontLibrary::FontLibrary(const std::string& directory)
     : m_regular(directory + "/DejaVuSans.ttf"), m_bold(directory + "/DejaVuSans-Bold.ttf") {}
 
-Font& FontLibrary::font(FontStyle style) { return style == FontStyle::Bold ? m_bold : m_regular; }
+Font& FontLibrary::font(FontStyle style) {
+    return style == FontStyle::Bold ? m_bold : m_regular;
+}
 
 }  // namespace engine::ui

@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return getComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return getComponent<RectTransform>();
+}
 
 void Graphic::reflect(Fields& f) {
     f.add("color", color);

@@ -3,7 +3,8 @@
 namespace engine::ui {
 
 const Sprite* Image::resolveSprite(const SpriteAtlas& atlas) {
-    if (m_resolvedIn != &atlas || m_resolvedGeneration != atlas.generation() || m_resolvedName != sprite) {
+    if (m_resolvedIn != &atlas || m_resolvedGeneration != atlas.generation() ||
+        m_resolvedName != sprite) {
         m_resolvedIn = &atlas;
         m_resolvedGeneration = atlas.generation();
         m_resolvedName = sprite;

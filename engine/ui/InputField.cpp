@@ -11,7 +11,8 @@ namespace {
 std::string cutToLimit(std::string s, int limit) {
     if (limit <= 0) return s;
     std::size_t i = 0;
-    for (int n = 0; n < limit && i < s.size(); ++n) utf8::next(s, i);
+    for (int n = 0; n < limit && i < s.size(); ++n)
+        utf8::next(s, i);
     s.resize(i);
     return s;
 }
@@ -22,7 +23,8 @@ void InputField::Awake() {
     if (!textComponent)
         if (GameObject* o = gameObject().findChild("Text")) textComponent = o->getComponent<Text>();
     if (!placeholder)
-        if (GameObject* o = gameObject().findChild("Placeholder")) placeholder = o->getComponent<Graphic>();
+        if (GameObject* o = gameObject().findChild("Placeholder"))
+            placeholder = o->getComponent<Graphic>();
     m_text = cutToLimit(std::move(m_text), characterLimit);
     m_caret = m_text.size();
     refreshGraphics();
@@ -30,7 +32,8 @@ void InputField::Awake() {
 
 void InputField::OnDisable() {
     // A field that disappears stops editing quietly: its listeners may be going too.
-    if (UiSystem* ui = UiSystem::get(); ui && ui->focusedField() == this) ui->setFocus(nullptr, false);
+    if (UiSystem* ui = UiSystem::get(); ui && ui->focusedField() == this)
+        ui->setFocus(nullptr, false);
 }
 
 void InputField::setText(std::string text) {
@@ -92,8 +95,10 @@ void InputField::deleteForward() {
 }
 
 void InputField::moveCaret(int characters) {
-    for (; characters < 0 && m_caret > 0; ++characters) m_caret = utf8::previous(m_text, m_caret);
-    for (; characters > 0 && m_caret < m_text.size(); --characters) utf8::next(m_text, m_caret);
+    for (; characters < 0 && m_caret > 0; ++characters)
+        m_caret = utf8::previous(m_text, m_caret);
+    for (; characters > 0 && m_caret < m_text.size(); --characters)
+        utf8::next(m_text, m_caret);
 }
 
 void InputField::changed() {

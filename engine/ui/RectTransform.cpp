@@ -51,7 +51,8 @@ UiFrame layoutElement(const UiFrame& parent, GameObject& object, RectTransform* 
         const Vec2 amax = parent.rect.min + rt->anchorMax * parentSize;
         const Vec2 size = amax - amin + rt->sizeDelta;
         const Vec2 reference = amin + (amax - amin) * rt->pivot;
-        if (rt->m_synced && rt->anchoredPosition == rt->m_syncedAnchored && Vec2(lp) != rt->m_syncedLocal)
+        if (rt->m_synced && rt->anchoredPosition == rt->m_syncedAnchored &&
+            Vec2(lp) != rt->m_syncedLocal)
             rt->anchoredPosition = Vec2(lp) - reference;  // the Transform was moved directly
         local = reference + rt->anchoredPosition;
         if (Vec2(lp) != local) t.setLocalPosition(Vec3(local, lp.z));
@@ -73,7 +74,9 @@ UiFrame layoutElement(const UiFrame& parent, GameObject& object, RectTransform* 
     return frame;
 }
 
-void markOffCanvas(RectTransform& rect) { rect.m_onCanvas = false; }
+void markOffCanvas(RectTransform& rect) {
+    rect.m_onCanvas = false;
+}
 
 std::array<Vec2, 4> RectTransform::screenCorners() const {
     const UiRect& r = m_frame.rect;
@@ -91,7 +94,9 @@ UiRect RectTransform::screenRect() const {
     return out;
 }
 
-Vec2 RectTransform::screenCenter() const { return toScreen(m_frame.toScreen, m_frame.rect.center()); }
+Vec2 RectTransform::screenCenter() const {
+    return toScreen(m_frame.toScreen, m_frame.rect.center());
+}
 
 bool RectTransform::refresh() {
     GameObject& self = gameObject();
@@ -104,7 +109,8 @@ bool RectTransform::refresh() {
     std::size_t canvasAt = SIZE_MAX;
     for (GameObject* o = &self; o; o = o->parent()) {
         chain.push_back(o);
-        if (Canvas* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled()) canvasAt = chain.size() - 1;
+        if (Canvas* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled())
+            canvasAt = chain.size() - 1;
     }
     if (canvasAt == SIZE_MAX) {
         m_onCanvas = false;
@@ -128,7 +134,8 @@ void RectTransform::reflect(Fields& f) {
     f.add("sizeDelta", sizeDelta);
     f.addReadOnly("screenRect", "vec4", [this] {
         const UiRect r = screenRect();
-        return Json::array({jsonFloat(r.min.x), jsonFloat(r.min.y), jsonFloat(r.size().x), jsonFloat(r.size().y)});
+        return Json::array(
+            {jsonFloat(r.min.x), jsonFloat(r.min.y), jsonFloat(r.size().x), jsonFloat(r.size().y)});
     });
 }
 

@@ -26,7 +26,9 @@ struct UiRect {
     Vec2 min{0.0f}, max{0.0f};
     Vec2 size() const { return max - min; }
     Vec2 center() const { return (min + max) * 0.5f; }
-    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 // Where an element sits: its rectangle in its own space (pivot at the origin) and the

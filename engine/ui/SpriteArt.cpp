@@ -14,7 +14,9 @@ float smoothstep(float a, float b, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-float sdCircle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float sdCircle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 float sdBox(Vec2 p, Vec2 c, Vec2 half, float radius) {
     const Vec2 q = glm::abs(p - c) - half + Vec2(radius);
     return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
@@ -34,7 +36,7 @@ float sdPolygon(const std::vector<Vec2>& v, Vec2 p) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * clamp01(glm::dot(w, e) / glm::dot(e, e));
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -43,8 +45,12 @@ Vec2 rotate(Vec2 p, float degrees) {
     const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
-float unite(std::initializer_list<float> ds) { return std::min(ds); }
-float cut(float a, float b) { return std::max(a, -b); }
+float unite(std::initializer_list<float> ds) {
+    return std::min(ds);
+}
+float cut(float a, float b) {
+    return std::max(a, -b);
+}
 
 // ---- painting -----------------------------------------------------------------------
 void paint(Bitmap& bm, const Sdf& sdf, const Shade& shade, float scale, Vec2 center) {
@@ -75,7 +81,9 @@ SpriteImage finish(std::string name, const Bitmap& bm, Vec4 border) {
     return image;
 }
 
-Vec4 iconShade(Vec2 u, float) { return Vec4(Vec3(0.86f + 0.14f * clamp01(u.y * 0.5f + 0.5f)), 1.0f); }
+Vec4 iconShade(Vec2 u, float) {
+    return Vec4(Vec3(0.86f + 0.14f * clamp01(u.y * 0.5f + 0.5f)), 1.0f);
+}
 
 SpriteImage icon(std::string name, const Sdf& sdf, const Shade& shade) {
     constexpr int kSize = 128;
@@ -119,19 +127,22 @@ SpriteImage panel(std::string name, float radius, bool decorated) {
 std::vector<SpriteRecipe> builtInShapes() {
     const auto white = [] {
         Bitmap bm(8, 8);
-        for (Vec4& p : bm.px) p = Vec4(1.0f);
+        for (Vec4& p : bm.px)
+            p = Vec4(1.0f);
         return finish("white", bm);
     };
     const auto circle = [] {
         Bitmap bm(256, 256);
-        paint(bm, [](Vec2 p) { return sdCircle(p, Vec2(0.0f), 1.0f); },
-              [](Vec2, float) { return Vec4(1.0f); }, 126.0f, Vec2(128.0f));
+        paint(
+            bm, [](Vec2 p) { return sdCircle(p, Vec2(0.0f), 1.0f); },
+            [](Vec2, float) { return Vec4(1.0f); }, 126.0f, Vec2(128.0f));
         return finish("circle", bm);
     };
     const auto ring = [] {
         Bitmap bm(256, 256);
-        paint(bm, [](Vec2 p) { return sdRing(p, Vec2(0.0f), 0.92f, 0.075f); },
-              [](Vec2, float) { return Vec4(1.0f); }, 126.0f, Vec2(128.0f));
+        paint(
+            bm, [](Vec2 p) { return sdRing(p, Vec2(0.0f), 0.92f, 0.075f); },
+            [](Vec2, float) { return Vec4(1.0f); }, 126.0f, Vec2(128.0f));
         return finish("ring", bm);
     };
     const auto shadowRound = [] {

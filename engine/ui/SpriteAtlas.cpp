@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) { takeFromLibrary(); }
+SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
+    takeFromLibrary();
+}
 
 void SpriteAtlas::takeFromLibrary() {
     if (m_librarySerial == SpriteLibrary::serial()) return;
@@ -37,7 +39,8 @@ const Sprite* SpriteAtlas::find(std::string_view name) const {
 
 std::vector<std::string> SpriteAtlas::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, sprite] : m_byName) out.push_back(name);
+    for (const auto& [name, sprite] : m_byName)
+        out.push_back(name);
     return out;
 }
 

@@ -5,13 +5,14 @@
 namespace engine::ui {
 
 const TextLayout& Text::layoutFor(FontLibrary& fonts, Vec2 rectSize) {
-    Key key{text, fontSize, rectSize, alignment, fontStyle, wrap, bestFit, minSize, maxSize, lineSpacing};
+    Key key{text, fontSize, rectSize, alignment, fontStyle,
+            wrap, bestFit,  minSize,  maxSize,   lineSpacing};
     // Compare before copying the string: most labels do not change from frame to frame.
-    const bool same = m_key.text == text && m_key.rect == rectSize && m_key.alignment == alignment &&
-                      m_key.style == fontStyle && m_key.wrap == wrap && m_key.bestFit == bestFit &&
-                      m_key.lineSpacing == lineSpacing &&
-                      (bestFit ? m_key.minSize == minSize && m_key.maxSize == maxSize
-                               : m_key.size == fontSize);
+    const bool same =
+        m_key.text == text && m_key.rect == rectSize && m_key.alignment == alignment &&
+        m_key.style == fontStyle && m_key.wrap == wrap && m_key.bestFit == bestFit &&
+        m_key.lineSpacing == lineSpacing &&
+        (bestFit ? m_key.minSize == minSize && m_key.maxSize == maxSize : m_key.size == fontSize);
     if (same) return m_layout;
     Font& font = fonts.font(fontStyle);
     TextSettings settings{static_cast<float>(fontSize), rectSize, alignment, wrap, lineSpacing};

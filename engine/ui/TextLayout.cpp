@@ -34,12 +34,16 @@ std::vector<Char> decode(Font& font, std::string_view text, float size) {
     return chars;
 }
 
-bool isSpace(char32_t cp) { return cp == ' ' || cp == 0x3000; }
+bool isSpace(char32_t cp) {
+    return cp == ' ' || cp == 0x3000;
+}
 
 float widthOf(const std::vector<Char>& chars, std::size_t begin, std::size_t end) {
-    while (end > begin && isSpace(chars[end - 1].cp)) --end;
+    while (end > begin && isSpace(chars[end - 1].cp))
+        --end;
     float w = 0.0f;
-    for (std::size_t i = begin; i < end; ++i) w += chars[i].advance;
+    for (std::size_t i = begin; i < end; ++i)
+        w += chars[i].advance;
     return w;
 }
 
@@ -61,7 +65,8 @@ std::vector<Line> breakLines(const std::vector<Char>& chars, float maxWidth, boo
             if (lastSpace != SIZE_MAX) {
                 // Break at the space; the spaces themselves are dropped.
                 std::size_t next = lastSpace;
-                while (next < chars.size() && isSpace(chars[next].cp)) ++next;
+                while (next < chars.size() && isSpace(chars[next].cp))
+                    ++next;
                 lines.push_back({begin, lastSpace, next, widthOf(chars, begin, lastSpace)});
                 begin = next;
             } else {
@@ -70,7 +75,8 @@ std::vector<Line> breakLines(const std::vector<Char>& chars, float maxWidth, boo
                 begin = i;
             }
             width = 0.0f;
-            for (std::size_t k = begin; k < i; ++k) width += chars[k].advance;
+            for (std::size_t k = begin; k < i; ++k)
+                width += chars[k].advance;
             lastSpace = SIZE_MAX;
         }
         if (isSpace(c.cp)) lastSpace = i;
@@ -129,14 +135,16 @@ void layoutText(Font& font, std::string_view text, const TextSettings& s, TextLa
         float x = 0.0f;
         if (column == 1) x = (s.rectSize.x - line.width) * 0.5f;
         if (column == 2) x = s.rectSize.x - line.width;
-        const float baseline = top - font.ascent() * s.fontSize - out.lineHeight * static_cast<float>(li);
+        const float baseline =
+            top - font.ascent() * s.fontSize - out.lineHeight * static_cast<float>(li);
         for (std::size_t i = line.begin; i < line.next; ++i) {
             out.carets.push_back({chars[i].byte, Vec2(x, baseline)});
             if (i >= line.end) continue;  // a dropped space or the line break
             const Glyph& g = atlas.glyph(chars[i].cp);
             if (g.w > 0) {
                 const Vec2 min(x + g.left * k, baseline + (g.top - static_cast<float>(g.h)) * k);
-                out.glyphs.push_back({min, min + Vec2(static_cast<float>(g.w), static_cast<float>(g.h)) * k, &g});
+                out.glyphs.push_back(
+                    {min, min + Vec2(static_cast<float>(g.w), static_cast<float>(g.h)) * k, &g});
             }
             x += chars[i].advance;
         }
@@ -162,7 +170,10 @@ int bestFitSize(Font& font, std::string_view text, TextSettings s, int minSize, 
     while (hi - lo > 1) {  // lo is the floor (or fits), hi does not fit
         const int mid = (lo + hi) / 2;
         s.fontSize = static_cast<float>(mid);
-        if (textFits(font, text, s)) lo = mid; else hi = mid;
+        if (textFits(font, text, s))
+            lo = mid;
+        else
+            hi = mid;
     }
     return lo;
 }

@@ -18,21 +18,27 @@ class FontAtlas;
 struct Glyph;
 
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextSettings {
-    float fontSize = 40.0f;      // pixels from the line box's top to its bottom
-    Vec2 rectSize{0.0f};         // the rectangle the text is laid out in
+    float fontSize = 40.0f;  // pixels from the line box's top to its bottom
+    Vec2 rectSize{0.0f};     // the rectangle the text is laid out in
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;            // break lines that are wider than the rectangle
-    float lineSpacing = 1.0f;    // line-to-line distance in font sizes
+    bool wrap = true;          // break lines that are wider than the rectangle
+    float lineSpacing = 1.0f;  // line-to-line distance in font sizes
 };
 
 struct LaidGlyph {
-    Vec2 min, max;               // the glyph image's quad
+    Vec2 min, max;  // the glyph image's quad
     const Glyph* glyph = nullptr;
 };
 
@@ -49,8 +55,8 @@ struct TextLayout {
     float lineHeight = 0.0f;
     float ascent = 0.0f, descent = 0.0f;  // pixels above and below the baseline
     int lineCount = 0;
-    float width = 0.0f;             // widest line
-    float height = 0.0f;            // from the first line's top to the last line's bottom
+    float width = 0.0f;   // widest line
+    float height = 0.0f;  // from the first line's top to the last line's bottom
 
     // The caret stop at or before `byteIndex`.
     CaretStop caretAt(std::size_t byteIndex) const;

@@ -23,9 +23,9 @@ struct UiTexture {
 };
 
 struct UiVertex {
-    Vec2 position;      // reference-screen pixels
-    Vec2 uv;            // 0..1 over the texture, v = 0 at the top row
-    std::uint32_t rgba; // colour multiplier, 0xAABBGGRR (R in the low byte)
+    Vec2 position;       // reference-screen pixels
+    Vec2 uv;             // 0..1 over the texture, v = 0 at the top row
+    std::uint32_t rgba;  // colour multiplier, 0xAABBGGRR (R in the low byte)
 };
 
 struct UiDrawCommand {
@@ -47,9 +47,7 @@ struct UiDrawList {
 };
 
 inline std::uint32_t packColor(Vec4 c) {
-    auto byte = [](float v) {
-        return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f);
-    };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(clamp01(v) * 255.0f + 0.5f); };
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 

@@ -18,15 +18,18 @@ namespace {
 // Sibling indices from the root down: the order canvases of equal sort order draw in.
 std::vector<int> hierarchyKey(const GameObject& o) {
     std::vector<int> key;
-    for (const GameObject* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    for (const GameObject* p = &o; p; p = p->parent())
+        key.push_back(p->siblingIndex());
     std::reverse(key.begin(), key.end());
     return key;
 }
 
 bool isInteractable(const UiBehaviour* handler) {
     if (!handler || !handler->isActiveAndEnabled()) return false;
-    if (handler->uiKind() == UiKind::Button) return static_cast<const Button*>(handler)->interactable;
-    if (handler->uiKind() == UiKind::InputField) return static_cast<const InputField*>(handler)->interactable;
+    if (handler->uiKind() == UiKind::Button)
+        return static_cast<const Button*>(handler)->interactable;
+    if (handler->uiKind() == UiKind::InputField)
+        return static_cast<const InputField*>(handler)->interactable;
     return false;
 }
 
@@ -54,7 +57,8 @@ UiSystem* UiSystem::get() {
     return e ? e->subsystem<UiSystem>() : nullptr;
 }
 
-UiSystem::UiSystem(Options options) : m_options(std::move(options)), m_fonts(m_options.fontDirectory) {}
+UiSystem::UiSystem(Options options)
+    : m_options(std::move(options)), m_fonts(m_options.fontDirectory) {}
 
 UiSystem::~UiSystem() = default;
 
@@ -85,12 +89,15 @@ void UiSystem::layoutPass() {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     if (roots.size() > 1) {
         std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
-        for (Canvas* c : roots) keyed.emplace_back(hierarchyKey(c->gameObject()), c);
+        for (Canvas* c : roots)
+            keyed.emplace_back(hierarchyKey(c->gameObject()), c);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-            if (a.second->sortOrder != b.second->sortOrder) return a.second->sortOrder < b.second->sortOrder;
+            if (a.second->sortOrder != b.second->sortOrder)
+                return a.second->sortOrder < b.second->sortOrder;
             return a.first < b.first;
         });
-        for (std::size_t i = 0; i < roots.size(); ++i) roots[i] = keyed[i].second;
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            roots[i] = keyed[i].second;
     }
     const UiFrame screen = canvasFrame();
     for (Canvas* c : roots) {
@@ -122,12 +129,23 @@ void UiSystem::visit(GameObject& object, const UiFrame& parent, const Mat4* corr
         auto* u = dynamic_cast<UiBehaviour*>(comp.get());
         if (!u) continue;
         switch (u->uiKind()) {
-            case UiKind::Rect: rect = static_cast<RectTransform*>(u); break;
-            case UiKind::Image: node.image = static_cast<Image*>(u); break;
-            case UiKind::Text: node.text = static_cast<Text*>(u); break;
-            case UiKind::Button: node.button = static_cast<Button*>(u); break;
-            case UiKind::InputField: node.input = static_cast<InputField*>(u); break;
-            case UiKind::Canvas: break;  // a nested canvas draws in place
+            case UiKind::Rect:
+                rect = static_cast<RectTransform*>(u);
+                break;
+            case UiKind::Image:
+                node.image = static_cast<Image*>(u);
+                break;
+            case UiKind::Text:
+                node.text = static_cast<Text*>(u);
+                break;
+            case UiKind::Button:
+                node.button = static_cast<Button*>(u);
+                break;
+            case UiKind::InputField:
+                node.input = static_cast<InputField*>(u);
+                break;
+            case UiKind::Canvas:
+                break;  // a nested canvas draws in place
         }
     }
     if (node.image && !node.image->isActiveAndEnabled()) node.image = nullptr;
@@ -148,7 +166,8 @@ void UiSystem::visit(GameObject& object, const UiFrame& parent, const Mat4* corr
             // Shrink about the pivot, children too: correction' = C * M * S * M^-1.
             const Mat4& m = node.frame.toScreen;
             pressed = (correction ? *correction : Mat4(1.0f)) * m *
-                      glm::scale(Mat4(1.0f), Vec3(b.pressedScale, b.pressedScale, 1.0f)) * glm::inverse(m);
+                      glm::scale(Mat4(1.0f), Vec3(b.pressedScale, b.pressedScale, 1.0f)) *
+                      glm::inverse(m);
             correction = &pressed;
             node.draw = pressed * node.frame.toScreen;
         }
@@ -165,7 +184,8 @@ void UiSystem::visit(GameObject& object, const UiFrame& parent, const Mat4* corr
 UiSystem::Hit UiSystem::hitAt(Vec2 p) const {
     for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
         const Node& n = *it;
-        const bool target = (n.image && n.image->raycastTarget) || (n.text && n.text->raycastTarget);
+        const bool target =
+            (n.image && n.image->raycastTarget) || (n.text && n.text->raycastTarget);
         if (!target) continue;
         const Mat4 inverse = glm::inverse(n.frame.toScreen);
         const Vec2 local(inverse * Vec4(p, 0.0f, 1.0f));
@@ -243,7 +263,9 @@ void UiSystem::handleTyping(Input& input) {
     if (input.keyWentDown("Return") || input.keyWentDown("Escape")) field->deactivate();
 }
 
-InputField* UiSystem::focusedField() const { return m_focused.get(); }
+InputField* UiSystem::focusedField() const {
+    return m_focused.get();
+}
 
 void UiSystem::setFocus(InputField* field, bool sendEndEdit) {
     InputField* old = m_focused.get();
@@ -263,7 +285,8 @@ void UiSystem::beginFrame() {
     // The pointer pass needs this frame's layout only while a press starts or runs;
     // otherwise nothing looks at it before the end of the frame (conversions lay out
     // what they touch themselves), so idle frames skip the walk.
-    if (!input || input->pointerWentDown() || m_press || navigationKeyWentDown(*input)) layoutPass();
+    if (!input || input->pointerWentDown() || m_press || navigationKeyWentDown(*input))
+        layoutPass();
     if (!input) return;
     handlePointer(*input);
     // Before typing: the Return that ends an edit must not also press the field again.

@@ -87,8 +87,9 @@ public:
     // at their centre would reach (so an open modal panel keeps the ring to itself);
     // Return, Space or the pad's A press the focused one (a field starts editing);
     // Escape or the pad's B press the topmost reachable cancel button. The first key
-    // only shows the ring, on the biggest element (the screen's main action). The ring is drawn only after such a key and goes away at
-    // the next pointer move or press. Nothing of this runs while a field is edited.
+    // only shows the ring, on the biggest element (the screen's main action). The ring is drawn
+    // only after such a key and goes away at the next pointer move or press. Nothing of this runs
+    // while a field is edited.
     UiBehaviour* keyboardFocus() const { return m_keyFocus.get(); }
     bool focusRingShown() const { return m_ringShown && m_keyFocus; }
     // Pad buttons as key names (the window feeds them through Input::key).
@@ -104,7 +105,7 @@ public:
     void unregisterCanvas(Canvas* canvas);
 
     struct Stats {
-        int elements = 0;   // drawn graphics
+        int elements = 0;  // drawn graphics
         int glyphs = 0;
         int vertices = 0;
         int commands = 0;
@@ -114,15 +115,15 @@ public:
 private:
     struct Node {
         GameObject* object = nullptr;
-        UiFrame frame;     // where it is (hit testing, conversions)
-        Mat4 draw{1.0f};   // where it is drawn (pressed buttons shrink)
+        UiFrame frame;    // where it is (hit testing, conversions)
+        Mat4 draw{1.0f};  // where it is drawn (pressed buttons shrink)
         Image* image = nullptr;
         Text* text = nullptr;
         Button* button = nullptr;
         InputField* input = nullptr;
     };
     struct Hit {
-        GameObject* object = nullptr;  // the raycast target
+        GameObject* object = nullptr;    // the raycast target
         UiBehaviour* handler = nullptr;  // its button or input field, if any
     };
 

@@ -39,7 +39,8 @@ public:
         const std::size_t ii = m_list.indices.size();
         m_list.indices.resize(ii + 6);
         std::uint32_t* idx = &m_list.indices[ii];
-        idx[0] = base, idx[1] = base + 1, idx[2] = base + 2, idx[3] = base, idx[4] = base + 2, idx[5] = base + 3;
+        idx[0] = base, idx[1] = base + 1, idx[2] = base + 2, idx[3] = base, idx[4] = base + 2,
+        idx[5] = base + 3;
     }
 
     // A convex polygon as a fan from its first point; uv maps local space linearly.
@@ -48,7 +49,8 @@ public:
         if (points.size() < 3) return;
         use(texture, static_cast<std::uint32_t>((points.size() - 2) * 3));
         const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
-        for (const Vec2& p : points) m_list.vertices.push_back({toScreen(m, p), uvAt0 + p * uvPerUnit, rgba});
+        for (const Vec2& p : points)
+            m_list.vertices.push_back({toScreen(m, p), uvAt0 + p * uvPerUnit, rgba});
         for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
             m_list.indices.push_back(base);
             m_list.indices.push_back(base + i);
@@ -59,7 +61,8 @@ public:
 private:
     void use(const UiTexture* texture, std::uint32_t indexCount) {
         if (m_list.commands.empty() || m_list.commands.back().texture != texture)
-            m_list.commands.push_back({texture, static_cast<std::uint32_t>(m_list.indices.size()), 0});
+            m_list.commands.push_back(
+                {texture, static_cast<std::uint32_t>(m_list.indices.size()), 0});
         m_list.commands.back().indexCount += indexCount;
     }
 
@@ -76,8 +79,8 @@ struct SpriteUv {
 SpriteUv spriteUv(const Sprite* s, const UiTexture& t) {
     if (!s) return {};
     const Vec2 size(t.width, t.height);
-    return {(Vec2(s->x, s->y) + 0.5f) / size, (Vec2(s->x + s->width, s->y + s->height) - 0.5f) / size,
-            Vec2(1.0f) / size};
+    return {(Vec2(s->x, s->y) + 0.5f) / size,
+            (Vec2(s->x + s->width, s->y + s->height) - 0.5f) / size, Vec2(1.0f) / size};
 }
 
 void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Sprite& s,
@@ -91,11 +94,14 @@ void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
     const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.z, r.max.x};
     const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.w, r.max.y};
     // uv rows run top to bottom, so the bottom border sits at the high v end.
-    const float us[4] = {uv.min.x, uv.min.x + s.border.x * uv.texel.x, uv.max.x - s.border.z * uv.texel.x, uv.max.x};
-    const float vs[4] = {uv.max.y, uv.max.y - s.border.y * uv.texel.y, uv.min.y + s.border.w * uv.texel.y, uv.min.y};
+    const float us[4] = {uv.min.x, uv.min.x + s.border.x * uv.texel.x,
+                         uv.max.x - s.border.z * uv.texel.x, uv.max.x};
+    const float vs[4] = {uv.max.y, uv.max.y - s.border.y * uv.texel.y,
+                         uv.min.y + s.border.w * uv.texel.y, uv.min.y};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            e.quad(tex, m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, rgba);
+            e.quad(tex, m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
+                   {us[i + 1], vs[j]}, rgba);
 }
 
 // The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre.
@@ -116,11 +122,21 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         // uv y runs downwards: the bottom of the rect is uv.max.y.
         const bool fromLow = img.fillOrigin == 0;
         if (axis == 0) {
-            if (fromLow) { max.x = min.x + size.x * f; uvMax.x = uv.min.x + (uv.max.x - uv.min.x) * f; }
-            else { min.x = max.x - size.x * f; uvMin.x = uv.max.x - (uv.max.x - uv.min.x) * f; }
+            if (fromLow) {
+                max.x = min.x + size.x * f;
+                uvMax.x = uv.min.x + (uv.max.x - uv.min.x) * f;
+            } else {
+                min.x = max.x - size.x * f;
+                uvMin.x = uv.max.x - (uv.max.x - uv.min.x) * f;
+            }
         } else {
-            if (fromLow) { max.y = min.y + size.y * f; uvMin.y = uv.max.y - (uv.max.y - uv.min.y) * f; }
-            else { min.y = max.y - size.y * f; uvMax.y = uv.min.y + (uv.max.y - uv.min.y) * f; }
+            if (fromLow) {
+                max.y = min.y + size.y * f;
+                uvMin.y = uv.max.y - (uv.max.y - uv.min.y) * f;
+            } else {
+                min.y = max.y - size.y * f;
+                uvMax.y = uv.min.y + (uv.max.y - uv.min.y) * f;
+            }
         }
         e.quad(tex, m, min, max, uvMin, uvMax, rgba);
         return;
@@ -143,12 +159,15 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         if (offset > 0.0f && offset < sweep) corners[n++] = offset;
     }
     for (int i = 1; i < n; ++i)  // at most four: insertion sort
-        for (int j = i; j > 0 && corners[j - 1] > corners[j]; --j) std::swap(corners[j - 1], corners[j]);
-    for (int i = 0; i < n; ++i) unit.push_back(squarePoint(start + dir * corners[i]));
+        for (int j = i; j > 0 && corners[j - 1] > corners[j]; --j)
+            std::swap(corners[j - 1], corners[j]);
+    for (int i = 0; i < n; ++i)
+        unit.push_back(squarePoint(start + dir * corners[i]));
     unit.push_back(squarePoint(start + dir * sweep));
     std::vector<Vec2> points;
     points.reserve(unit.size());
-    for (const Vec2& u : unit) points.push_back(r.min + u * size);
+    for (const Vec2& u : unit)
+        points.push_back(r.min + u * size);
     // uv = uvAt0 + local * perUnit, with v flipped (local y up, v down).
     const Vec2 perUnit((uv.max.x - uv.min.x) / size.x, -(uv.max.y - uv.min.y) / size.y);
     const Vec2 uvAt0 = Vec2(uv.min.x, uv.max.y) - r.min * perUnit;
@@ -204,9 +223,10 @@ void UiSystem::buildDrawList() {
                 const bool outline = text->effect == TextEffect::Outline;
                 const Vec2 offset = outline ? Vec2(0.0f) : text->effectDistance;
                 for (const LaidGlyph& g : layout.glyphs) {
-                    const Vec2 at = outline ? Vec2(g.glyph->outlineX, g.glyph->outlineY) : Vec2(g.glyph->x, g.glyph->y);
-                    e.quad(&t, n.draw, origin + g.min + offset, origin + g.max + offset, at / texSize,
-                           (at + Vec2(g.glyph->w, g.glyph->h)) / texSize, erga);
+                    const Vec2 at = outline ? Vec2(g.glyph->outlineX, g.glyph->outlineY)
+                                            : Vec2(g.glyph->x, g.glyph->y);
+                    e.quad(&t, n.draw, origin + g.min + offset, origin + g.max + offset,
+                           at / texSize, (at + Vec2(g.glyph->w, g.glyph->h)) / texSize, erga);
                 }
             }
             const std::uint32_t rgba = packColor(color);
@@ -221,8 +241,8 @@ void UiSystem::buildDrawList() {
                 const float w = focused->caretWidth;
                 const Vec4 cc = focused->caretColor.a > 0.0f ? focused->caretColor : color;
                 e.quad(nullptr, n.draw, origin + stop.position + Vec2(-w * 0.5f, -layout.descent),
-                       origin + stop.position + Vec2(w * 0.5f, layout.ascent), Vec2(0.0f), Vec2(0.0f),
-                       packColor(cc));
+                       origin + stop.position + Vec2(w * 0.5f, layout.ascent), Vec2(0.0f),
+                       Vec2(0.0f), packColor(cc));
             }
         }
     }
@@ -244,8 +264,10 @@ void UiSystem::drawFocusRing(UiDrawList& list) {
         const float gap = 10.0f, w = 8.0f;
         const Vec2 lo = n.frame.rect.min - Vec2(gap), hi = n.frame.rect.max + Vec2(gap);
         Emitter e(list);
-        e.quad(nullptr, n.draw, {lo.x - w, hi.y}, {hi.x + w, hi.y + w}, Vec2(0.0f), Vec2(0.0f), rgba);
-        e.quad(nullptr, n.draw, {lo.x - w, lo.y - w}, {hi.x + w, lo.y}, Vec2(0.0f), Vec2(0.0f), rgba);
+        e.quad(nullptr, n.draw, {lo.x - w, hi.y}, {hi.x + w, hi.y + w}, Vec2(0.0f), Vec2(0.0f),
+               rgba);
+        e.quad(nullptr, n.draw, {lo.x - w, lo.y - w}, {hi.x + w, lo.y}, Vec2(0.0f), Vec2(0.0f),
+               rgba);
         e.quad(nullptr, n.draw, {lo.x - w, lo.y}, {lo.x, hi.y}, Vec2(0.0f), Vec2(0.0f), rgba);
         e.quad(nullptr, n.draw, {hi.x, lo.y}, {hi.x + w, hi.y}, Vec2(0.0f), Vec2(0.0f), rgba);
         return;

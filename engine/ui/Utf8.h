@@ -70,13 +70,15 @@ inline void append(std::string& out, char32_t cp) {
 inline std::size_t previous(std::string_view s, std::size_t i) {
     if (i == 0) return 0;
     --i;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        --i;
     return i;
 }
 
 inline std::size_t count(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++n) next(s, i);
+    for (std::size_t i = 0; i < s.size(); ++n)
+        next(s, i);
     return n;
 }
 

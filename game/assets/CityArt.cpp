@@ -26,17 +26,26 @@ void addWindows(MeshBuilder& b, Vec3 size) {
         const float spacing = width / static_cast<float>(columns);
         for (int f = 0; f < floors; ++f) {
             const float y = 2.4f + static_cast<float>(f) * floorHeight;
-            for (int c = 0; c < columns; ++c) placeWindow(-width / 2.0f + spacing * (static_cast<float>(c) + 0.5f), y);
+            for (int c = 0; c < columns; ++c)
+                placeWindow(-width / 2.0f + spacing * (static_cast<float>(c) + 0.5f), y);
         }
     };
     const float hx = size.x / 2.0f, hz = size.z / 2.0f;
     facade(size.x, [&](float u, float y) {
-        b.setColor(pane).box({1.6f, 1.9f, 0.12f}, {u, y, hz + 0.03f}).box({1.6f, 1.9f, 0.12f}, {u, y, -hz - 0.03f});
-        b.setColor(sill).box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, hz + 0.08f}).box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, -hz - 0.08f});
+        b.setColor(pane)
+            .box({1.6f, 1.9f, 0.12f}, {u, y, hz + 0.03f})
+            .box({1.6f, 1.9f, 0.12f}, {u, y, -hz - 0.03f});
+        b.setColor(sill)
+            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, hz + 0.08f})
+            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, -hz - 0.08f});
     });
     facade(size.z, [&](float u, float y) {
-        b.setColor(pane).box({0.12f, 1.9f, 1.6f}, {hx + 0.03f, y, u}).box({0.12f, 1.9f, 1.6f}, {-hx - 0.03f, y, u});
-        b.setColor(sill).box({0.3f, 0.2f, 1.9f}, {hx + 0.08f, y - 1.05f, u}).box({0.3f, 0.2f, 1.9f}, {-hx - 0.08f, y - 1.05f, u});
+        b.setColor(pane)
+            .box({0.12f, 1.9f, 1.6f}, {hx + 0.03f, y, u})
+            .box({0.12f, 1.9f, 1.6f}, {-hx - 0.03f, y, u});
+        b.setColor(sill)
+            .box({0.3f, 0.2f, 1.9f}, {hx + 0.08f, y - 1.05f, u})
+            .box({0.3f, 0.2f, 1.9f}, {-hx - 0.08f, y - 1.05f, u});
     });
 }
 
@@ -55,14 +64,17 @@ engine::MeshPtr makeBuilding(int prototype) {
     b.box({0.5f, 0.8f, size.z}, {size.x / 2.0f, top + 0.4f, 0});
     b.box({0.5f, 0.8f, size.z}, {-size.x / 2.0f, top + 0.4f, 0});
     // Rooftop: an air conditioner, a stair hut, and a water tank on the tall ones.
-    b.setColor(rgb(170, 175, 180)).box({2.2f, 1.2f, 1.6f}, {size.x * 0.22f, top + 0.6f, -size.z * 0.2f});
-    b.setColor(rgb(235, 230, 220)).box({3.0f, 2.4f, 3.0f}, {-size.x * 0.2f, top + 1.2f, size.z * 0.18f});
+    b.setColor(rgb(170, 175, 180))
+        .box({2.2f, 1.2f, 1.6f}, {size.x * 0.22f, top + 0.6f, -size.z * 0.2f});
+    b.setColor(rgb(235, 230, 220))
+        .box({3.0f, 2.4f, 3.0f}, {-size.x * 0.2f, top + 1.2f, size.z * 0.18f});
     if (size.y > 20.0f) {
         b.setTransform(glm::translate(Mat4(1.0f), {size.x * 0.2f, top + 3.2f, size.z * 0.22f}));
         b.setColor(rgb(150, 100, 70)).cylinder(1.4f, 2.6f, 12);
         b.resetTransform().setColor(rgb(90, 90, 95));
         for (float x : {-0.9f, 0.9f})
-            for (float z : {-0.9f, 0.9f}) b.box({0.15f, 2.0f, 0.15f}, {size.x * 0.2f + x, top + 1.0f, size.z * 0.22f + z});
+            for (float z : {-0.9f, 0.9f})
+                b.box({0.15f, 2.0f, 0.15f}, {size.x * 0.2f + x, top + 1.0f, size.z * 0.22f + z});
     }
     return b.build("building" + std::to_string(prototype));
 }
@@ -98,9 +110,10 @@ RooftopBox buildingRooftopBox(int prototype) {
         lo = glm::min(lo, centre - extent / 2.0f);
         hi = glm::max(hi, centre + extent / 2.0f);
     };
-    add({size.x * 0.22f, top + 0.6f, -size.z * 0.2f}, {2.2f, 1.2f, 1.6f});   // air conditioner
-    add({-size.x * 0.2f, top + 1.2f, size.z * 0.18f}, {3.0f, 2.4f, 3.0f});   // stair hut
-    if (size.y > 20.0f) add({size.x * 0.2f, top + 3.2f, size.z * 0.22f}, {2.8f, 2.6f, 2.8f});  // water tank
+    add({size.x * 0.22f, top + 0.6f, -size.z * 0.2f}, {2.2f, 1.2f, 1.6f});  // air conditioner
+    add({-size.x * 0.2f, top + 1.2f, size.z * 0.18f}, {3.0f, 2.4f, 3.0f});  // stair hut
+    if (size.y > 20.0f)
+        add({size.x * 0.2f, top + 3.2f, size.z * 0.22f}, {2.8f, 2.6f, 2.8f});  // water tank
     return RooftopBox{(lo + hi) / 2.0f, hi - lo};
 }
 
@@ -118,8 +131,12 @@ engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
         const float s = -ArenaLayout::kHalfSize + static_cast<float>(k) * ArenaLayout::kBlockPitch;
         for (float t = -ArenaLayout::kHalfSize + 4.0f; t < ArenaLayout::kHalfSize; t += 8.0f) {
             // Skip the crossings.
-            const float local = std::fmod(t + ArenaLayout::kHalfSize + 1000.0f * ArenaLayout::kBlockPitch, ArenaLayout::kBlockPitch);
-            if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f || local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f) continue;
+            const float local =
+                std::fmod(t + ArenaLayout::kHalfSize + 1000.0f * ArenaLayout::kBlockPitch,
+                          ArenaLayout::kBlockPitch);
+            if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f ||
+                local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f)
+                continue;
             b.box({0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
             b.box({3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
         }
@@ -128,8 +145,10 @@ engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
     b.setColor(rgb(240, 240, 240));
     for (int i = 1; i < 6; ++i) {
         for (int j = 1; j < 6; ++j) {
-            const float x = -ArenaLayout::kHalfSize + static_cast<float>(i) * ArenaLayout::kBlockPitch;
-            const float z = -ArenaLayout::kHalfSize + static_cast<float>(j) * ArenaLayout::kBlockPitch;
+            const float x =
+                -ArenaLayout::kHalfSize + static_cast<float>(i) * ArenaLayout::kBlockPitch;
+            const float z =
+                -ArenaLayout::kHalfSize + static_cast<float>(j) * ArenaLayout::kBlockPitch;
             const float edge = ArenaLayout::kStreetWidth / 2.0f + 1.5f;
             for (int s = -3; s <= 3; ++s) {
                 const float o = static_cast<float>(s) * 2.2f;
@@ -144,26 +163,35 @@ engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
     const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
     for (int bx = 0; bx < 6; ++bx) {
         for (int bz = 0; bz < 6; ++bz) {
-            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0, first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
-            b.setColor(rgb(196, 192, 184)).box({ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize}, c + Vec3(0, 0.125f, 0));
+            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
+                         first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
+            b.setColor(rgb(196, 192, 184))
+                .box({ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
+                     c + Vec3(0, 0.125f, 0));
         }
     }
     for (const Vec3& p : layout.parks) {
-        b.setColor(rgb(110, 190, 90)).box({ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.15f, 0));
-        b.setColor(rgb(225, 205, 160)).box({2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.16f, 0));
+        b.setColor(rgb(110, 190, 90))
+            .box({ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
+                 p + Vec3(0, 0.15f, 0));
+        b.setColor(rgb(225, 205, 160))
+            .box({2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.16f, 0));
         for (float dx : {-9.0f, 9.0f})
-            for (float dz : {-9.0f, 0.0f, 9.0f}) addTree(b, p + Vec3(dx, 0.3f, dz), 1.0f);
+            for (float dz : {-9.0f, 0.0f, 9.0f})
+                addTree(b, p + Vec3(dx, 0.3f, dz), 1.0f);
     }
     // The boundary wall with a striped top, all round.
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
         const float at = side % 2 == 0 ? wall : -wall;
-        const Vec3 size = alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f);
+        const Vec3 size =
+            alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f);
         const Vec3 centre = alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0);
         b.setColor(rgb(120, 120, 130)).box(size, centre);
         for (float t = -wall; t < wall; t += 6.0f) {
             const Vec3 stripe = alongX ? Vec3(t, 3.15f, at) : Vec3(at, 3.15f, t);
-            b.setColor(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40) : rgb(40, 40, 45));
+            b.setColor(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40)
+                                                                    : rgb(40, 40, 45));
             b.box(alongX ? Vec3(6.0f, 0.3f, 2.05f) : Vec3(2.05f, 0.3f, 6.0f), stripe);
         }
     }
@@ -174,12 +202,18 @@ engine::MeshPtr zombieMesh() {
     static engine::MeshPtr mesh = [] {
         MeshBuilder b;
         const Vec4 skin = rgb(120, 180, 100), shirt = rgb(120, 90, 150), pants = rgb(60, 70, 110);
-        b.setColor(pants).box({0.35f, 0.9f, 0.35f}, {-0.2f, 0.45f, 0}).box({0.35f, 0.9f, 0.35f}, {0.2f, 0.45f, 0});
+        b.setColor(pants)
+            .box({0.35f, 0.9f, 0.35f}, {-0.2f, 0.45f, 0})
+            .box({0.35f, 0.9f, 0.35f}, {0.2f, 0.45f, 0});
         b.setColor(shirt).box({0.8f, 0.9f, 0.45f}, {0, 1.35f, 0});
         b.setColor(skin).box({0.55f, 0.55f, 0.55f}, {0, 2.1f, 0});
-        b.setColor(rgb(200, 30, 30)).box({0.12f, 0.08f, 0.05f}, {-0.12f, 2.15f, 0.28f}).box({0.12f, 0.08f, 0.05f}, {0.12f, 2.15f, 0.28f});
+        b.setColor(rgb(200, 30, 30))
+            .box({0.12f, 0.08f, 0.05f}, {-0.12f, 2.15f, 0.28f})
+            .box({0.12f, 0.08f, 0.05f}, {0.12f, 2.15f, 0.28f});
         // Arms held out in front, as zombies do.
-        b.setColor(skin).box({0.22f, 0.22f, 0.8f}, {-0.5f, 1.6f, 0.35f}).box({0.22f, 0.22f, 0.8f}, {0.5f, 1.6f, 0.35f});
+        b.setColor(skin)
+            .box({0.22f, 0.22f, 0.8f}, {-0.5f, 1.6f, 0.35f})
+            .box({0.22f, 0.22f, 0.8f}, {0.5f, 1.6f, 0.35f});
         return b.build("zombie");
     }();
     return mesh;

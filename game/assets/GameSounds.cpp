@@ -455,5 +455,6 @@ const std::vector<GameSound>& gameSounds() {
 }
 
 void registerGameSounds() {
-    for (const GameSound& sound : gameSounds()) engine::ClipLibrary::add(sound.name, sound.synth);
+    for (const GameSound& sound : gameSounds())
+        engine::ClipLibrary::add(sound.name, sound.synth);
 }

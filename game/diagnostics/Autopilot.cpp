@@ -15,10 +15,13 @@ void Autopilot::Start() {
         // Every street crossing of the city, in a shuffled tour.
         for (int i = 0; i <= 6; ++i)
             for (int j = 0; j <= 6; ++j)
-                waypoints.push_back({-ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(i), 0.0f,
-                                     -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(j)});
+                waypoints.push_back(
+                    {-ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(i),
+                     0.0f,
+                     -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch * static_cast<float>(j)});
         for (std::size_t k = waypoints.size() - 1; k > 0; --k)
-            std::swap(waypoints[k], waypoints[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(k) + 1))]);
+            std::swap(waypoints[k], waypoints[static_cast<std::size_t>(
+                                        engine::random().range(0, static_cast<int>(k) + 1))]);
     }
     m_car = engine::find(names::kPlayerCar);
     if (engine::GameObject* car = m_car.get()) {
@@ -70,15 +73,18 @@ bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
             m_mood = mood;
         }
     };
-    for (engine::GameObject* z : engine::findObjectsWithTag(tags::kZombie)) consider(z->transform().position(), 1.0f, "hunting zombies");
+    for (engine::GameObject* z : engine::findObjectsWithTag(tags::kZombie))
+        consider(z->transform().position(), 1.0f, "hunting zombies");
     for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
         const auto* info = rival->getComponent<Carinfo>();
-        if (info && info->level < level) consider(rival->transform().position(), 0.8f, "hunting a weaker rival");
+        if (info && info->level < level)
+            consider(rival->transform().position(), 0.8f, "hunting a weaker rival");
     }
     for (banshou* pickup : engine::world().findObjectsOfType<banshou>())
         consider(pickup->transform().position(), 0.5f, "going for a pickup");
     if (best < huntRange) return true;
-    for (engine::GameObject* b : engine::findObjectsWithTag(tags::kBuilding)) consider(b->transform().position(), 1.6f, "ramming a building");
+    for (engine::GameObject* b : engine::findObjectsWithTag(tags::kBuilding))
+        consider(b->transform().position(), 1.6f, "ramming a building");
     return best < huntRange;
 }
 
@@ -168,6 +174,8 @@ void Autopilot::OnDisable() {
 
 void Autopilot::reflect(engine::Fields& f) {
     f.add("pressPoint", pressPoint).add("push", push).add("rethinkEvery", rethinkEvery);
-    f.add("waypoints", waypoints).add("distanceDriven", distanceDriven).add("waypointsReached", waypointsReached);
+    f.add("waypoints", waypoints)
+        .add("distanceDriven", distanceDriven)
+        .add("waypointsReached", waypointsReached);
     f.addReadOnly("goal", "vec3", [this] { return engine::FieldCodec<Vec3>::get(m_goal); });
 }

@@ -18,7 +18,9 @@ public:
 
     bool handleMessage(std::string_view m) override {
         if (m != message) return false;
-        for (engine::ParticleSystem* ps : gameObject().getComponentsInChildren<engine::ParticleSystem>()) ps->play();
+        for (engine::ParticleSystem* ps :
+             gameObject().getComponentsInChildren<engine::ParticleSystem>())
+            ps->play();
         if (Playerinfo::Instance().music)
             if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
         if (engine::GameObject* cam = engine::find(paths::kCamera))

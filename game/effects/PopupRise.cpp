@@ -2,7 +2,9 @@
 
 #include "engine/ui/Graphic.h"
 
-void PopupRise::Start() { m_start = transform().localPosition(); }
+void PopupRise::Start() {
+    m_start = transform().localPosition();
+}
 
 void PopupRise::Update() {
     m_age += engine::time().deltaTime;
@@ -14,5 +16,6 @@ void PopupRise::Update() {
                                 : engine::lerp(popScale, 1.0f, (t - 0.15f) / 0.2f);
     transform().setLocalScale(engine::Vec3(pop, pop, 1.0f));
     const float alpha = t < 0.66f ? 1.0f : 1.0f - (t - 0.66f) / 0.34f;
-    for (auto* g : gameObject().getComponentsInChildren<engine::ui::Graphic>(true)) g->color.a = alpha;
+    for (auto* g : gameObject().getComponentsInChildren<engine::ui::Graphic>(true))
+        g->color.a = alpha;
 }

@@ -7,9 +7,9 @@
 
 class PopupRise : public engine::Component {
 public:
-    float seconds = 1.2f;   // whole life
-    float rise = 140.0f;    // reference pixels upward over the life
-    float popScale = 1.35f; // scale at the peak of the pop
+    float seconds = 1.2f;    // whole life
+    float rise = 140.0f;     // reference pixels upward over the life
+    float popScale = 1.35f;  // scale at the peak of the pop
 
     void Start() override;
     void Update() override;

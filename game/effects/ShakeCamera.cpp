@@ -26,7 +26,8 @@ void ShakeCamera::Update() {
         const float r1 = engine::random().value();
         const float r2 = engine::random().value();
         if (engine::Camera* cam = selfCamera.get())
-            cam->rect = {shakeDelta * (shakeLevel * r1 - 1.0f), shakeDelta * (shakeLevel * r2 - 1.0f), 1.0f, 1.0f};
+            cam->rect = {shakeDelta * (shakeLevel * r1 - 1.0f),
+                         shakeDelta * (shakeLevel * r2 - 1.0f), 1.0f, 1.0f};
     }
 }
 

@@ -25,7 +25,9 @@ public:
         const float ease = 1.0f - (1.0f - k) * (1.0f - k);
         transform().setLocalScale(m_base * engine::lerp(popScale, 1.0f, ease));
     }
-    void reflect(engine::Fields& f) override { f.add("popScale", popScale).add("seconds", seconds); }
+    void reflect(engine::Fields& f) override {
+        f.add("popScale", popScale).add("seconds", seconds);
+    }
 
 private:
     std::string m_seen;

@@ -8,8 +8,8 @@
 class ViewFog : public engine::Component {
 public:
     engine::Handle<engine::GameObject> target;  // the player's car
-    float clearBeyond = 25.0f;  // world units past the car before the haze begins
-    float depth = 150.0f;       // world units from the start of the haze to full haze
+    float clearBeyond = 25.0f;                  // world units past the car before the haze begins
+    float depth = 150.0f;  // world units from the start of the haze to full haze
 
     void LateUpdate() override;
     void reflect(engine::Fields& f) override {

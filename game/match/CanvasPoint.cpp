@@ -41,7 +41,8 @@ bool placeOnCanvas(engine::GameObject& popup, Vec3 worldPoint) {
     if (canvasRect) {
         const auto hit = engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen));
         if (!hit || !hit->inside) return false;
-    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > engine::kReferenceWidth || screen.y > engine::kReferenceHeight) {
+    } else if (screen.x < 0.0f || screen.y < 0.0f || screen.x > engine::kReferenceWidth ||
+               screen.y > engine::kReferenceHeight) {
         return false;
     }
     popup.setParent(layer, false);

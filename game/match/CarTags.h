@@ -8,10 +8,10 @@
 
 class CarTags : public engine::Component {
 public:
-    engine::Template label;                     // a Leveltxt with its "level" child
-    engine::Template marker;                    // a sign with its badge and text
-    engine::Handle<engine::GameObject> labels;  // UI layer covering the screen
-    engine::Handle<engine::GameObject> markers; // UI layer covering the screen
+    engine::Template label;                      // a Leveltxt with its "level" child
+    engine::Template marker;                     // a sign with its badge and text
+    engine::Handle<engine::GameObject> labels;   // UI layer covering the screen
+    engine::Handle<engine::GameObject> markers;  // UI layer covering the screen
 
     void Start() override;
     void reflect(engine::Fields& f) override;

@@ -14,8 +14,12 @@
 #include "game/world/build.h"
 
 namespace {
-bool isRival(const engine::GameObject& o) { return o.name() == names::kRival; }
-bool isPlayerCar(const engine::GameObject& o) { return o.name() == names::kPlayerCar; }
+bool isRival(const engine::GameObject& o) {
+    return o.name() == names::kRival;
+}
+bool isPlayerCar(const engine::GameObject& o) {
+    return o.name() == names::kPlayerCar;
+}
 
 int parseInt(std::string_view s) {
     int v = 0;
@@ -47,13 +51,19 @@ void Carinfo::Start() {
     if (isRival(self)) startRoutine(expup());
 }
 
-void Carinfo::OnDisable() { unsubscribe(); }
-void Carinfo::OnDestroy() { unsubscribe(); }
+void Carinfo::OnDisable() {
+    unsubscribe();
+}
+void Carinfo::OnDestroy() {
+    unsubscribe();
+}
 
 void Carinfo::subscribe() {
     if (m_subscribed) return;
     m_subscribed = true;
-    auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) { addexp(go, num, deadgo); };
+    auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
+        addexp(go, num, deadgo);
+    };
     Zombie::dead.add(listener, this);
     build::dead.add(listener, this);
     Carinfo::dead.add(listener, this);
@@ -95,7 +105,8 @@ void Carinfo::levelUpOnce(engine::GameObject* deadgo) {
     engine::GameObject& self = gameObject();
     const engine::Vec3 at = self.transform().position();
     if (engine::GameObject* effect = engine::instantiate(levelup, {at.x, -0.05f, at.z})) {
-        if (auto* scaler = effect->getComponent<PSScale>()) scaler->psScaleFloat = static_cast<float>(level) * 0.5f + 1.2f;
+        if (auto* scaler = effect->getComponent<PSScale>())
+            scaler->psScaleFloat = static_cast<float>(level) * 0.5f + 1.2f;
         effect->setParent(&self);
         engine::destroy(effect, 2.0f);
     }
@@ -112,7 +123,8 @@ void Carinfo::levelUpOnce(engine::GameObject* deadgo) {
     if (PSScale* r = right.get()) r->psScaleFloat = sideScale;
     // The view widens as the car grows; the rig keeps its offset.
     if (engine::GameObject* cam = engine::find(paths::kCamera, true))
-        cam->transform().setPosition(cam->transform().position() + engine::Vec3(0.0f, 18.0f, -7.0f));
+        cam->transform().setPosition(cam->transform().position() +
+                                     engine::Vec3(0.0f, 18.0f, -7.0f));
 }
 
 void Carinfo::deadfunc(engine::GameObject* go) {

@@ -18,10 +18,10 @@ class PSScale;
 
 class Carinfo : public engine::Component {
 public:
-    int atk = 10;    // ramming strength; buildings take it as damage. +70 a level
-    int level = 1;   // 1 to 8; the higher level wins when cars collide
-    int speed = 5;   // forward speed, world units a second. +2 a level
-    int exp = 0;     // experience gained in this match
+    int atk = 10;   // ramming strength; buildings take it as damage. +70 a level
+    int level = 1;  // 1 to 8; the higher level wins when cars collide
+    int speed = 5;  // forward speed, world units a second. +2 a level
+    int exp = 0;    // experience gained in this match
     std::string name;
     // Raised by deadfunc when a car is destroyed by another car.
     static inline DeadEvent dead;

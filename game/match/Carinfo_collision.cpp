@@ -31,7 +31,9 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
 
     if (other.compareTag(tags::kCar)) {
         if (!theirs) {
-            engine::logWarning("rivals", "{} is tagged \"car\" but has no car stats; the bump is ignored", other.path());
+            engine::logWarning("rivals",
+                               "{} is tagged \"car\" but has no car stats; the bump is ignored",
+                               other.path());
             return;
         }
         CarAi* wreck = other.getComponent<CarAi>();
@@ -50,7 +52,8 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
             }
         } else if (other.name() != names::kRival && self.compareTag(tags::kPlayer)) {
             if (engine::GameObject* layer = engine::find(paths::kWarnings, true)) {
-                if (engine::GameObject* popup = engine::instantiate(warningprb, {0, 0, 0}, engine::kQuatIdentity, layer))
+                if (engine::GameObject* popup =
+                        engine::instantiate(warningprb, {0, 0, 0}, engine::kQuatIdentity, layer))
                     popup->transform().setLocalPosition(kWarningAt);
             }
             transform().translate({0.0f, 0.0f, -kSetBack}, engine::Space::Self);
@@ -60,6 +63,7 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
         }
     } else if (other.compareTag(tags::kPlayer) && theirs && theirs->level < level) {
         // A car already dead explodes only once.
-        if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead) driver->dead();
+        if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead)
+            driver->dead();
     }
 }

@@ -5,9 +5,11 @@
 
 void Champion::Start() {
     carinfolist.clear();
-    if (engine::GameObject* player = engine::find(names::kPlayerCar, true)) carinfolist.emplace_back(player->getComponent<Carinfo>());
+    if (engine::GameObject* player = engine::find(names::kPlayerCar, true))
+        carinfolist.emplace_back(player->getComponent<Carinfo>());
     if (engine::GameObject* rivals = engine::find(names::kRivals, true))
-        for (const auto& car : rivals->children()) carinfolist.emplace_back(car->getComponent<Carinfo>());
+        for (const auto& car : rivals->children())
+            carinfolist.emplace_back(car->getComponent<Carinfo>());
 }
 
 std::size_t Champion::leader() const {

@@ -17,13 +17,18 @@ void FixedFollowCamera::LateUpdate() {
     const float dt = engine::time().deltaTime;
     constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
     oldPosition = rig;
-    if (!freazeX) oldPosition.x = engine::smoothDamp(rig.x, goal.x, xVelocity, smoothTime, kNoSpeedLimit, dt);
-    if (!freazeY) oldPosition.y = engine::smoothDamp(rig.y, goal.y, yVelocity, smoothTime, kNoSpeedLimit, dt);
-    if (!freazeZ) oldPosition.z = engine::smoothDamp(rig.z, goal.z, zVelocity, smoothTime, kNoSpeedLimit, dt);
+    if (!freazeX)
+        oldPosition.x = engine::smoothDamp(rig.x, goal.x, xVelocity, smoothTime, kNoSpeedLimit, dt);
+    if (!freazeY)
+        oldPosition.y = engine::smoothDamp(rig.y, goal.y, yVelocity, smoothTime, kNoSpeedLimit, dt);
+    if (!freazeZ)
+        oldPosition.z = engine::smoothDamp(rig.z, goal.z, zVelocity, smoothTime, kNoSpeedLimit, dt);
     transform().setPosition(oldPosition);
 }
 
-void FixedFollowCamera::ResetPosition() { transform().setPosition(startPosition); }
+void FixedFollowCamera::ResetPosition() {
+    transform().setPosition(startPosition);
+}
 
 void FixedFollowCamera::reflect(engine::Fields& f) {
     f.add("target", target).add("freazeX", freazeX).add("freazeY", freazeY).add("freazeZ", freazeZ);

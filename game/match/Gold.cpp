@@ -25,7 +25,9 @@ void setChildText(engine::GameObject& popup, std::string_view child, std::string
 
 void Gold::Start() {
     if (!m_subscribed) {
-        auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) { addgold(go, num, deadgo); };
+        auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
+            addgold(go, num, deadgo);
+        };
         Zombie::dead.add(listener, this);
         build::dead.add(listener, this);
         Carinfo::dead.add(listener, this);
@@ -44,7 +46,9 @@ void Gold::OnDisable() {
     banshou::dead.remove(this);
 }
 
-void Gold::OnDestroy() { OnDisable(); }
+void Gold::OnDestroy() {
+    OnDisable();
+}
 
 void Gold::addgold(engine::GameObject* go, int num, engine::GameObject* deadgo) {
     if (!go || !go->compareTag(tags::kPlayer)) return;
@@ -94,18 +98,23 @@ void Gold::Update() {
         value = Number - info.exp[static_cast<std::size_t>(level - 2)];
         // At the top level there is no next threshold: the bar keeps its last look.
         if (level == top) return;
-        targetexp = info.exp[static_cast<std::size_t>(level - 1)] - info.exp[static_cast<std::size_t>(level - 2)];
+        targetexp = info.exp[static_cast<std::size_t>(level - 1)] -
+                    info.exp[static_cast<std::size_t>(level - 2)];
     }
     engine::ui::Image* bar = imagevalue.get();
     if (!bar || targetexp <= 0) return;
     // One gain raises the car at most one level, so the share can pass 1 for a while;
     // the fill stays inside its frame.
-    const float share = std::clamp(static_cast<float>(value) / static_cast<float>(targetexp), 0.0f, 1.0f);
+    const float share =
+        std::clamp(static_cast<float>(value) / static_cast<float>(targetexp), 0.0f, 1.0f);
     bar->transform().setLocalScale({share, 1.0f, 1.0f});
 }
 
 void Gold::reflect(engine::Fields& f) {
-    f.add("Number", Number).add("text", text).add("animator", animator).add("imagevalue", imagevalue);
+    f.add("Number", Number)
+        .add("text", text)
+        .add("animator", animator)
+        .add("imagevalue", imagevalue);
     f.add("value", value).add("targetexp", targetexp).add("killnum", killnum);
     f.add("goldtxtprb", goldtxtprb).add("killtxtprb", killtxtprb);
 }

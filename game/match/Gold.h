@@ -22,13 +22,13 @@ class Text;
 
 class Gold : public engine::Component {
 public:
-    int Number = 0;                              // gold counter shown in the match
-    engine::Handle<engine::ui::Text> text;       // scene setting: shows Number
-    engine::Handle<engine::Animator> animator;   // on this object; "gold" plays at each kill
+    int Number = 0;                                // gold counter shown in the match
+    engine::Handle<engine::ui::Text> text;         // scene setting: shows Number
+    engine::Handle<engine::Animator> animator;     // on this object; "gold" plays at each kill
     engine::Handle<engine::ui::Image> imagevalue;  // scene setting: the experience bar's fill
-    int value = 0;      // experience into the current level
-    int targetexp = 0;  // experience span of the current level
-    int killnum = 0;    // zombies run over by the player's car in this match
+    int value = 0;                                 // experience into the current level
+    int targetexp = 0;                             // experience span of the current level
+    int killnum = 0;              // zombies run over by the player's car in this match
     engine::Template goldtxtprb;  // "goldtxt", child text "gold"
     engine::Template killtxtprb;  // "killnumtxt", child text "killnum"
 

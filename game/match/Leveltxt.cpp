@@ -11,9 +11,12 @@ void Leveltxt::Start() {
     name = getComponent<engine::ui::Text>();
     if (engine::ui::Text* n = name.get())
         if (Carinfo* info = carinfo.get()) n->text = info->name;
-    if (engine::GameObject* child = gameObject().findChild("level")) level = child->getComponent<engine::ui::Text>();
-    if (engine::GameObject* player = engine::find(names::kPlayerCar, true)) playerinfo = player->getComponent<Carinfo>();
-    if (engine::GameObject* canvas = engine::find(names::kCanvas)) m_canvas = canvas->getComponent<engine::ui::RectTransform>();
+    if (engine::GameObject* child = gameObject().findChild("level"))
+        level = child->getComponent<engine::ui::Text>();
+    if (engine::GameObject* player = engine::find(names::kPlayerCar, true))
+        playerinfo = player->getComponent<Carinfo>();
+    if (engine::GameObject* canvas = engine::find(names::kCanvas))
+        m_canvas = canvas->getComponent<engine::ui::RectTransform>();
 }
 
 void Leveltxt::LateUpdate() {
@@ -31,7 +34,8 @@ void Leveltxt::LateUpdate() {
     auto* canvasRect = m_canvas.get();
     if (camera && canvasRect) {
         const engine::Vec3 screen = camera->worldToScreenPoint(info->transform().position());
-        const auto hit = screen.z > 0.0f ? engine::ui::screenPointToLocalPointInRectangle(*canvasRect, engine::Vec2(screen))
+        const auto hit = screen.z > 0.0f ? engine::ui::screenPointToLocalPointInRectangle(
+                                               *canvasRect, engine::Vec2(screen))
                                          : std::nullopt;
         if (hit && hit->inside) {
             if (auto* rect = getComponent<engine::ui::RectTransform>())
@@ -44,7 +48,9 @@ void Leveltxt::LateUpdate() {
     if (info->gameObject().name() == names::kPlayerCar) return;
     const Carinfo* player = playerinfo.get();
     if (!player) return;
-    const engine::Vec4 color = info->level == player->level ? kSame : info->level > player->level ? kStronger : kWeaker;
+    const engine::Vec4 color = info->level == player->level  ? kSame
+                               : info->level > player->level ? kStronger
+                                                             : kWeaker;
     if (n) n->color = color;
     if (lv) lv->color = color;
 }

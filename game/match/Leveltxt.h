@@ -12,14 +12,14 @@ class Carinfo;
 namespace engine::ui {
 class Text;
 class RectTransform;
-}
+}  // namespace engine::ui
 
 class Leveltxt : public engine::Component {
 public:
-    engine::Handle<Carinfo> carinfo;            // the car this label follows
-    engine::Handle<engine::ui::Text> name;      // the text on this object
-    engine::Handle<engine::ui::Text> level;     // the child text "level"
-    engine::Handle<Carinfo> playerinfo;         // the player's car
+    engine::Handle<Carinfo> carinfo;         // the car this label follows
+    engine::Handle<engine::ui::Text> name;   // the text on this object
+    engine::Handle<engine::ui::Text> level;  // the child text "level"
+    engine::Handle<Carinfo> playerinfo;      // the player's car
 
     // Canvas units between the car's screen point and the label.
     static constexpr float kLift = 100.0f;

@@ -3,7 +3,8 @@
 #include "engine/render/ParticleSystem.h"
 
 void PSScale::Update() {
-    for (engine::ParticleSystem* ps : gameObject().getComponentsInChildren<engine::ParticleSystem>(true)) {
+    for (engine::ParticleSystem* ps :
+         gameObject().getComponentsInChildren<engine::ParticleSystem>(true)) {
         ps->scalingMode = engine::ParticleScalingMode::Local;
         ps->transform().setLocalScale(engine::Vec3(psScaleFloat));
     }

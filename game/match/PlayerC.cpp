@@ -15,9 +15,11 @@ using engine::Vec3;
 
 void PlayerC::Awake() {
     if (poslist.empty()) {
-        engine::logError("match", "the player's car has no spawn points; it stays where the scene put it");
+        engine::logError("match",
+                         "the player's car has no spawn points; it stays where the scene put it");
     } else {
-        const Vec3 p = poslist[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(poslist.size())))];
+        const Vec3 p = poslist[static_cast<std::size_t>(
+            engine::random().range(0, static_cast<int>(poslist.size())))];
         transform().setPosition({p.x, 0.0f, p.z});
         if (engine::GameObject* rig = camobj.get()) {
             rig->transform().setPosition({p.x - 5.0f, 0.0f, p.z - 14.0f});
@@ -133,7 +135,8 @@ void PlayerC::pressJoystick(Vec2 at) {
 }
 
 void PlayerC::releaseJoystick() {
-    if (engine::GameObject* knob = rockerpoint.get()) knob->transform().setLocalPosition(Vec3(0.0f));
+    if (engine::GameObject* knob = rockerpoint.get())
+        knob->transform().setLocalPosition(Vec3(0.0f));
     if (engine::GameObject* base = rocker.get()) base->setActive(false);
     if (auto* l = leftsmook.get()) l->stop();
     if (auto* r = rightsmook.get()) r->stop();
@@ -185,9 +188,15 @@ engine::Routine PlayerC::changebool() {
 }
 
 void PlayerC::reflect(engine::Fields& f) {
-    f.add("speed", speed).add("rocker", rocker).add("rockerpoint", rockerpoint).add("rockerpos", rockerpos);
+    f.add("speed", speed)
+        .add("rocker", rocker)
+        .add("rockerpoint", rockerpoint)
+        .add("rockerpos", rockerpos);
     f.add("maxdis", maxdis).add("cargo", cargo).add("carinfo", carinfo).add("leftsmook", leftsmook);
-    f.add("rightsmook", rightsmook).add("canmove", canmove).add("bang", bang).add("gameover", gameover);
+    f.add("rightsmook", rightsmook)
+        .add("canmove", canmove)
+        .add("bang", bang)
+        .add("gameover", gameover);
     f.add("rebornview", rebornview).add("poslist", poslist).add("camobj", camobj);
     f.add("LastUpdateX", LastUpdateX).add("lastUpdateY", lastUpdateY).add("isdead", isdead);
 }

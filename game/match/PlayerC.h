@@ -20,20 +20,20 @@ public:
     float speed = 10.0f;  // replaced every physics step by the Carinfo speed stat
     engine::Handle<engine::GameObject> rocker;       // joystick base, hidden while no press
     engine::Handle<engine::GameObject> rockerpoint;  // joystick knob, child of the base
-    engine::Vec2 rockerpos{0.0f};  // joystick centre: where the press began (screen px)
-    float maxdis = 120.0f;         // largest knob distance from the centre (screen px)
+    engine::Vec2 rockerpos{0.0f};              // joystick centre: where the press began (screen px)
+    float maxdis = 120.0f;                     // largest knob distance from the centre (screen px)
     engine::Handle<engine::GameObject> cargo;  // container of the car models
     std::vector<engine::Handle<engine::GameObject>> carlist;
     engine::Handle<Carinfo> carinfo;
     engine::Handle<engine::ParticleSystem> leftsmook;
     engine::Handle<engine::ParticleSystem> rightsmook;
-    bool canmove = true;  // clear: neither turns nor drives
-    engine::Template bang;  // "baozha"
+    bool canmove = true;                            // clear: neither turns nor drives
+    engine::Template bang;                          // "baozha"
     engine::Handle<engine::GameObject> gameover;    // results panel
     engine::Handle<engine::GameObject> rebornview;  // revive panel
-    std::vector<engine::Vec3> poslist;  // spawn points; x and z used
-    engine::Handle<engine::GameObject> camobj;  // camera rig
-    float LastUpdateX = 0.0f;  // where the current press began
+    std::vector<engine::Vec3> poslist;              // spawn points; x and z used
+    engine::Handle<engine::GameObject> camobj;      // camera rig
+    float LastUpdateX = 0.0f;                       // where the current press began
     float lastUpdateY = 0.0f;
     bool isdead = false;
 

@@ -2,7 +2,9 @@
 
 #include "engine/ui/Text.h"
 
-void Timedown::Awake() { startRoutine(Cal()); }
+void Timedown::Awake() {
+    startRoutine(Cal());
+}
 
 engine::Routine Timedown::Cal() {
     while (!isover) {
@@ -23,7 +25,8 @@ engine::Routine Timedown::Cal() {
 }
 
 void Timedown::show() {
-    if (engine::ui::Text* t = text.get()) t->text = fmt::format("{:02}:{:02}", time / 60, time % 60);
+    if (engine::ui::Text* t = text.get())
+        t->text = fmt::format("{:02}:{:02}", time / 60, time % 60);
     if (time > 10) return;
     if (engine::GameObject* big = Countdown.get()) {
         big->setActive(true);
@@ -32,6 +35,9 @@ void Timedown::show() {
 }
 
 void Timedown::reflect(engine::Fields& f) {
-    f.add("text", text).add("time", time).add("gameoverview", gameoverview).add("Countdown", Countdown);
+    f.add("text", text)
+        .add("time", time)
+        .add("gameoverview", gameoverview)
+        .add("Countdown", Countdown);
     f.add("isover", isover);
 }

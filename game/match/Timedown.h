@@ -13,11 +13,11 @@ class Text;
 
 class Timedown : public engine::Component {
 public:
-    engine::Handle<engine::ui::Text> text;          // "mm:ss"
-    int time = 0;                                    // remaining seconds; the scene sets the match length
-    engine::Handle<engine::GameObject> gameoverview; // results panel, shown when the time is up
-    engine::Handle<engine::GameObject> Countdown;    // large number (a Text), last ten seconds
-    bool isover = false;                             // the time ran out
+    engine::Handle<engine::ui::Text> text;  // "mm:ss"
+    int time = 0;                           // remaining seconds; the scene sets the match length
+    engine::Handle<engine::GameObject> gameoverview;  // results panel, shown when the time is up
+    engine::Handle<engine::GameObject> Countdown;     // large number (a Text), last ten seconds
+    bool isover = false;                              // the time ran out
 
     // The count starts as soon as the object exists.
     void Awake() override;

@@ -78,7 +78,8 @@ void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::Game
         const Carinfo* info = car.getComponent<Carinfo>();
         t->text = fmt::format("LV{}", info ? info->level : 0);
     }
-    if (engine::GameObject* label = leveltxtgo.get()) label->transform().setRotation(engine::kQuatIdentity);
+    if (engine::GameObject* label = leveltxtgo.get())
+        label->transform().setRotation(engine::kQuatIdentity);
     m_offScreen = true;
     showArt(marker, true);
 }
@@ -96,7 +97,8 @@ void sign::showArt(engine::GameObject& marker, bool shown) {
 
 void sign::reflect(engine::Fields& f) {
     f.add("target", target).add("UI_RectTransform", UI_RectTransform);
-    f.add("screen_height_divide2", screen_height_divide2).add("screen_width_divide2", screen_width_divide2);
+    f.add("screen_height_divide2", screen_height_divide2)
+        .add("screen_width_divide2", screen_width_divide2);
     f.add("screenCenter_Vector3", screenCenter_Vector3);
     f.add("markBoundary_left", markBoundary_left).add("markBoundary_right", markBoundary_right);
     f.add("markBoundary_top", markBoundary_top).add("markBoundary_bottom", markBoundary_bottom);

@@ -9,8 +9,14 @@ namespace {
 
 // Pastel facades that read well under the toon light.
 constexpr std::array<Vec4, 8> kFacades = {{
-    {0.96f, 0.80f, 0.62f, 1}, {0.72f, 0.84f, 0.95f, 1}, {0.95f, 0.68f, 0.66f, 1}, {0.80f, 0.92f, 0.72f, 1},
-    {0.98f, 0.92f, 0.70f, 1}, {0.84f, 0.76f, 0.93f, 1}, {0.90f, 0.90f, 0.88f, 1}, {0.70f, 0.90f, 0.88f, 1},
+    {0.96f, 0.80f, 0.62f, 1},
+    {0.72f, 0.84f, 0.95f, 1},
+    {0.95f, 0.68f, 0.66f, 1},
+    {0.80f, 0.92f, 0.72f, 1},
+    {0.98f, 0.92f, 0.70f, 1},
+    {0.84f, 0.76f, 0.93f, 1},
+    {0.90f, 0.90f, 0.88f, 1},
+    {0.70f, 0.90f, 0.88f, 1},
 }};
 
 int hitPointsFor(const BuildingPrototype& p) {
@@ -28,13 +34,15 @@ ArenaLayout makeArenaLayout(engine::Random& rng) {
         BuildingSpot s;
         s.center = centre;
         s.prototype = prototype;
-        s.tint = kFacades[static_cast<std::size_t>(rng.range(0, static_cast<int>(kFacades.size())))];
+        s.tint =
+            kFacades[static_cast<std::size_t>(rng.range(0, static_cast<int>(kFacades.size())))];
         s.hp = hitPointsFor(kBuildingPrototypes[prototype]);
         layout.buildings.push_back(s);
     };
     for (int bx = 0; bx < 6; ++bx) {
         for (int bz = 0; bz < 6; ++bz) {
-            const Vec3 c{first + bx * ArenaLayout::kBlockPitch, 0.0f, first + bz * ArenaLayout::kBlockPitch};
+            const Vec3 c{first + bx * ArenaLayout::kBlockPitch, 0.0f,
+                         first + bz * ArenaLayout::kBlockPitch};
             // The four blocks round the centre stay open: a plaza to fight in.
             const bool plaza = (bx == 2 || bx == 3) && (bz == 2 || bz == 3);
             const int pattern = plaza ? 0 : rng.range(0, 10);
@@ -61,9 +69,13 @@ ArenaLayout makeArenaLayout(engine::Random& rng) {
     for (float x : {-100.0f, 0.0f, 100.0f})
         for (float z : {-100.0f, 0.0f, 100.0f})
             if (!(x == 0.0f && z == 0.0f)) layout.spawnPoints.push_back({x, 0, z});
-    for (float x : {-125.0f, -25.0f, 75.0f}) layout.pickupPoints.push_back({x, 0, -50.0f});
-    for (float x : {-75.0f, 25.0f, 125.0f}) layout.pickupPoints.push_back({x, 0, 50.0f});
-    for (float z : {-125.0f, 125.0f}) layout.pickupPoints.push_back({0, 0, z});
-    for (float z : {-25.0f, 25.0f}) layout.pickupPoints.push_back({z, 0, 0});
+    for (float x : {-125.0f, -25.0f, 75.0f})
+        layout.pickupPoints.push_back({x, 0, -50.0f});
+    for (float x : {-75.0f, 25.0f, 125.0f})
+        layout.pickupPoints.push_back({x, 0, 50.0f});
+    for (float z : {-125.0f, 125.0f})
+        layout.pickupPoints.push_back({0, 0, z});
+    for (float z : {-25.0f, 25.0f})
+        layout.pickupPoints.push_back({z, 0, 0});
     return layout;
 }

@@ -13,7 +13,7 @@ struct BuildingSpot {
     engine::Vec3 center;  // of the footprint, on the ground
     int prototype = 0;    // index into kBuildingPrototypes
     engine::Vec4 tint{1.0f};
-    int hp = 100;         // hit points (bigger buildings take longer to bring down)
+    int hp = 100;  // hit points (bigger buildings take longer to bring down)
 };
 
 struct BuildingPrototype {
@@ -26,15 +26,15 @@ inline constexpr BuildingPrototype kBuildingPrototypes[] = {
 };
 
 struct ArenaLayout {
-    static constexpr float kHalfSize = 150.0f;     // streets run out to +-150
-    static constexpr float kWallAt = 158.0f;       // the boundary the cars cannot leave
-    static constexpr float kBlockPitch = 50.0f;    // street centre to street centre
+    static constexpr float kHalfSize = 150.0f;   // streets run out to +-150
+    static constexpr float kWallAt = 158.0f;     // the boundary the cars cannot leave
+    static constexpr float kBlockPitch = 50.0f;  // street centre to street centre
     static constexpr float kStreetWidth = 18.0f;
     static constexpr float kBlockSize = kBlockPitch - kStreetWidth;
 
     std::vector<BuildingSpot> buildings;
-    std::vector<engine::Vec3> parks;         // centres of blocks left open
-    std::vector<engine::Vec3> spawnPoints;   // street crossings
+    std::vector<engine::Vec3> parks;        // centres of blocks left open
+    std::vector<engine::Vec3> spawnPoints;  // street crossings
     std::vector<engine::Vec3> pickupPoints;
 };
 

@@ -3,10 +3,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/scenes/EffectBuild.h"
 #include "engine/ui/RectTransform.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PlayIfMusic.h"
+#include "game/scenes/EffectBuild.h"
 #include "game/scenes/UiBuild.h"
 
 using engine::GameObject;
@@ -26,16 +26,17 @@ GameObject* healthBar(SceneBuilder& b) {
     return root;
 }
 
-
 GameObject* collapseEffect(SceneBuilder& b) {
     GameObject* root = b.create("buildeff");
-    auto* dust = effectbuild::burst(root, 60, {4.0f, 12.0f}, {4.0f, 8.0f}, {1.2f, 2.2f}, {0.78f, 0.72f, 0.64f, 0.85f});
+    auto* dust = effectbuild::burst(root, 60, {4.0f, 12.0f}, {4.0f, 8.0f}, {1.2f, 2.2f},
+                                    {0.78f, 0.72f, 0.64f, 0.85f});
     dust->shapeRadius = 8.0f;
     dust->coneAngle = 80.0f;
     dust->sizeOverLifetime = {0.7f, 2.0f};
     dust->gravityModifier = -0.02f;
     GameObject* debris = b.create("debris", root);
-    auto* chunks = effectbuild::burst(debris, 40, {8.0f, 18.0f}, {0.6f, 1.4f}, {0.8f, 1.4f}, {0.55f, 0.5f, 0.48f, 1.0f});
+    auto* chunks = effectbuild::burst(debris, 40, {8.0f, 18.0f}, {0.6f, 1.4f}, {0.8f, 1.4f},
+                                      {0.55f, 0.5f, 0.48f, 1.0f});
     chunks->shapeRadius = 5.0f;
     chunks->coneAngle = 50.0f;
     chunks->gravityModifier = 1.5f;

@@ -2,8 +2,9 @@
 
 namespace effectbuild {
 
-engine::ParticleSystem* burst(engine::GameObject* o, int count, engine::Vec2 speed, engine::Vec2 size,
-                              engine::Vec2 life, engine::Vec4 color, bool playOnAwake) {
+engine::ParticleSystem* burst(engine::GameObject* o, int count, engine::Vec2 speed,
+                              engine::Vec2 size, engine::Vec2 life, engine::Vec4 color,
+                              bool playOnAwake) {
     auto* ps = o->addComponent<engine::ParticleSystem>();
     ps->playOnAwake = playOnAwake;
     ps->looping = false;

@@ -44,7 +44,8 @@ engine::MeshPtr crownMesh() {
         m.setTransform(glm::translate(engine::Mat4(1.0f), at + Vec3(0, 1.25f, 0)));
         m.setColor({1.0f, 0.95f, 0.7f, 1}).sphere(0.2f, 5, 8);
         m.setTransform(glm::translate(engine::Mat4(1.0f), at * 1.2f));
-        m.setColor(i % 2 ? Vec4(0.2f, 0.5f, 1.0f, 1) : Vec4(0.95f, 0.15f, 0.25f, 1)).sphere(0.16f, 4, 6);
+        m.setColor(i % 2 ? Vec4(0.2f, 0.5f, 1.0f, 1) : Vec4(0.95f, 0.15f, 0.25f, 1))
+            .sphere(0.16f, 4, 6);
     }
     return m.build("crown");
 }
@@ -54,7 +55,8 @@ void addCrown(SceneBuilder& b) {
     GameObject* crown = b.create("crown");
     GameObject* art = b.create("crownmesh", crown);
     art->transform().setLocalScale(Vec3(0.5f));
-    art->addComponent<engine::MeshRenderer>(crownMesh(), std::make_shared<engine::Material>(kWhite, "Toon"));
+    art->addComponent<engine::MeshRenderer>(crownMesh(),
+                                            std::make_shared<engine::Material>(kWhite, "Toon"));
     auto* anim = art->addComponent<engine::Animator>();
     anim->addState("spin", 2.4f, true)
         .key("", engine::AnimatedProperty::LocalEulerAngles, 0.0f, {0, 0, 0, 0})
@@ -93,7 +95,8 @@ GameObject* carTag(SceneBuilder& b) {
     uibuild::text(root, "", 30, kWhite);
     GameObject* bg = uibuild::rect(b, root, "levelbg", {0.5f, 0.5f}, {0, -38}, {104, 34});
     uibuild::image(bg, "pill", {0.05f, 0.06f, 0.14f, 0.6f});
-    uibuild::text(uibuild::rect(b, root, "level", {0.5f, 0.5f}, {0, -38}, {150, 34}), "", 24, kWhite);
+    uibuild::text(uibuild::rect(b, root, "level", {0.5f, 0.5f}, {0, -38}, {150, 34}), "", 24,
+                  kWhite);
     root->addComponent<Leveltxt>();
     return root;
 }
@@ -105,7 +108,8 @@ GameObject* carSign(SceneBuilder& b) {
     GameObject* badge = uibuild::rect(b, root, "badge", {0.5f, 0.5f}, {0, 0}, {96, 96});
     uibuild::image(badge, "circle", kDanger);
     uibuild::text(uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40}), "", 30, kWhite);
-    uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}), "ring", kWhite);
+    uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}), "ring",
+                   kWhite);
     GameObject* arrow = uibuild::rect(b, root, "arrow", {0.5f, 0.5f}, {-72, 0}, {58, 58});
     arrow->transform().setLocalEulerAngles({0, 0, 180});
     uibuild::image(arrow, "icon_arrow", kDanger);

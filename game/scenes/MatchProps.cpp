@@ -9,10 +9,10 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/scenes/EffectBuild.h"
 #include "game/effects/BlastFx.h"
 #include "game/match/PlayerC.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/scenes/EffectBuild.h"
 #include "game/world/banshou.h"
 #include "game/world/bigbang.h"
 
@@ -38,13 +38,13 @@ engine::MaterialPtr material(Vec4 color, const char* shader = "Toon") {
 // hand-off after catching the player's car always runs.
 constexpr float kCatchUntil = 1.0f;
 constexpr float kRemoveAt = 2.6f;
-constexpr float kBlastWidth = 24.0f;  // world units across, at full size
+constexpr float kBlastWidth = 24.0f;          // world units across, at full size
 constexpr Vec3 kParked{0.0f, -300.0f, 0.0f};  // where the trigger waits, far under the city
-
 
 void addExplosion(SceneBuilder& b, PlayerC* driver) {
     GameObject* root = b.create("bigbang");
-    root->addComponent<engine::Rigidbody>()->isKinematic = true;  // so it meets zombies (triggers) too
+    root->addComponent<engine::Rigidbody>()->isKinematic =
+        true;  // so it meets zombies (triggers) too
     auto* bang = root->addComponent<bigbang>();
     bang->gameoverview = driver->gameover;
     bang->rebronview = driver->rebornview;
@@ -77,14 +77,14 @@ void addExplosion(SceneBuilder& b, PlayerC* driver) {
 
     GameObject* fire = b.create("fire", root);
     fire->transform().setLocalPosition({0, 1, 0});
-    auto* flames =
-        effectbuild::burst(fire, 90, {8.0f, 20.0f}, {2.0f, 4.5f}, {0.5f, 1.1f}, {1.0f, 0.6f, 0.15f, 1.0f}, false);
+    auto* flames = effectbuild::burst(fire, 90, {8.0f, 20.0f}, {2.0f, 4.5f}, {0.5f, 1.1f},
+                                      {1.0f, 0.6f, 0.15f, 1.0f}, false);
     flames->shapeRadius = 2.0f;
     flames->colorOverLifetimeEnd = {0.6f, 0.1f, 0.05f, 0.0f};
     GameObject* smoke = b.create("smoke", root);
     smoke->transform().setLocalPosition({0, 2, 0});
-    auto* puffs =
-        effectbuild::burst(smoke, 40, {3.0f, 7.0f}, {4.0f, 7.0f}, {1.2f, 2.2f}, {0.22f, 0.2f, 0.2f, 0.85f}, false);
+    auto* puffs = effectbuild::burst(smoke, 40, {3.0f, 7.0f}, {4.0f, 7.0f}, {1.2f, 2.2f},
+                                     {0.22f, 0.2f, 0.2f, 0.85f}, false);
     puffs->coneAngle = 70.0f;
     puffs->sizeOverLifetime = {0.8f, 2.2f};
     puffs->gravityModifier = -0.1f;
@@ -95,7 +95,8 @@ void addExplosion(SceneBuilder& b, PlayerC* driver) {
         .event(0.0f, "boom")
         .key("blast", AnimatedProperty::LocalPosition, 0.0f, {0, 0, 0, 0})
         .key("blast", AnimatedProperty::LocalPosition, kCatchUntil, {0, 0, 0, 0})
-        .key("blast", AnimatedProperty::LocalPosition, kCatchUntil + 0.01f, {kParked.x, kParked.y, kParked.z, 0})
+        .key("blast", AnimatedProperty::LocalPosition, kCatchUntil + 0.01f,
+             {kParked.x, kParked.y, kParked.z, 0})
         .key("blast", AnimatedProperty::LocalScale, 0.0f, {w * 0.2f, 6.0f, w * 0.2f, 0})
         .key("blast", AnimatedProperty::LocalScale, 0.35f, {w, 10.0f, w, 0})
         .key("fireball", AnimatedProperty::LocalScale, 0.0f, {0.5f, 0.5f, 0.5f, 0})
@@ -182,9 +183,11 @@ void addPickup(SceneBuilder& b, GameObject* parent, Vec3 at) {
     volume->center = {0.0f, 0.0f, 2.2f};
 
     GameObject* plinth = b.create("plinth", pickup);
-    plinth->addComponent<engine::MeshRenderer>(plinthMesh(), material({1.0f, 0.85f, 0.3f, 0.45f}, kGlass));
+    plinth->addComponent<engine::MeshRenderer>(plinthMesh(),
+                                               material({1.0f, 0.85f, 0.3f, 0.45f}, kGlass));
     GameObject* halo = b.create("halo", pickup);
-    halo->addComponent<engine::MeshRenderer>(haloMesh(), material({1.0f, 0.85f, 0.35f, 0.18f}, kGlass));
+    halo->addComponent<engine::MeshRenderer>(haloMesh(),
+                                             material({1.0f, 0.85f, 0.35f, 0.18f}, kGlass));
 
     GameObject* sparkle = b.create("sparkle", pickup);
     sparkle->transform().setLocalPosition({0, 0, 2.2f});
@@ -204,5 +207,6 @@ void addPickup(SceneBuilder& b, GameObject* parent, Vec3 at) {
 void addMatchProps(SceneBuilder& b, const ArenaLayout& layout, PlayerC* driver) {
     addExplosion(b, driver);
     GameObject* pickups = b.create("pickups");
-    for (const Vec3& at : layout.pickupPoints) addPickup(b, pickups, at);
+    for (const Vec3& at : layout.pickupPoints)
+        addPickup(b, pickups, at);
 }

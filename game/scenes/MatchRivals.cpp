@@ -35,7 +35,8 @@ constexpr Vec3 kRivalStarts[RivalSettings::kCount] = {
 GameObject* warningPopup(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "warningprb", {0.5f, 0.5f}, {0, 0}, {200, 200});
     uibuild::image(root, "circle", {0.92f, 0.16f, 0.14f, 0.95f});
-    uibuild::text(uibuild::rect(b, root, "mark", {0.5f, 0.5f}, {0, 4}, {180, 180}), "!", 150, {1, 1, 1, 1});
+    uibuild::text(uibuild::rect(b, root, "mark", {0.5f, 0.5f}, {0, 4}, {180, 180}), "!", 150,
+                  {1, 1, 1, 1});
     auto* rise = root->addComponent<PopupRise>();
     rise->seconds = 0.9f;
     rise->rise = 90.0f;
@@ -83,7 +84,8 @@ GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
     for (int i = 0; i < RivalSettings::kSkinCount; ++i) {
         const int skin = RivalSettings::kFirstSkin + i;
         GameObject* model = b.create(fmt::format("car{}", skin), models);
-        auto* r = model->addComponent<engine::MeshRenderer>(carMesh(skin), std::make_shared<engine::Material>(Vec4(1.0f), "Toon"));
+        auto* r = model->addComponent<engine::MeshRenderer>(
+            carMesh(skin), std::make_shared<engine::Material>(Vec4(1.0f), "Toon"));
         r->castShadow = true;
         r->shadowRadius = 2.6f;
         model->setActive(false);
@@ -102,7 +104,9 @@ GameObject* addRival(SceneBuilder& b, GameObject* parent, Vec3 at) {
 
 }  // namespace
 
-void registerRivalTemplates() { engine::SceneRegistry::registerTemplate("warningprb", warningPopup); }
+void registerRivalTemplates() {
+    engine::SceneRegistry::registerTemplate("warningprb", warningPopup);
+}
 
 void addRivals(SceneBuilder& b, GameObject* playerCar) {
     // The player's car: the warning and the bump sound of the collision rule.
@@ -111,5 +115,6 @@ void addRivals(SceneBuilder& b, GameObject* playerCar) {
         info->audioSource = playerCar->getComponent<engine::AudioSource>();
     }
     GameObject* all = b.create(names::kRivals);
-    for (const Vec3& at : kRivalStarts) addRival(b, all, at);
+    for (const Vec3& at : kRivalStarts)
+        addRival(b, all, at);
 }

@@ -20,7 +20,7 @@ struct RivalSettings {
     // stay the player's prize. The last one of the list is never drawn.
     static constexpr int kFirstSkin = 0;
     static constexpr int kSkinCount = 14;
-    static constexpr float kAcceleration = 14.0f;  // world units per second squared
-    static constexpr float kAngularSpeed = 200.0f; // degrees per second
-    static constexpr float kAgentRadius = 1.6f;    // for steering round each other
+    static constexpr float kAcceleration = 14.0f;   // world units per second squared
+    static constexpr float kAngularSpeed = 200.0f;  // degrees per second
+    static constexpr float kAgentRadius = 1.6f;     // for steering round each other
 };

@@ -53,7 +53,9 @@ using palette::kWhite;
 constexpr float kClearance = 0.1f;
 using palette::kGold;
 
-engine::MaterialPtr toon(Vec4 color) { return std::make_shared<engine::Material>(color, "Toon"); }
+engine::MaterialPtr toon(Vec4 color) {
+    return std::make_shared<engine::Material>(color, "Toon");
+}
 
 void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     GameObject* city = b.create("City");
@@ -123,8 +125,10 @@ GameObject* addCameraRig(SceneBuilder& b) {
     cam->setTag("MainCamera");
     // The rig sits 5 left of and 14 behind the car; the camera looks down on the car
     // from above and behind, steep enough to read the streets on a portrait screen.
-    cam->transform().setLocalPosition({5.0f, MatchSettings::kCameraHeight, 14.0f - MatchSettings::kCameraBehind});
-    const float pitch = glm::degrees(std::atan2(MatchSettings::kCameraHeight, MatchSettings::kCameraBehind));
+    cam->transform().setLocalPosition(
+        {5.0f, MatchSettings::kCameraHeight, 14.0f - MatchSettings::kCameraBehind});
+    const float pitch =
+        glm::degrees(std::atan2(MatchSettings::kCameraHeight, MatchSettings::kCameraBehind));
     cam->transform().setLocalEulerAngles({pitch, 0, 0});
     auto* camera = cam->addComponent<engine::Camera>();
     camera->fieldOfView = MatchSettings::kCameraFov;
@@ -188,7 +192,8 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
     driver->camobj = rig;
     driver->maxdis = MatchSettings::kJoystickRadius;
     rig->getComponent<FixedFollowCamera>()->target = car;
-    if (engine::GameObject* cam = rig->findChild(names::kCamera)) cam->addComponent<ViewFog>()->target = car;
+    if (engine::GameObject* cam = rig->findChild(names::kCamera))
+        cam->addComponent<ViewFog>()->target = car;
     addExperienceRing(b, car);
     return car;
 }
@@ -204,9 +209,10 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     // Gold counter, top left.
     GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {230, -90}, {380, 96});
     uibuild::image(goldBar, "pill", {0.08f, 0.1f, 0.2f, 0.55f});
-    uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {52, 0}, {72, 72}), "icon_coin", kGold);
-    uibuild::text(uibuild::rect(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 80}), "0", 54, kWhite,
-                  TextAnchor::MiddleLeft);
+    uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {52, 0}, {72, 72}), "icon_coin",
+                   kGold);
+    uibuild::text(uibuild::rect(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 80}), "0", 54,
+                  kWhite, TextAnchor::MiddleLeft);
 
     // Experience bar, top centre under the gold.
     GameObject* expBar = uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, -190}, {760, 40});

@@ -6,11 +6,11 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/scenes/EffectBuild.h"
 #include "game/effects/Lifetime.h"
 #include "game/effects/PlayIfMusic.h"
 #include "game/effects/PopupRise.h"
 #include "game/match/PSScale.h"
+#include "game/scenes/EffectBuild.h"
 #include "game/scenes/UiBuild.h"
 
 using engine::GameObject;
@@ -21,15 +21,16 @@ using engine::Vec4;
 
 namespace {
 
-
 GameObject* explosion(SceneBuilder& b) {
     GameObject* root = b.create("baozha");
-    auto* fire = effectbuild::burst(root, 70, {6.0f, 15.0f}, {1.4f, 3.2f}, {0.45f, 0.9f}, {1.0f, 0.62f, 0.15f, 1.0f});
+    auto* fire = effectbuild::burst(root, 70, {6.0f, 15.0f}, {1.4f, 3.2f}, {0.45f, 0.9f},
+                                    {1.0f, 0.62f, 0.15f, 1.0f});
     fire->shapeRadius = 1.0f;
     fire->gravityModifier = 0.3f;
     fire->colorOverLifetimeEnd = {0.6f, 0.1f, 0.05f, 0.0f};
     GameObject* smoke = b.create("smoke", root);
-    auto* s = effectbuild::burst(smoke, 30, {2.0f, 5.0f}, {2.5f, 4.5f}, {1.0f, 1.8f}, {0.25f, 0.22f, 0.22f, 0.85f});
+    auto* s = effectbuild::burst(smoke, 30, {2.0f, 5.0f}, {2.5f, 4.5f}, {1.0f, 1.8f},
+                                 {0.25f, 0.22f, 0.22f, 0.85f});
     s->coneAngle = 60.0f;
     s->sizeOverLifetime = {0.8f, 2.0f};
     s->gravityModifier = -0.08f;
@@ -38,9 +39,10 @@ GameObject* explosion(SceneBuilder& b) {
     GameObject* ball = b.create("fireball", root);
     engine::MeshBuilder mesh;
     mesh.sphere(1.0f, 8, 12);
-    ball->addComponent<engine::MeshRenderer>(mesh.build("fireball"),
-                                             std::make_shared<engine::Material>(Vec4(1.0f, 0.75f, 0.25f, 0.9f),
-                                                                                "Legacy Shaders/Transparent/Diffuse"));
+    ball->addComponent<engine::MeshRenderer>(
+        mesh.build("fireball"),
+        std::make_shared<engine::Material>(Vec4(1.0f, 0.75f, 0.25f, 0.9f),
+                                           "Legacy Shaders/Transparent/Diffuse"));
     auto* anim = ball->addComponent<engine::Animator>();
     anim->addState("boom", 0.6f)
         .key("", engine::AnimatedProperty::LocalScale, 0.0f, {0.5f, 0.5f, 0.5f, 0})

@@ -1,5 +1,5 @@
-#include "game/assets/Palette.h"
 #include "game/scenes/MatchZombies.h"
+#include "game/assets/Palette.h"
 
 #include <cmath>
 #include <numbers>
@@ -83,8 +83,10 @@ void addGoldCounter(SceneBuilder& b) {
         return;
     }
     auto* gold = bar->addComponent<Gold>();
-    if (GameObject* label = bar->findChild("goldtext")) gold->text = label->getComponent<engine::ui::Text>();
-    if (GameObject* fill = canvas->findChild("expbar/value")) gold->imagevalue = fill->getComponent<engine::ui::Image>();
+    if (GameObject* label = bar->findChild("goldtext"))
+        gold->text = label->getComponent<engine::ui::Text>();
+    if (GameObject* fill = canvas->findChild("expbar/value"))
+        gold->imagevalue = fill->getComponent<engine::ui::Image>();
     // A quick pop of the counter at every paid kill.
     auto* anim = bar->addComponent<engine::Animator>();
     anim->addState("gold", 0.28f)
@@ -103,8 +105,10 @@ std::vector<Vec2> splatOutline(float radius, int lobes, float stretch, int seed)
     constexpr int kPoints = 48;
     for (int i = 0; i < kPoints; ++i) {
         const float t = static_cast<float>(i) / kPoints * 2.0f * std::numbers::pi_v<float>;
-        const float bump = std::sin(t * static_cast<float>(lobes) + static_cast<float>(seed)) * 0.22f +
-                           std::sin(t * static_cast<float>(lobes * 2 + 1) + static_cast<float>(seed) * 2.3f) * 0.1f;
+        const float bump =
+            std::sin(t * static_cast<float>(lobes) + static_cast<float>(seed)) * 0.22f +
+            std::sin(t * static_cast<float>(lobes * 2 + 1) + static_cast<float>(seed) * 2.3f) *
+                0.1f;
         const float r = radius * (1.0f + bump);
         out.emplace_back(std::cos(t) * r * stretch, std::sin(t) * r);
     }
@@ -116,11 +120,13 @@ struct Drop {
     float radius;
 };
 
-engine::MeshPtr bloodMesh(float radius, int lobes, float stretch, int seed, const std::vector<Drop>& drops) {
+engine::MeshPtr bloodMesh(float radius, int lobes, float stretch, int seed,
+                          const std::vector<Drop>& drops) {
     engine::MeshBuilder m;
     // Lie the outline flat on the road, a hair above it.
-    const engine::Mat4 flat = glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(0.0f, 0.04f, 0.0f)),
-                                          -std::numbers::pi_v<float> / 2.0f, Vec3(1.0f, 0.0f, 0.0f));
+    const engine::Mat4 flat =
+        glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(0.0f, 0.04f, 0.0f)),
+                    -std::numbers::pi_v<float> / 2.0f, Vec3(1.0f, 0.0f, 0.0f));
     m.setTransform(flat).extrude(splatOutline(radius, lobes, stretch, seed), 0.02f);
     for (const Drop& d : drops) {
         m.setTransform(glm::translate(engine::Mat4(1.0f), Vec3(d.at.x, 0.04f, d.at.y)));
@@ -134,37 +140,45 @@ GameObject* bloodstain(SceneBuilder& b, const char* name, const engine::MeshPtr&
     GameObject* decal = b.create("decal", root);
     decal->transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     decal->addComponent<engine::MeshRenderer>(
-        mesh, std::make_shared<engine::Material>(Vec4(0.62f, 0.02f, 0.03f, 0.92f), "Particles/Alpha Blended"));
+        mesh, std::make_shared<engine::Material>(Vec4(0.62f, 0.02f, 0.03f, 0.92f),
+                                                 "Particles/Alpha Blended"));
     // Holds, then soaks away just before the zombie's timer removes it.
     auto* anim = decal->addComponent<engine::Animator>();
     anim->addState("fade", Zombie::kBloodSeconds)
         .key("", engine::AnimatedProperty::LocalScale, 0.0f, {0.4f, 1.0f, 0.4f, 0})
         .key("", engine::AnimatedProperty::LocalScale, 0.12f, {1.0f, 1.0f, 1.0f, 0})
         .key("", engine::AnimatedProperty::MaterialColor, 0.0f, {0.62f, 0.02f, 0.03f, 0.92f})
-        .key("", engine::AnimatedProperty::MaterialColor, Zombie::kBloodSeconds * 0.6f, {0.55f, 0.02f, 0.03f, 0.9f})
-        .key("", engine::AnimatedProperty::MaterialColor, Zombie::kBloodSeconds, {0.4f, 0.01f, 0.02f, 0.0f});
+        .key("", engine::AnimatedProperty::MaterialColor, Zombie::kBloodSeconds * 0.6f,
+             {0.55f, 0.02f, 0.03f, 0.9f})
+        .key("", engine::AnimatedProperty::MaterialColor, Zombie::kBloodSeconds,
+             {0.4f, 0.01f, 0.02f, 0.0f});
     anim->defaultState = "fade";
     root->addComponent<Lifetime>()->seconds = Zombie::kBloodSeconds;
     return root;
 }
 
 GameObject* bloodstain18(SceneBuilder& b) {
-    static const engine::MeshPtr mesh =
-        bloodMesh(1.3f, 7, 1.0f, 1, {{{1.9f, 0.4f}, 0.25f}, {{-1.6f, 1.1f}, 0.18f}, {{0.3f, -2.0f}, 0.22f}});
+    static const engine::MeshPtr mesh = bloodMesh(
+        1.3f, 7, 1.0f, 1, {{{1.9f, 0.4f}, 0.25f}, {{-1.6f, 1.1f}, 0.18f}, {{0.3f, -2.0f}, 0.22f}});
     return bloodstain(b, "SA_Prop_Bloodstain_18", mesh, 0.0f);
 }
 
 GameObject* bloodstain19(SceneBuilder& b) {
     // A smear, as if dragged under the wheels.
-    static const engine::MeshPtr mesh = bloodMesh(
-        0.9f, 5, 1.9f, 4, {{{2.6f, 0.2f}, 0.3f}, {{3.3f, -0.3f}, 0.18f}, {{-2.4f, 0.5f}, 0.2f}, {{0.4f, 1.3f}, 0.14f}});
+    static const engine::MeshPtr mesh = bloodMesh(0.9f, 5, 1.9f, 4,
+                                                  {{{2.6f, 0.2f}, 0.3f},
+                                                   {{3.3f, -0.3f}, 0.18f},
+                                                   {{-2.4f, 0.5f}, 0.2f},
+                                                   {{0.4f, 1.3f}, 0.14f}});
     return bloodstain(b, "SA_Prop_Bloodstain_19", mesh, 35.0f);
 }
 
 GameObject* bloodstain20(SceneBuilder& b) {
-    static const engine::MeshPtr mesh = bloodMesh(
-        1.1f, 9, 1.1f, 7,
-        {{{1.7f, 1.2f}, 0.2f}, {{-1.8f, -0.9f}, 0.26f}, {{-0.6f, 1.9f}, 0.16f}, {{1.2f, -1.7f}, 0.19f}});
+    static const engine::MeshPtr mesh = bloodMesh(1.1f, 9, 1.1f, 7,
+                                                  {{{1.7f, 1.2f}, 0.2f},
+                                                   {{-1.8f, -0.9f}, 0.26f},
+                                                   {{-0.6f, 1.9f}, 0.16f},
+                                                   {{1.2f, -1.7f}, 0.19f}});
     return bloodstain(b, "SA_Prop_Bloodstain_20", mesh, -60.0f);
 }
 
@@ -173,8 +187,10 @@ GameObject* bloodstain20(SceneBuilder& b) {
 GameObject* soul(SceneBuilder& b) {
     // Drawn above the kill point, clear of the gold popup that rises from it.
     GameObject* root = uibuild::rect(b, nullptr, "soul", {0.5f, 0.5f}, {0, 0}, {84, 84});
-    uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring", {0.55f, 0.92f, 1.0f, 1.0f});
-    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull", {0.82f, 1.0f, 1.0f, 1.0f});
+    uibuild::image(uibuild::rect(b, root, "halo", {0.5f, 0.5f}, {0, 70}, {96, 96}), "ring",
+                   {0.55f, 0.92f, 1.0f, 1.0f});
+    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {0, 70}, {60, 60}), "icon_skull",
+                   {0.82f, 1.0f, 1.0f, 1.0f});
     // Sparkles trail it for the first 0.4 s. The soul layer's world unit is 1 / 0.0052
     // canvas units, so these sizes and speeds are a few canvas units times 0.0052.
     auto* sparks = root->addComponent<engine::ParticleSystem>();
@@ -198,9 +214,10 @@ GameObject* soul(SceneBuilder& b) {
 // "+ 3" with a coin, floating up from the run-over zombie. Gold removes it.
 GameObject* goldText(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "goldtxt", {0.5f, 0.5f}, {0, 0}, {300, 100});
-    uibuild::image(uibuild::rect(b, root, "coin", {0.5f, 0.5f}, {-85, 0}, {64, 64}), "icon_coin", kGold);
-    auto* t = uibuild::text(uibuild::rect(b, root, "gold", {0.5f, 0.5f}, {40, 0}, {200, 100}), "+ 0", 64, kGold,
-                            engine::ui::TextAnchor::MiddleLeft);
+    uibuild::image(uibuild::rect(b, root, "coin", {0.5f, 0.5f}, {-85, 0}, {64, 64}), "icon_coin",
+                   kGold);
+    auto* t = uibuild::text(uibuild::rect(b, root, "gold", {0.5f, 0.5f}, {40, 0}, {200, 100}),
+                            "+ 0", 64, kGold, engine::ui::TextAnchor::MiddleLeft);
     t->effectColor = kOutline;
     auto* rise = root->addComponent<PopupRise>();
     rise->seconds = 1.1f;
@@ -211,10 +228,10 @@ GameObject* goldText(SceneBuilder& b) {
 // "KILL10" every tenth zombie, above the gold popup; it removes itself.
 GameObject* killText(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "killnumtxt", {0.5f, 0.5f}, {0, 0}, {640, 160});
-    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {-210, 120}, {86, 86}), "icon_skull",
-                   {1.0f, 0.95f, 0.9f, 1.0f});
-    auto* t = uibuild::text(uibuild::rect(b, root, "killnum", {0.5f, 0.5f}, {40, 120}, {440, 150}), "KILL", 100,
-                            {1.0f, 0.28f, 0.18f, 1.0f});
+    uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {-210, 120}, {86, 86}),
+                   "icon_skull", {1.0f, 0.95f, 0.9f, 1.0f});
+    auto* t = uibuild::text(uibuild::rect(b, root, "killnum", {0.5f, 0.5f}, {40, 120}, {440, 150}),
+                            "KILL", 100, {1.0f, 0.28f, 0.18f, 1.0f});
     t->effectColor = {0.15f, 0.0f, 0.0f, 0.95f};
     auto* rise = root->addComponent<PopupRise>();
     rise->seconds = 1.5f;

@@ -4,8 +4,8 @@
 
 namespace uibuild {
 
-engine::GameObject* rect(engine::SceneBuilder& b, engine::GameObject* parent, std::string name, engine::Vec2 anchor,
-                         engine::Vec2 position, engine::Vec2 size) {
+engine::GameObject* rect(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
+                         engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     engine::GameObject* o = b.create(std::move(name), parent);
     auto* r = o->addComponent<engine::ui::RectTransform>();
     r->setAnchors(anchor, anchor);
@@ -20,7 +20,8 @@ engine::GameObject* stretch(engine::SceneBuilder& b, engine::GameObject* parent,
     return o;
 }
 
-engine::ui::Image* image(engine::GameObject* o, std::string sprite, engine::Vec4 color, bool raycastTarget) {
+engine::ui::Image* image(engine::GameObject* o, std::string sprite, engine::Vec4 color,
+                         bool raycastTarget) {
     auto* img = o->addComponent<engine::ui::Image>();
     // Panels and pills are nine-sliced: their rounded corners keep their size however
     // the element is stretched.

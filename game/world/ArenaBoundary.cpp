@@ -15,7 +15,8 @@ void ArenaBoundary::Update() {
         engine::GameObject* car = handle.get();
         if (!car || !car->activeInHierarchy()) continue;
         const engine::Vec3 p = car->transform().position();
-        const engine::Vec3 clamped{std::clamp(p.x, -halfSize, halfSize), p.y, std::clamp(p.z, -halfSize, halfSize)};
+        const engine::Vec3 clamped{std::clamp(p.x, -halfSize, halfSize), p.y,
+                                   std::clamp(p.z, -halfSize, halfSize)};
         if (clamped != p) car->transform().setPosition(clamped);
     }
 }

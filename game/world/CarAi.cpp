@@ -19,12 +19,15 @@ using engine::Vec3;
 namespace {
 constexpr std::string_view kTag = "rivals";
 
-bool isRival(const GameObject& o) { return o.name() == names::kRival; }
+bool isRival(const GameObject& o) {
+    return o.name() == names::kRival;
+}
 }  // namespace
 
 void CarAi::Awake() {
     bang = engine::loadTemplate("baozha");
-    if (GameObject* cam = engine::find(paths::kCamera, true)) shake = cam->getComponent<ShakeCamera>();
+    if (GameObject* cam = engine::find(paths::kCamera, true))
+        shake = cam->getComponent<ShakeCamera>();
     carinfo = getComponent<Carinfo>();
     if (GameObject* p = engine::find(names::kPlayerCar, true)) {
         player = p;
@@ -39,7 +42,8 @@ void CarAi::showOneModel() {
     GameObject* models = gameObject().findChild(names::kRivalModels);
     const int n = models ? static_cast<int>(models->childCount()) : 0;
     if (n == 0) {
-        engine::logError(kTag, "{}: no car models under \"carlist\"; the rival drives unseen", gameObject().path());
+        engine::logError(kTag, "{}: no car models under \"carlist\"; the rival drives unseen",
+                         gameObject().path());
         return;
     }
     // The upper bound excludes n - 1 as well: the last of several models never shows.
@@ -67,7 +71,8 @@ void CarAi::takeName() {
     for (std::string_view candidate : kFallbackNames)
         if (!taken.contains(candidate)) free.push_back(candidate);
     if (!free.empty()) {
-        info->name = std::string(free[static_cast<std::size_t>(engine::random().range(0, static_cast<int>(free.size())))]);
+        info->name = std::string(free[static_cast<std::size_t>(
+            engine::random().range(0, static_cast<int>(free.size())))]);
         return;
     }
     // More rivals than fun names: number the names over again.
@@ -127,12 +132,14 @@ engine::Routine CarAi::move() {
                 (void)headFor(p->transform().position());
             }
         } else {
-            if (glm::distance(transform().position(), targetpos) < kArriveRange) targetpos = GetRandomLocation();
+            if (glm::distance(transform().position(), targetpos) < kArriveRange)
+                targetpos = GetRandomLocation();
             if (!headFor(targetpos)) {
                 const engine::NavMeshAgent* agent = nav.get();
-                engine::logWarning(kTag, "{}: cannot head for ({:.1f}, {:.1f}, {:.1f}): {}", gameObject().path(),
-                                   targetpos.x, targetpos.y, targetpos.z,
-                                   agent ? engine::pathErrorText(agent->lastPathError()) : "it has no agent");
+                engine::logWarning(
+                    kTag, "{}: cannot head for ({:.1f}, {:.1f}, {:.1f}): {}", gameObject().path(),
+                    targetpos.x, targetpos.y, targetpos.z,
+                    agent ? engine::pathErrorText(agent->lastPathError()) : "it has no agent");
             }
         }
         co_await engine::WaitForSeconds{2.0f};
@@ -174,18 +181,22 @@ bool CarAi::headFor(Vec3 to) {
     return agent && agent->setDestination(to);
 }
 
-void CarAi::newWanderPoint() { targetpos = GetRandomLocation(); }
+void CarAi::newWanderPoint() {
+    targetpos = GetRandomLocation();
+}
 
 Vec3 CarAi::GetRandomLocation() {
     const engine::Navigation* navigation = engine::Navigation::get();
     Vec3 point;
-    if (navigation && randomPointOn(navigation->CalculateTriangulation(), engine::random(), point)) return point;
+    if (navigation && randomPointOn(navigation->CalculateTriangulation(), engine::random(), point))
+        return point;
     engine::logWarning(kTag, "{}: the scene has no walkable mesh to pick a point on; staying put",
                        gameObject().path());
     return transform().position();
 }
 
-bool CarAi::randomPointOn(const engine::NavMeshTriangulation& mesh, engine::Random& rng, Vec3& out) {
+bool CarAi::randomPointOn(const engine::NavMeshTriangulation& mesh, engine::Random& rng,
+                          Vec3& out) {
     const int count = static_cast<int>(mesh.indices.size());
     if (count < 3) return false;
     const auto corner = [&](int at) {
@@ -210,7 +221,8 @@ void CarAi::OnCollisionStay(const engine::Collision& collision) {
     if (!isRival(gameObject()) || m_dying || !collision.gameObject) return;
     const GameObject& other = *collision.gameObject;
     const Carinfo* info = carinfo.get();
-    const bool car = other.compareTag(tags::kPlayer) || other.compareTag(tags::kCar) || other.compareTag(tags::kGround);
+    const bool car = other.compareTag(tags::kPlayer) || other.compareTag(tags::kCar) ||
+                     other.compareTag(tags::kGround);
     // A rival of level 3 or more keeps its route against buildings.
     const bool building = other.compareTag(tags::kBuilding) && info && info->level <= 2;
     if (!car && !building) return;
@@ -242,7 +254,14 @@ void CarAi::deadanim(GameObject* go) {
 }
 
 void CarAi::reflect(engine::Fields& f) {
-    f.add("nav", nav).add("targetpos", targetpos).add("bang", bang).add("carinfo", carinfo).add("shake", shake);
-    f.add("followplayer", followplayer).add("player", player).add("playerinfo", playerinfo).add("zhuizhu", zhuizhu);
+    f.add("nav", nav)
+        .add("targetpos", targetpos)
+        .add("bang", bang)
+        .add("carinfo", carinfo)
+        .add("shake", shake);
+    f.add("followplayer", followplayer)
+        .add("player", player)
+        .add("playerinfo", playerinfo)
+        .add("zhuizhu", zhuizhu);
     f.addReadOnly("dying", "bool", [this] { return engine::Json(m_dying); });
 }

@@ -34,15 +34,15 @@ class ShakeCamera;
 
 class CarAi : public engine::Component {
 public:
-    engine::Handle<engine::NavMeshAgent> nav;  // the agent on this object, found when shown
-    engine::Vec3 targetpos{0.0f};              // the current wandering point, on the mesh
-    engine::Template bang;                     // "baozha"
-    engine::Handle<Carinfo> carinfo;           // this rival's stats
-    engine::Handle<ShakeCamera> shake;         // on the main camera's object
-    bool followplayer = false;                 // hunting; set once, never cleared
-    engine::Handle<engine::GameObject> player; // the scene object "player"
-    engine::Handle<Carinfo> playerinfo;        // its stats
-    bool zhuizhu = false;                      // the chase condition, recomputed every frame
+    engine::Handle<engine::NavMeshAgent> nav;   // the agent on this object, found when shown
+    engine::Vec3 targetpos{0.0f};               // the current wandering point, on the mesh
+    engine::Template bang;                      // "baozha"
+    engine::Handle<Carinfo> carinfo;            // this rival's stats
+    engine::Handle<ShakeCamera> shake;          // on the main camera's object
+    bool followplayer = false;                  // hunting; set once, never cleared
+    engine::Handle<engine::GameObject> player;  // the scene object "player"
+    engine::Handle<Carinfo> playerinfo;         // its stats
+    bool zhuizhu = false;                       // the chase condition, recomputed every frame
 
     // The chase reaches this far (world units, strictly less than).
     static constexpr float kChaseRange = 20.0f;
@@ -52,9 +52,9 @@ public:
     // Drivers' names for rivals of a match started without the loading panel (tests,
     // "--scene SA_Demo"): each rival takes one no other car of the match has.
     static constexpr std::array<std::string_view, 16> kFallbackNames = {
-        "Turbo Tina",  "Crash Cooper", "Dizzy Dan",     "Rusty Ruth",   "Big Bertha",  "Nitro Ned",
-        "Wonky Wes",   "Skid Sally",   "Bumper Bob",    "Gravel Greta", "Smash Sam",   "Loopy Lou",
-        "Fender Fred", "Jolt Jackie",  "Revving Rosa",  "Dent Dexter"};
+        "Turbo Tina",  "Crash Cooper", "Dizzy Dan",    "Rusty Ruth",   "Big Bertha", "Nitro Ned",
+        "Wonky Wes",   "Skid Sally",   "Bumper Bob",   "Gravel Greta", "Smash Sam",  "Loopy Lou",
+        "Fender Fred", "Jolt Jackie",  "Revving Rosa", "Dent Dexter"};
 
     void Awake() override;
     void OnEnable() override;
@@ -67,8 +67,8 @@ public:
     // any position of the list (so the corners may come from two neighbouring
     // triangles), and a point of the triangle they make. Draws t, then u, then v.
     // Returns false, leaving `out` alone, when the list has fewer than three entries.
-    [[nodiscard]] static bool randomPointOn(const engine::NavMeshTriangulation& mesh, engine::Random& rng,
-                                            engine::Vec3& out);
+    [[nodiscard]] static bool randomPointOn(const engine::NavMeshTriangulation& mesh,
+                                            engine::Random& rng, engine::Vec3& out);
 
     // Halts the rival for 0.3 s (it rammed a building that stood). Overlapping calls
     // each start their own wait; the first to end lets the rival drive on.

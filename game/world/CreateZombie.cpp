@@ -9,10 +9,13 @@
 
 void CreateZombie::Start() {
     if (!m_subscribed) {
-        Zombie::dead.add([this](engine::GameObject* go, int num, engine::GameObject* z) { dead(go, num, z); }, this);
+        Zombie::dead.add(
+            [this](engine::GameObject* go, int num, engine::GameObject* z) { dead(go, num, z); },
+            this);
         m_subscribed = true;
     }
-    for (const auto& child : gameObject().children()) zombieapool.emplace_back(child.get());
+    for (const auto& child : gameObject().children())
+        zombieapool.emplace_back(child.get());
     player = engine::find(names::kPlayerCar);
     startRoutine(create());
     startRoutine(gamestarcreate());
@@ -23,7 +26,9 @@ void CreateZombie::OnDisable() {
     m_subscribed = false;
 }
 
-void CreateZombie::OnDestroy() { Zombie::dead.remove(this); }
+void CreateZombie::OnDestroy() {
+    Zombie::dead.remove(this);
+}
 
 engine::GameObject* CreateZombie::take() {
     while (!zombieapool.empty()) {
@@ -37,8 +42,10 @@ engine::GameObject* CreateZombie::take() {
         return zombie;
     }
     if (!m_reportedEmpty) {
-        engine::logWarning("zombies", "the zombie pool under \"{}\" is empty; spawns are skipped until one returns",
-                           gameObject().name());
+        engine::logWarning(
+            "zombies",
+            "the zombie pool under \"{}\" is empty; spawns are skipped until one returns",
+            gameObject().name());
         m_reportedEmpty = true;
     }
     return nullptr;
@@ -52,7 +59,8 @@ void CreateZombie::placeInSquare(engine::GameObject& zombie, engine::Vec3 car) {
     engine::Random& rng = engine::random();
     const int a = rng.range(-kSquareHalf, kSquareHalf);
     const int b = rng.range(-kSquareHalf, kSquareHalf);
-    zombie.transform().setPosition({car.x + static_cast<float>(a), 0.0f, car.z + static_cast<float>(b)});
+    zombie.transform().setPosition(
+        {car.x + static_cast<float>(a), 0.0f, car.z + static_cast<float>(b)});
 }
 
 void CreateZombie::randomHeading(engine::GameObject& zombie) {
@@ -73,8 +81,8 @@ engine::Routine CreateZombie::create() {
                         // The near ring, on the side of the arena's centre.
                         const float d = static_cast<float>(rng.range(kRingNear, kRingFar));
                         const float e = static_cast<float>(rng.range(kRingNear, kRingFar));
-                        zombie->transform().setPosition({p.x < 0.0f ? p.x + d : p.x - d, p.y,
-                                                         p.z < 0.0f ? p.z + e : p.z - e});
+                        zombie->transform().setPosition(
+                            {p.x < 0.0f ? p.x + d : p.x - d, p.y, p.z < 0.0f ? p.z + e : p.z - e});
                     }
                     randomHeading(*zombie);
                 }
@@ -117,8 +125,9 @@ void CreateZombie::createbuildzombie(engine::Vec3 pos) {
 
 void CreateZombie::dead(engine::GameObject* /*go*/, int /*num*/, engine::GameObject* zombie) {
     // Only a zombie this spawner let out can come back, and only once.
-    const auto out = std::find_if(zombiealist.begin(), zombiealist.end(),
-                                  [zombie](const engine::Handle<engine::GameObject>& h) { return h.get() == zombie; });
+    const auto out = std::find_if(
+        zombiealist.begin(), zombiealist.end(),
+        [zombie](const engine::Handle<engine::GameObject>& h) { return h.get() == zombie; });
     if (out == zombiealist.end()) return;
     --zombienum;
     zombieapool.push_back(*out);

@@ -31,11 +31,11 @@ public:
     engine::Handle<engine::GameObject> player;  // the player's car, "player"
 
     static constexpr int kOpeningWave = 50;
-    static constexpr float kCreateEvery = 0.2f;       // seconds between steady spawns
-    static constexpr float kWaveEvery = 0.01f;        // in practice once a frame
-    static constexpr int kSquareHalf = 40;            // the square is [-40, 40) on x and z
+    static constexpr float kCreateEvery = 0.2f;          // seconds between steady spawns
+    static constexpr float kWaveEvery = 0.01f;           // in practice once a frame
+    static constexpr int kSquareHalf = 40;               // the square is [-40, 40) on x and z
     static constexpr int kRingNear = 15, kRingFar = 25;  // the ring offsets, [15, 25)
-    static constexpr float kBuildSpread = 2.0f;       // collapse zombies within +-2
+    static constexpr float kBuildSpread = 2.0f;          // collapse zombies within +-2
 
     void Start() override;
     void OnDisable() override;

@@ -15,15 +15,18 @@
 
 namespace {
 bool isCar(const engine::GameObject& o) {
-    return (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar)) && (o.name() == names::kRival || o.name() == names::kPlayerCar);
+    return (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar)) &&
+           (o.name() == names::kRival || o.name() == names::kPlayerCar);
 }
 }  // namespace
 
 void Zombie::Awake() {
     player = engine::find(names::kPlayerCar);
-    if (engine::GameObject* layer = engine::find(names::kSoulCanvas, true)) soulcanvas = layer->getComponent<engine::ui::Canvas>();
+    if (engine::GameObject* layer = engine::find(names::kSoulCanvas, true))
+        soulcanvas = layer->getComponent<engine::ui::Canvas>();
     soulprb = engine::loadTemplate("soul");
-    bloodslist = {engine::loadTemplate("SA_Prop_Bloodstain_18"), engine::loadTemplate("SA_Prop_Bloodstain_19"),
+    bloodslist = {engine::loadTemplate("SA_Prop_Bloodstain_18"),
+                  engine::loadTemplate("SA_Prop_Bloodstain_19"),
                   engine::loadTemplate("SA_Prop_Bloodstain_20")};
     m_model = gameObject().findChild("model");
     // Only the look: the sway must not line up across the pool.
@@ -63,7 +66,8 @@ void Zombie::OnTriggerEnter(engine::Collider& other) {
 
     const engine::Vec3 at = transform().position();
     const int k = engine::random().range(0, 3);
-    if (engine::GameObject* blood = engine::instantiate(bloodslist[static_cast<std::size_t>(k)], at))
+    if (engine::GameObject* blood =
+            engine::instantiate(bloodslist[static_cast<std::size_t>(k)], at))
         engine::destroy(blood, kBloodSeconds);
 
     if (o.compareTag(tags::kPlayer)) {
@@ -91,7 +95,8 @@ void Zombie::showSoul() {
     if (camera && rect) {
         const engine::Vec3 screen = camera->worldToScreenPoint(transform().position());
         if (screen.z > 0.0f) {
-            if (const auto hit = engine::ui::screenPointToLocalPointInRectangle(*rect, engine::Vec2(screen)))
+            if (const auto hit =
+                    engine::ui::screenPointToLocalPointInRectangle(*rect, engine::Vec2(screen)))
                 soul->transform().setLocalPosition({hit->local.x, hit->local.y, 0.0f});
         }
     }
@@ -99,5 +104,8 @@ void Zombie::showSoul() {
 }
 
 void Zombie::reflect(engine::Fields& f) {
-    f.add("bloodslist", bloodslist).add("soulprb", soulprb).add("soulcanvas", soulcanvas).add("player", player);
+    f.add("bloodslist", bloodslist)
+        .add("soulprb", soulprb)
+        .add("soulcanvas", soulcanvas)
+        .add("player", player);
 }

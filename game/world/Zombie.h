@@ -31,13 +31,13 @@ public:
     std::vector<engine::Template> bloodslist;
     // Raised when a zombie dies or leaves the player's range. One event for all.
     static inline DeadEvent dead;
-    engine::Template soulprb;                      // "soul"
+    engine::Template soulprb;                       // "soul"
     engine::Handle<engine::ui::Canvas> soulcanvas;  // the canvas of "soulcanvas"
-    engine::Handle<engine::GameObject> player;     // the player's car, "player"
+    engine::Handle<engine::GameObject> player;      // the player's car, "player"
 
-    static constexpr float kWalkSpeed = 3.0f;     // world units a second
+    static constexpr float kWalkSpeed = 3.0f;       // world units a second
     static constexpr float kLeaveDistance = 70.0f;  // from the player's car; exactly 70 stays
-    static constexpr float kBloodSeconds = 2.0f;  // a decal is removed this long after the kill
+    static constexpr float kBloodSeconds = 2.0f;    // a decal is removed this long after the kill
 
     void Awake() override;
     void Update() override;

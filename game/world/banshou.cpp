@@ -3,7 +3,9 @@
 #include "engine/physics/Collider.h"
 #include "game/SceneNames.h"
 
-void banshou::Update() { transform().rotate({0.0f, 0.0f, kSpinPerFrame}, engine::Space::Self); }
+void banshou::Update() {
+    transform().rotate({0.0f, 0.0f, kSpinPerFrame}, engine::Space::Self);
+}
 
 void banshou::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();

@@ -39,7 +39,8 @@ void bigbang::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine bigbang::gameovershow() {
     co_await engine::WaitForSeconds{1.0f};
-    engine::GameObject* panel = Playerinfo::Instance().isreborn ? rebronview.get() : gameoverview.get();
+    engine::GameObject* panel =
+        Playerinfo::Instance().isreborn ? rebronview.get() : gameoverview.get();
     if (panel) panel->setActive(true);
 }
 
@@ -49,9 +50,14 @@ bool bigbang::handleMessage(std::string_view message) {
     return true;
 }
 
-void bigbang::des() { engine::destroy(&gameObject()); }
+void bigbang::des() {
+    engine::destroy(&gameObject());
+}
 
 void bigbang::reflect(engine::Fields& f) {
-    f.add("gameoverview", gameoverview).add("rebronview", rebronview).add("player", player).add("time", time);
+    f.add("gameoverview", gameoverview)
+        .add("rebronview", rebronview)
+        .add("player", player)
+        .add("time", time);
     f.add("anim", anim);
 }

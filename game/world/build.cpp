@@ -21,7 +21,8 @@ using engine::Vec3;
 
 void build::Start() {
     maxhp = hp;
-    if (engine::GameObject* spawner = engine::find(names::kZombieSpawner, true)) createZombie = spawner->getComponent<CreateZombie>();
+    if (engine::GameObject* spawner = engine::find(names::kZombieSpawner, true))
+        createZombie = spawner->getComponent<CreateZombie>();
     buildeffprb = engine::loadTemplate("buildeff");
     hpprb = engine::loadTemplate("hp");
     rigidbody = getComponent<engine::Rigidbody>();
@@ -75,21 +76,25 @@ void build::OnCollisionEnter(const engine::Collision& collision) {
         showHealth();
     }
     if (engine::GameObject* fill = value.get())
-        fill->transform().setLocalScale({static_cast<float>(hp) / static_cast<float>(maxhp), 1.0f, 1.0f});
+        fill->transform().setLocalScale(
+            {static_cast<float>(hp) / static_cast<float>(maxhp), 1.0f, 1.0f});
 }
 
 void build::collapse(engine::GameObject& by) {
     Playerinfo& record = Playerinfo::Instance();
-    if (by.compareTag(tags::kPlayer)) record.killbuilds = engine::addSaturated(record.killbuilds, 1);
+    if (by.compareTag(tags::kPlayer))
+        record.killbuilds = engine::addSaturated(record.killbuilds, 1);
     const Vec3 at = transform().position();
     // An empty zombie pool skips zombies; the collapse goes on regardless.
     if (CreateZombie* spawner = createZombie.get()) spawner->createbuildzombie(at);
 
-    for (auto* box : gameObject().getComponents<engine::BoxCollider>()) box->setEnabled(false);
+    for (auto* box : gameObject().getComponents<engine::BoxCollider>())
+        box->setEnabled(false);
     setEnabled(false);
     if (engine::GameObject* bar = hpimage.get()) engine::destroy(bar);
     hpimage = nullptr;
-    for (const auto& child : gameObject().children()) engine::destroy(child.get());
+    for (const auto& child : gameObject().children())
+        engine::destroy(child.get());
 
     engine::instantiate(buildeffprb, {at.x, 0.0f, at.z});
     if (engine::Rigidbody* body = rigidbody.get()) {
@@ -113,7 +118,8 @@ void build::showHealth() {
     auto* barRect = bar->getComponent<engine::ui::RectTransform>();
     if (!canvasRect || !barRect) return;
     const Vec3 screen = camera->worldToScreenPoint(transform().position());
-    if (const auto local = engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen)))
+    if (const auto local =
+            engine::ui::screenPointToLocalPointInRectangle(*canvasRect, Vec2(screen)))
         barRect->anchoredPosition = local->local;
 }
 
@@ -132,6 +138,10 @@ void build::FixedUpdate() {
 }
 
 void build::reflect(engine::Fields& f) {
-    f.add("hp", hp).add("maxhp", maxhp).add("hpimage", hpimage).add("hpprb", hpprb).add("time", time);
+    f.add("hp", hp)
+        .add("maxhp", maxhp)
+        .add("hpimage", hpimage)
+        .add("hpprb", hpprb)
+        .add("time", time);
     f.add("value", value).add("buildeffprb", buildeffprb);
 }

@@ -23,8 +23,8 @@ public:
     int maxhp = 0;
     engine::Handle<engine::GameObject> hpimage;  // the health bar while shown
     engine::Handle<CreateZombie> createZombie;
-    engine::Template hpprb;  // "hp"
-    int time = 0;            // physics steps since the bar was made
+    engine::Template hpprb;                    // "hp"
+    int time = 0;                              // physics steps since the bar was made
     engine::Handle<engine::GameObject> value;  // the bar's fill
     engine::Handle<engine::Rigidbody> rigidbody;
     engine::Template buildeffprb;  // "buildeff"

@@ -33,7 +33,11 @@ public:
         if (auto* in = engine::Input::get(); in && in->pointerWentDown()) sawDown = true;
     }
     void reflect(engine::Fields& f) override {
-        f.add("steps", steps).add("speed", speed).add("offset", offset).add("list", list).add("label", label);
+        f.add("steps", steps)
+            .add("speed", speed)
+            .add("offset", offset)
+            .add("list", list)
+            .add("label", label);
         f.add("sawDown", sawDown);
     }
 };
@@ -156,12 +160,16 @@ TEST_F(ScriptRunnerTest, FailuresNameTheFileLineTargetAndValues) {
         const char* message;
     };
     const Case cases[] = {
-        {"scene script_fixture\nexpect probe:Probe.speed > 3", "fixture.txt:2: expect failed: probe:Probe.speed is 2.5, wanted > 3"},
+        {"scene script_fixture\nexpect probe:Probe.speed > 3",
+         "fixture.txt:2: expect failed: probe:Probe.speed is 2.5, wanted > 3"},
         {"scene script_fixture\n\nuntil probe:Probe.steps == -1 max 0.1",
          "fixture.txt:3: until failed after 0.1 s: probe:Probe.steps is"},
-        {"scene script_fixture\nexpect nobody:Probe.speed == 1", "fixture.txt:2: no object at path \"nobody\""},
-        {"scene script_fixture\nexpect probe:Probe.nope == 1", "fixture.txt:2: probe:Probe has no field \"nope\""},
-        {"scene script_fixture\nset probe:Probe.speed \"fast\"", "fixture.txt:2: probe:Probe.speed does not take \"fast\""},
+        {"scene script_fixture\nexpect nobody:Probe.speed == 1",
+         "fixture.txt:2: no object at path \"nobody\""},
+        {"scene script_fixture\nexpect probe:Probe.nope == 1",
+         "fixture.txt:2: probe:Probe has no field \"nope\""},
+        {"scene script_fixture\nset probe:Probe.speed \"fast\"",
+         "fixture.txt:2: probe:Probe.speed does not take \"fast\""},
         {"frames many", "fixture.txt:1: frames must be a whole number"},
         {"jump around", "fixture.txt:1: unknown command \"jump\""},
         {"scene no_such_scene", "fixture.txt:1: no scene named \"no_such_scene\""},
@@ -205,9 +213,11 @@ public:
 
 TEST(DeterminismTest, TheSameSeedAndScriptGiveTheSameRunFrameForFrame) {
     engine::SceneRegistry::registerScene("determinism_fixture", [](SceneBuilder& b) {
-        for (int i = 0; i < 20; ++i) b.create(fmt::format("w{}", i))->addComponent<Wanderer>();
+        for (int i = 0; i < 20; ++i)
+            b.create(fmt::format("w{}", i))->addComponent<Wanderer>();
     });
-    const std::string script = "seed 99\nscene determinism_fixture\nseconds 3\ndump\nseconds 2\ndump\n";
+    const std::string script =
+        "seed 99\nscene determinism_fixture\nseconds 3\ndump\nseconds 2\ndump\n";
     std::vector<std::string> runs;
     for (int run = 0; run < 2; ++run) {
         Engine engine;
@@ -367,10 +377,13 @@ TEST_F(ScriptRunnerTest, APathGoesOnBelowAComponentAndUntilWaitsForItToExist) {
               0)
         << err.str();
     // An object that appears a few frames in: the wait holds once it is there.
-    EXPECT_EQ(run("scene script_nested\nuntil late:Object.active == true max 1\nexpect *LateMaker:LateMaker.frames >= 3"), 0)
+    EXPECT_EQ(run("scene script_nested\nuntil late:Object.active == true max 1\nexpect "
+                  "*LateMaker:LateMaker.frames >= 3"),
+              0)
         << err.str();
     EXPECT_EQ(run("scene script_nested\nuntil *Nothing/back:Object.active == true max 0.1"), 1);
-    EXPECT_NE(err.str().find("fixture.txt:2: until failed after 0.1 s: no object at path \"*Nothing/back\""),
+    EXPECT_NE(err.str().find(
+                  "fixture.txt:2: until failed after 0.1 s: no object at path \"*Nothing/back\""),
               std::string::npos)
         << err.str();
 }

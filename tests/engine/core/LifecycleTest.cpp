@@ -28,11 +28,12 @@ TEST_F(LifecycleTest, SceneLoadWakesEveryObjectBeforeAnyStartAndStartsBeforeUpda
         addRecorder(b.create("B"), "B")->recordFrames = true;
     });
     engine.loadSceneNow("lifecycle_a");
-    EXPECT_EQ(journal().take(), (Lines{"A1.Awake", "A1.OnEnable", "A2.Awake", "A2.OnEnable", "Ac.Awake",
-                                       "Ac.OnEnable", "B.Awake", "B.OnEnable"}));
+    EXPECT_EQ(journal().take(), (Lines{"A1.Awake", "A1.OnEnable", "A2.Awake", "A2.OnEnable",
+                                       "Ac.Awake", "Ac.OnEnable", "B.Awake", "B.OnEnable"}));
     engine.runFrame(kFrame);
     // The first 1/60 s frame is shorter than a fixed step, so no FixedUpdate yet.
-    EXPECT_EQ(journal().take(), (Lines{"A1.Start", "A2.Start", "Ac.Start", "B.Start", "B.Update", "B.LateUpdate"}));
+    EXPECT_EQ(journal().take(),
+              (Lines{"A1.Start", "A2.Start", "Ac.Start", "B.Start", "B.Update", "B.LateUpdate"}));
     engine.runFrame(kFrame);
     EXPECT_EQ(journal().take(), (Lines{"B.FixedUpdate", "B.Update", "B.LateUpdate"}));
 }
@@ -75,7 +76,8 @@ TEST_F(LifecycleTest, InstantiatedTemplateIsCreatedInsideTheCallAndStartedBefore
         addRecorder(root, "T")->recordFrames = true;
         return root;
     });
-    SceneRegistry::registerScene("lifecycle_spawn", [](SceneBuilder& b) { b.create("S")->addComponent<Spawner>(); });
+    SceneRegistry::registerScene("lifecycle_spawn",
+                                 [](SceneBuilder& b) { b.create("S")->addComponent<Spawner>(); });
     engine.loadSceneNow("lifecycle_spawn");
     engine.runFrame(kFrame);
     EXPECT_EQ(journal().take(), (Lines{"spawn.begin", "T.Awake", "T.OnEnable", "spawn.end"}))
@@ -121,7 +123,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadAsNon
     engine::destroy(o);
     EXPECT_TRUE(handle) << "still there until the frame ends";
     engine.runFrame(kFrame);
-    EXPECT_EQ(journal().take(), (Lines{"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}));
+    EXPECT_EQ(journal().take(),
+              (Lines{"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(childHandle);
     EXPECT_EQ(engine::find("O", true), nullptr);
@@ -131,7 +134,8 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
     GameObject* o = engine::createObject("O");
     engine::Handle<GameObject> handle(o);
     engine::destroy(o, 0.5f);
-    for (int i = 0; i < 29; ++i) engine.runFrame(kFrame);
+    for (int i = 0; i < 29; ++i)
+        engine.runFrame(kFrame);
     EXPECT_TRUE(handle) << "29 frames are less than 0.5 s";
     engine.runFrame(kFrame);
     engine.runFrame(kFrame);
@@ -169,7 +173,8 @@ TEST_F(LifecycleTest, PersistentObjectSurvivesSceneSwitchAndDuplicatesRemoveThem
         b.create("Manager")->addComponent<Survivor>();
         addRecorder(b.create("Level1"), "L1");
     });
-    SceneRegistry::registerScene("lifecycle_second", [](SceneBuilder& b) { addRecorder(b.create("Level2"), "L2"); });
+    SceneRegistry::registerScene("lifecycle_second",
+                                 [](SceneBuilder& b) { addRecorder(b.create("Level2"), "L2"); });
     engine.loadSceneNow("lifecycle_first");
     engine.runFrame(kFrame);
     ASSERT_TRUE(engine.loadScene("lifecycle_second"));
@@ -183,9 +188,10 @@ TEST_F(LifecycleTest, PersistentObjectSurvivesSceneSwitchAndDuplicatesRemoveThem
     int managers = 0;
     engine::world().forEachObject([&](GameObject& g) { managers += g.name() == "Manager"; });
     EXPECT_EQ(managers, 1);
-    EXPECT_EQ(journal().take(), (Lines{"survivor.kept", "L1.Awake", "L1.OnEnable", "L1.Start", "L1.OnDisable",
-                                       "L1.OnDestroy", "L2.Awake", "L2.OnEnable", "L2.Start", "L2.OnDisable",
-                                       "L2.OnDestroy", "L1.Awake", "L1.OnEnable", "L1.Start"}));
+    EXPECT_EQ(journal().take(),
+              (Lines{"survivor.kept", "L1.Awake", "L1.OnEnable", "L1.Start", "L1.OnDisable",
+                     "L1.OnDestroy", "L2.Awake", "L2.OnEnable", "L2.Start", "L2.OnDisable",
+                     "L2.OnDestroy", "L1.Awake", "L1.OnEnable", "L1.Start"}));
     Survivor::instance = nullptr;
 }
 

@@ -25,7 +25,8 @@ TEST(RandomTest, IntegerRangesExcludeTheUpperBoundAndReversedRangesFlip) {
     for (const Case& c : cases) {
         Random rng(42);
         std::set<int> seen;
-        for (int i = 0; i < 20000; ++i) seen.insert(rng.range(c.min, c.max));
+        for (int i = 0; i < 20000; ++i)
+            seen.insert(rng.range(c.min, c.max));
         EXPECT_EQ(*seen.begin(), c.lowest) << c.min << ".." << c.max;
         EXPECT_EQ(*seen.rbegin(), c.highest) << c.min << ".." << c.max;
         EXPECT_EQ(static_cast<int>(seen.size()), c.highest - c.lowest + 1);
@@ -62,8 +63,8 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
 }
 
 // The reference formulation of the critically damped spring, in double precision.
-static double referenceSmoothDamp(double current, double target, double& velocity, double smoothTime,
-                                  double dt) {
+static double referenceSmoothDamp(double current, double target, double& velocity,
+                                  double smoothTime, double dt) {
     const double omega = 2.0 / smoothTime;
     const double x = omega * dt;
     const double exp = 1.0 / (1.0 + x + 0.48 * x * x + 0.235 * x * x * x);
@@ -99,8 +100,9 @@ TEST(MathTest, LookRotationAndEulerAnglesAgreeWithTheAxes) {
     EXPECT_NEAR(back.x, 30.0f, 1e-3f);
     EXPECT_NEAR(back.y, 120.0f, 1e-3f);
     EXPECT_NEAR(back.z, 10.0f, 1e-3f);
-    EXPECT_NEAR(glm::length(engine::lookRotation(Vec3(0, 0, 0)) * engine::kVecForward - engine::kVecForward), 0,
-                1e-6f);
+    EXPECT_NEAR(glm::length(engine::lookRotation(Vec3(0, 0, 0)) * engine::kVecForward -
+                            engine::kVecForward),
+                0, 1e-6f);
 }
 
 TEST(MathTest, RotationLerpIsNormalisedTakesTheShortWayAndClamps) {

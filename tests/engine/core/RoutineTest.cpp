@@ -111,5 +111,6 @@ TEST_F(RoutineTest, RoutinesResumeInStartOrderAndNeverInTheFrameTheySuspended) {
     waiter->startRoutine(waiter->waitThenMark(0.0f, "second"));
     EXPECT_EQ(out.size(), 2u) << "a zero wait still waits for the next frame";
     frames(1);
-    EXPECT_EQ(out, (std::vector<std::string>{"first.begin", "second.begin", "first.end", "second.end"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"first.begin", "second.begin", "first.end", "second.end"}));
 }

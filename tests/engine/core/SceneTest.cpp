@@ -57,8 +57,9 @@ TEST(SceneTest, BackgroundLoadPreparesOffTheMainThreadAndSwitchesOnAFixedFrame) 
         EXPECT_EQ(engine.activeSceneName(), "scene_async");
     }
     // Each engine tears its world down when it goes.
-    EXPECT_EQ(journal().take(), (std::vector<std::string>{"M.Awake", "M.OnEnable", "M.OnDisable", "M.OnDestroy",
-                                                          "M.Awake", "M.OnEnable", "M.OnDisable", "M.OnDestroy"}));
+    EXPECT_EQ(journal().take(),
+              (std::vector<std::string>{"M.Awake", "M.OnEnable", "M.OnDisable", "M.OnDestroy",
+                                        "M.Awake", "M.OnEnable", "M.OnDisable", "M.OnDestroy"}));
 }
 
 TEST(SceneTest, UnknownScenesAndTemplatesAreReportedNotFatal) {
@@ -82,7 +83,8 @@ TEST(SceneTest, SceneBuildersGiveTheSameObjectsForTheSameSeed) {
     for (auto* out : {&first, &second}) {
         Engine engine;
         engine.loadSceneNow("scene_random");
-        for (const auto& r : engine.world().roots()) out->push_back(r->transform().position().x);
+        for (const auto& r : engine.world().roots())
+            out->push_back(r->transform().position().x);
     }
     EXPECT_EQ(first, second);
 }

@@ -8,7 +8,9 @@
 namespace engine::test {
 namespace {
 
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class AgentTest : public NavFixture {};
 
@@ -32,7 +34,8 @@ TEST_F(WallArena, ReachesAPointBehindAnObstacleGoingRoundIt) {
         frames(1);
         const Vec3 p = car->transform().position();
         widest = std::max(widest, std::abs(p.z));
-        ASSERT_FALSE(std::abs(p.x) < 1.0f && std::abs(p.z) < 20.0f) << "drove through the wall at " << p.x << "," << p.z;
+        ASSERT_FALSE(std::abs(p.x) < 1.0f && std::abs(p.z) < 20.0f)
+            << "drove through the wall at " << p.x << "," << p.z;
     }
     EXPECT_FALSE(car->hasPath());
     EXPECT_LT(flatDistance(car->transform().position(), {10, 0, 0}), 0.2f);
@@ -78,8 +81,9 @@ TEST_F(AgentTest, DestinationsThatCannotBeSetAreReportedNotFatal) {
         Vec3 target;
         PathError expected;
     };
-    for (const Row& row : {Row{{100, 0, 0}, PathError::Unreachable}, Row{{500, 0, 500}, PathError::TargetOffMesh},
-                           Row{{0, 50, 0}, PathError::TargetOffMesh}, Row{{5, 0, 5}, PathError::None}}) {
+    for (const Row& row :
+         {Row{{100, 0, 0}, PathError::Unreachable}, Row{{500, 0, 500}, PathError::TargetOffMesh},
+          Row{{0, 50, 0}, PathError::TargetOffMesh}, Row{{5, 0, 5}, PathError::None}}) {
         const bool ok = car->setDestination(row.target);
         EXPECT_EQ(ok, row.expected == PathError::None);
         EXPECT_EQ(car->lastPathError(), row.expected) << pathErrorText(car->lastPathError());
@@ -159,7 +163,8 @@ TEST(AgentDeterminism, SameInputsSameResults) {
         g->addComponent<NavGroundBox>()->size = {80, 1, 80};
         for (int i = 0; i < 4; ++i) {
             GameObject* b = e.world().createObject("building");
-            b->transform().setPosition({-15.0f + 10.0f * static_cast<float>(i), 2, 3.0f * static_cast<float>(i % 2)});
+            b->transform().setPosition(
+                {-15.0f + 10.0f * static_cast<float>(i), 2, 3.0f * static_cast<float>(i % 2)});
             b->transform().setEulerAngles({0, 20.0f * static_cast<float>(i), 0});
             b->addComponent<NavObstacleBox>()->size = {4, 4, 6};
         }

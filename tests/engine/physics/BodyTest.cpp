@@ -36,7 +36,8 @@ TEST_F(BodyTest, KinematicTurnedDynamicKeepsItsPlaceThenFallsAndSpins) {
     EXPECT_NEAR(car->transform().position().x, 3.0f + rb->velocity.x * dt, 1e-4f);
     EXPECT_LT(car->transform().position().y, 5.0f);
     EXPECT_NEAR(rb->angularVelocity.y, 3.0f, 0.01f);
-    EXPECT_NEAR(glm::degrees(glm::angle(car->transform().rotation())), glm::degrees(3.0f * dt), 0.05f);
+    EXPECT_NEAR(glm::degrees(glm::angle(car->transform().rotation())), glm::degrees(3.0f * dt),
+                0.05f);
 
     step();  // the force is spent; gravity goes on
     EXPECT_NEAR(rb->velocity.x, 100.0f * dt / 2.0f, 1e-4f);
@@ -56,8 +57,9 @@ TEST_F(BodyTest, ForceModes) {
         float expectedVx;  // after one step, mass 4, force 8
     };
     const float dt = 0.02f;
-    for (const Row& row : {Row{ForceMode::Force, 8 * dt / 4}, Row{ForceMode::Acceleration, 8 * dt},
-                           Row{ForceMode::Impulse, 8.0f / 4}, Row{ForceMode::VelocityChange, 8.0f}}) {
+    for (const Row& row :
+         {Row{ForceMode::Force, 8 * dt / 4}, Row{ForceMode::Acceleration, 8 * dt},
+          Row{ForceMode::Impulse, 8.0f / 4}, Row{ForceMode::VelocityChange, 8.0f}}) {
         GameObject* o = box("b", Kind::Dynamic, {0, 0, 0});
         auto* rb = o->getComponent<Rigidbody>();
         rb->mass = 4.0f;
@@ -94,7 +96,7 @@ TEST_F(BodyTest, DynamicBodyRestsOnStaticGroundAndIsPushedByKinematicCar) {
         car->transform().translate({0.1f, 0, 0}, Space::World);
         step();
     }
-    EXPECT_GT(crate->transform().position().x, 1.0f);  // shoved along +x
+    EXPECT_GT(crate->transform().position().x, 1.0f);         // shoved along +x
     EXPECT_NEAR(car->transform().position().x, 2.0f, 1e-4f);  // the car went where it was driven
 }
 
@@ -109,13 +111,16 @@ TEST_F(BodyTest, SameInputsSameResults) {
         std::vector<GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
             GameObject* o = e.world().createObject("crate");
-            o->transform().setPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+            o->transform().setPosition({0.3f * static_cast<float>(i % 3),
+                                        1.0f + 1.1f * static_cast<float>(i),
+                                        0.2f * static_cast<float>(i % 2)});
             o->transform().setEulerAngles({0, 17.0f * static_cast<float>(i), 0});
             o->addComponent<Rigidbody>()->angularVelocity = {0.1f * static_cast<float>(i), 0, 0};
             o->addComponent<BoxCollider>();
             crates.push_back(o);
         }
-        for (int f = 0; f < 150; ++f) e.runFrame(0.02f);
+        for (int f = 0; f < 150; ++f)
+            e.runFrame(0.02f);
         std::vector<float> state;
         for (GameObject* o : crates) {
             const Vec3 p = o->transform().position();

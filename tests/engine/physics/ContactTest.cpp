@@ -45,12 +45,13 @@ TEST_P(RamTest, EnterThenStayThenExitOnBothSides) {
     EXPECT_TRUE(log(car).take().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, RamTest,
-                         ::testing::Values(RamCase{"KinematicVsKinematic", Kind::Kinematic, Kind::Kinematic, true},
-                                           RamCase{"KinematicVsStatic", Kind::Kinematic, Kind::Static, true},
-                                           RamCase{"StaticVsKinematic", Kind::Static, Kind::Kinematic, true},
-                                           RamCase{"StaticVsStaticNever", Kind::Static, Kind::Static, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RamTest,
+    ::testing::Values(RamCase{"KinematicVsKinematic", Kind::Kinematic, Kind::Kinematic, true},
+                      RamCase{"KinematicVsStatic", Kind::Kinematic, Kind::Static, true},
+                      RamCase{"StaticVsKinematic", Kind::Static, Kind::Kinematic, true},
+                      RamCase{"StaticVsStaticNever", Kind::Static, Kind::Static, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, CollisionDescribesTheOtherSide) {
     GameObject* car = box("car", Kind::Kinematic, {-5, 0, 0}, false, {2, 1, 2});
@@ -109,12 +110,14 @@ TEST_P(TriggerTest, TransformMovedObjectsEnterAndLeaveTriggers) {
     EXPECT_EQ(log(car).take(), Events{"trigger-exit:zombie"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Movers, TriggerTest,
-                         ::testing::Values(TriggerCase{"ZombieWalksIntoKinematicCar", Kind::Static, Kind::Kinematic, true},
-                                           TriggerCase{"KinematicCarDrivesIntoZombie", Kind::Static, Kind::Kinematic, false},
-                                           TriggerCase{"DynamicCarTeleportedIntoZombie", Kind::Static, Kind::Dynamic, false},
-                                           TriggerCase{"KinematicPickupOnKinematicCar", Kind::Kinematic, Kind::Kinematic, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Movers, TriggerTest,
+    ::testing::Values(
+        TriggerCase{"ZombieWalksIntoKinematicCar", Kind::Static, Kind::Kinematic, true},
+        TriggerCase{"KinematicCarDrivesIntoZombie", Kind::Static, Kind::Kinematic, false},
+        TriggerCase{"DynamicCarTeleportedIntoZombie", Kind::Static, Kind::Dynamic, false},
+        TriggerCase{"KinematicPickupOnKinematicCar", Kind::Kinematic, Kind::Kinematic, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
     GameObject* car = box("car", Kind::Kinematic, {0, 0, 0}, false, {2, 1, 4});
@@ -189,11 +192,14 @@ TEST_F(ContactTest, CallbacksMayHideDestroyMoveOrSwitchOff) {
         if (car) seen = log(car.get()).take();
         step(3);
         // Nothing more after the first step: every zombie is hidden, gone, or left alone.
-        for (int c : calls) EXPECT_LE(c, 1);
+        for (int c : calls)
+            EXPECT_LE(c, 1);
         if (car) {
-            for (const std::string& e : log(car.get()).take()) EXPECT_EQ(e, "trigger-exit:zombie");
+            for (const std::string& e : log(car.get()).take())
+                EXPECT_EQ(e, "trigger-exit:zombie");
         }
-        for (const std::string& e : seen) EXPECT_EQ(e, "trigger-enter:zombie");
+        for (const std::string& e : seen)
+            EXPECT_EQ(e, "trigger-enter:zombie");
         if (car) engine::destroy(car.get());
         for (auto& z : zombies)
             if (z) engine::destroy(z.get());

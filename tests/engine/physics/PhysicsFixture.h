@@ -24,8 +24,12 @@ public:
     void OnCollisionEnter(const Collision& c) override { note("enter", c); }
     void OnCollisionStay(const Collision& c) override { note("stay", c); }
     void OnCollisionExit(const Collision& c) override { note("exit", c); }
-    void OnTriggerEnter(Collider& other) override { events.push_back("trigger-enter:" + other.gameObject().name()); }
-    void OnTriggerExit(Collider& other) override { events.push_back("trigger-exit:" + other.gameObject().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("trigger-enter:" + other.gameObject().name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("trigger-exit:" + other.gameObject().name());
+    }
 
     std::vector<std::string> take() { return std::exchange(events, {}); }
 
@@ -63,7 +67,8 @@ protected:
 
     // One frame of exactly one fixed step.
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.runFrame(engine.time().fixedDeltaTime);
+        for (int i = 0; i < frames; ++i)
+            engine.runFrame(engine.time().fixedDeltaTime);
     }
 
     Engine engine;

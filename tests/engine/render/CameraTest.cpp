@@ -29,7 +29,7 @@ TEST_F(CameraFixture, PointAheadLandsInTheMiddleOfTheViewport) {
         Vec2 centre;  // expected reference pixels
     } cases[] = {
         {{0.0f, 0.0f, 1.0f, 1.0f}, {540.0f, 960.0f}},
-        {{0.1f, 0.0f, 1.0f, 1.0f}, {648.0f, 960.0f}},   // shaken right by 10 %
+        {{0.1f, 0.0f, 1.0f, 1.0f}, {648.0f, 960.0f}},  // shaken right by 10 %
         {{-0.05f, 0.02f, 1.0f, 1.0f}, {486.0f, 998.4f}},
         {{0.5f, 0.5f, 0.5f, 0.5f}, {810.0f, 1440.0f}},  // top-right quarter
     };

@@ -42,7 +42,8 @@ struct PlanFixture : ::testing::Test {
 
 TEST_F(PlanFixture, IdenticalMeshesShareOneDrawCallWithTheirOwnColours) {
     for (int i = 0; i < 50; ++i) {
-        MeshRenderer* r = add(cube, {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), 0.0f});
+        MeshRenderer* r =
+            add(cube, {static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10), 0.0f});
         if (i % 2) r->material().color = Vec4(1, 0, 0, 1);  // own copies, same shader
     }
     EXPECT_EQ(render().drawCalls, 1);
@@ -56,14 +57,16 @@ TEST_F(PlanFixture, IdenticalMeshesShareOneDrawCallWithTheirOwnColours) {
     EXPECT_EQ(reds, 25);
 
     // A second mesh and a second shader each add one draw.
-    for (int i = 0; i < 20; ++i) add(ball, {static_cast<float>(i) - 10.0f, -3.0f, 0.0f});
+    for (int i = 0; i < 20; ++i)
+        add(ball, {static_cast<float>(i) - 10.0f, -3.0f, 0.0f});
     EXPECT_EQ(render().drawCalls, 2);
     add(cube, {0, 5, 0})->material().setShader(Shader::find("Unlit/Color"));
     EXPECT_EQ(render().drawCalls, 3);
 }
 
 TEST_F(PlanFixture, ShadowsAndParticlesAreOneDrawEachAndOffScreenObjectsAreCulled) {
-    for (int i = 0; i < 10; ++i) add(cube, {static_cast<float>(i) - 5.0f, 0.5f, 0.0f}, true);
+    for (int i = 0; i < 10; ++i)
+        add(cube, {static_cast<float>(i) - 5.0f, 0.5f, 0.0f}, true);
     add(cube, {0.0f, 0.0f, -40.0f});  // behind the camera
     auto* ps = engine.world().createObject("fx")->addComponent<ParticleSystem>();
     ps->playOnAwake = false;
@@ -103,14 +106,18 @@ TEST_F(PlanFixture, OverlayCommandsMergeWhileTheTextureStaysTheSame) {
     font.id = 7;
     auto quad = [&](const ui::UiTexture* tex) {
         const auto base = static_cast<std::uint32_t>(list.vertices.size());
-        for (int k = 0; k < 4; ++k) list.vertices.push_back({{0, 0}, {0, 0}, 0xffffffffu});
+        for (int k = 0; k < 4; ++k)
+            list.vertices.push_back({{0, 0}, {0, 0}, 0xffffffffu});
         const auto first = static_cast<std::uint32_t>(list.indices.size());
-        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        list.indices.insert(list.indices.end(),
+                            {base, base + 1, base + 2, base, base + 2, base + 3});
         list.commands.push_back({tex, first, 6});
     };
-    for (int i = 0; i < 300; ++i) quad(nullptr);  // panels
-    for (int i = 0; i < 40; ++i) quad(&font);     // text
-    quad(nullptr);                                // a panel over the text
+    for (int i = 0; i < 300; ++i)
+        quad(nullptr);  // panels
+    for (int i = 0; i < 40; ++i)
+        quad(&font);  // text
+    quad(nullptr);    // a panel over the text
     renderer->setOverlaySource([&] { return &list; });
     const RenderStats& s = render();
     EXPECT_EQ(renderer->plan().overlayBatches.size(), 3u);
@@ -123,6 +130,7 @@ TEST(Renderer, HeadlessEnginesWithoutARendererStillRunRenderComponents) {
     EXPECT_EQ(Renderer::get(), nullptr);
     auto* ps = engine.world().createObject("fx")->addComponent<ParticleSystem>();
     ps->looping = true;
-    for (int i = 0; i < 12; ++i) engine.runFrame(1.0f / 60.0f);  // 10 a second by default
+    for (int i = 0; i < 12; ++i)
+        engine.runFrame(1.0f / 60.0f);  // 10 a second by default
     EXPECT_GT(ps->particleCount(), 0u);
 }

@@ -86,7 +86,8 @@ TEST(MeshBuilder, ShapesFaceOutwardAndMergeWithTransformAndColour) {
         {"cylinder", MeshBuilder().cylinder(1.0f, 2.0f, 8).build(), 8 * 2 + 8 * 2},
         {"sphere", MeshBuilder().sphere(1.0f, 6, 8).build(), 8 * 2 * 6 - 16},
         // An L-shaped (concave) outline: 6 sides, 4 cap triangles at each end.
-        {"extrude", MeshBuilder().extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 1.0f).build(),
+        {"extrude",
+         MeshBuilder().extrude({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 1.0f).build(),
          6 * 2 + 4 * 2},
     };
     for (const Case& c : cases) {
@@ -123,8 +124,9 @@ TEST(MeshBuilder, ExtrudedCapsCoverTheOutlineArea) {
         const auto& idx = mesh->indices();
         for (std::size_t t = 0; t < idx.size(); t += 3)
             if (std::abs(v[idx[t]].normal.z) > 0.5f)
-                capArea += 0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
-                                                         v[idx[t + 2]].position - v[idx[t]].position));
+                capArea +=
+                    0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
+                                                  v[idx[t + 2]].position - v[idx[t]].position));
         EXPECT_NEAR(capArea, 6.0f, 1e-4f);  // two caps of 3
         EXPECT_EQ(windingFailures(*mesh), 0);
     }

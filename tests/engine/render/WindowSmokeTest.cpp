@@ -44,7 +44,8 @@ public:
     // The average over a 5 x 5 patch around a reference-screen point (origin bottom left).
     Rgb atReference(Vec2 ref) const {
         const int cx = static_cast<int>(ref.x / kReferenceWidth * static_cast<float>(m_width));
-        const int cy = m_height - 1 - static_cast<int>(ref.y / kReferenceHeight * static_cast<float>(m_height));
+        const int cy = m_height - 1 -
+                       static_cast<int>(ref.y / kReferenceHeight * static_cast<float>(m_height));
         Rgb sum;
         int n = 0;
         for (int y = cy - 2; y <= cy + 2; ++y)
@@ -70,7 +71,8 @@ private:
     int m_width = 0, m_height = 0;
 };
 
-void addQuad(ui::UiDrawList& list, Vec2 min, Vec2 max, std::uint32_t rgba, const ui::UiTexture* tex) {
+void addQuad(ui::UiDrawList& list, Vec2 min, Vec2 max, std::uint32_t rgba,
+             const ui::UiTexture* tex) {
     const auto base = static_cast<std::uint32_t>(list.vertices.size());
     // Top row of the texture (v = 0) at the top of the quad.
     list.vertices.push_back({{min.x, min.y}, {0, 1}, rgba});
@@ -176,15 +178,16 @@ struct WindowFixture : ::testing::Test {
         checker.id = 42;
         checker.version = 1;
         checker.width = checker.height = 2;
-        checker.rgba = {0, 255, 255, 255, 255, 128, 0, 255,   // top: cyan, orange
-                        255, 255, 255, 255, 0, 0, 0, 255};    // bottom: white, black
+        checker.rgba = {0,   255, 255, 255, 255, 128, 0, 255,   // top: cyan, orange
+                        255, 255, 255, 255, 0,   0,   0, 255};  // bottom: white, black
         addQuad(overlay, {740.0f, 40.0f}, {1040.0f, 340.0f}, 0xffffffffu, &checker);
         window->renderer().setOverlaySource([this] { return &overlay; });
     }
 };
 
 bool near(Rgb c, int r, int g, int b, int tolerance) {
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+           std::abs(c.b - b) <= tolerance;
 }
 
 }  // namespace
@@ -192,8 +195,10 @@ bool near(Rgb c, int r, int g, int b, int tolerance) {
 TEST_F(WindowFixture, TheTestSceneLooksRightInTheScreenshot) {
     buildScene();
     auto* panel = engine.world().createObject("console")->addComponent<GuiPanel>();
-    const std::string path = (std::filesystem::temp_directory_path() / "crush_render_smoke.png").string();
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(window->step(1.0f / 60.0f));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_smoke.png").string();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
     window->requestScreenshot(path);
     ASSERT_TRUE(window->step(1.0f / 60.0f));
     ASSERT_TRUE(window->screenshotWritten());
@@ -294,7 +299,8 @@ TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {
     auto* probe = engine.world().createObject("probe")->addComponent<PauseProbe>();
     Input* input = engine.subsystem<Input>();
     // The display's own pointer motion arrives first; let it pass.
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->step(1.0f / 60.0f));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

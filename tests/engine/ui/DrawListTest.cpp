@@ -23,14 +23,16 @@ protected:
     std::vector<std::uint32_t> quadColors() {
         std::vector<std::uint32_t> out;
         const auto& v = draw().vertices;
-        for (std::size_t i = 0; i < v.size(); i += 4) out.push_back(v[i].rgba);
+        for (std::size_t i = 0; i < v.size(); i += 4)
+            out.push_back(v[i].rgba);
         return out;
     }
     // Triangle area of the whole list, and its bounds.
     static float area(const UiDrawList& list) {
         float a = 0.0f;
         for (std::size_t i = 0; i < list.indices.size(); i += 3) {
-            const Vec2 p = list.vertices[list.indices[i]].position, q = list.vertices[list.indices[i + 1]].position,
+            const Vec2 p = list.vertices[list.indices[i]].position,
+                       q = list.vertices[list.indices[i + 1]].position,
                        r = list.vertices[list.indices[i + 2]].position;
             a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
         }
@@ -131,8 +133,20 @@ TEST_F(DrawListTest, HorizontalAndVerticalFillsClipTheQuadAndItsTexture) {
         float u0, u1;  // along x
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.25f, {100, 100}, {200, 200}, uMin, uMin + (uMax - uMin) * 0.25f},
-        {FillMethod::Horizontal, 1, 0.25f, {400, 100}, {500, 200}, uMax - (uMax - uMin) * 0.25f, uMax},
+        {FillMethod::Horizontal,
+         0,
+         0.25f,
+         {100, 100},
+         {200, 200},
+         uMin,
+         uMin + (uMax - uMin) * 0.25f},
+        {FillMethod::Horizontal,
+         1,
+         0.25f,
+         {400, 100},
+         {500, 200},
+         uMax - (uMax - uMin) * 0.25f,
+         uMax},
         {FillMethod::Horizontal, 0, 1.7f, {100, 100}, {500, 200}, uMin, uMax},  // clamped
         {FillMethod::Vertical, 0, 0.5f, {100, 100}, {500, 150}, uMin, uMax},
         {FillMethod::Vertical, 1, 0.5f, {100, 150}, {500, 200}, uMin, uMax},
@@ -162,7 +176,7 @@ TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
         int origin;
         bool clockwise;
         float amount;
-        Vec2 quadrant;  // sign of x and y from the centre that every vertex keeps (0: any)
+        Vec2 quadrant;    // sign of x and y from the centre that every vertex keeps (0: any)
         float areaShare;  // the fill goes by angle, so off the diagonals area is not the amount
     };
     const float tan36 = std::tan(glm::radians(36.0f)), tan18 = std::tan(glm::radians(18.0f));
@@ -171,9 +185,9 @@ TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
         {2, false, 0.25f, {-1, 1}, 0.25f},  // from the top, anticlockwise: top-left
         {0, true, 0.25f, {-1, -1}, 0.25f},  // from the bottom, clockwise: bottom-left
         {1, true, 0.5f, {0, -1}, 0.5f},     // from the right, clockwise half: the lower half
-        {3, false, 0.5f, {0, -1}, 0.5f},    // from the left, anticlockwise half: also the lower half
-        {0, true, 0.1f, {-1, -1}, 0.125f * tan36},          // 36 degrees along the bottom edge
-        {0, true, 0.8f, {0, 0}, 0.75f + 0.125f * tan18},   // all but 72 degrees
+        {3, false, 0.5f, {0, -1}, 0.5f},  // from the left, anticlockwise half: also the lower half
+        {0, true, 0.1f, {-1, -1}, 0.125f * tan36},        // 36 degrees along the bottom edge
+        {0, true, 0.8f, {0, 0}, 0.75f + 0.125f * tan18},  // all but 72 degrees
     };
     for (const Case& c : cases) {
         ring->fillOrigin = c.origin;
@@ -208,16 +222,18 @@ TEST_F(DrawListTest, UnknownSpritesWarnOnceAndDrawPlainColour) {
     draw();
     draw();
     const auto lines = engine::Log::takeCaptured();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("icon_unicorn") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("icon_unicorn") != std::string::npos; }),
               1);
     ASSERT_EQ(ui->drawList().commands.size(), 1u);
     EXPECT_EQ(ui->drawList().commands[0].texture, nullptr);
 }
 
 TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
-    for (const char* name : {"white", "circle", "ring", "shadow_round", "panel_rounded", "panel_rounded_small",
-                             "panel_rounded_large", "panel_flat", "pill", "panel_shadow"})
+    for (const char* name :
+         {"white", "circle", "ring", "shadow_round", "panel_rounded", "panel_rounded_small",
+          "panel_rounded_large", "panel_flat", "pill", "panel_shadow"})
         EXPECT_TRUE(ui->sprites().contains(name)) << name;
     // The circle's edge is anti-aliased: along its middle row alpha climbs through
     // in-between values rather than jumping from 0 to 255.

@@ -118,7 +118,8 @@ TEST_F(InputFieldTest, ACaretBlinksAfterTheTextWhileFocused) {
     EXPECT_GT(shown, 20);
     EXPECT_GT(hidden, 20);
     // When shown it stands at the end of the text, right of the last glyph.
-    while (caretQuads() == 0) frame();
+    while (caretQuads() == 0)
+        frame();
     const auto& list = ui->drawList();
     const auto& caretCommand = list.commands.back();
     ASSERT_EQ(caretCommand.texture, nullptr);
@@ -127,7 +128,8 @@ TEST_F(InputFieldTest, ACaretBlinksAfterTheTextWhileFocused) {
     for (const auto& c : list.commands)
         if (c.texture && c.texture != &ui->sprites().texture())
             for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
-                lastGlyphRight = std::max(lastGlyphRight, list.vertices[list.indices[i]].position.x);
+                lastGlyphRight =
+                    std::max(lastGlyphRight, list.vertices[list.indices[i]].position.x);
     EXPECT_NEAR(caretX, lastGlyphRight, 8.0f);
     key("Return");
     EXPECT_EQ(caretQuads(), 0);
@@ -149,7 +151,8 @@ TEST_F(InputFieldTest, TypeIntoFocusesTypesAndEndsEditing) {
     EXPECT_EQ(ends, (std::vector<std::string>{"Driver J"}));
     EXPECT_EQ(textComponent()->text, "Driver J");
 
-    EXPECT_FALSE(typeInto(*textComponent()->gameObject().parent()->parent(), "x")) << "the canvas has no field";
+    EXPECT_FALSE(typeInto(*textComponent()->gameObject().parent()->parent(), "x"))
+        << "the canvas has no field";
     field->gameObject().setActive(false);
     EXPECT_FALSE(typeInto(field->gameObject(), "x"));
 }

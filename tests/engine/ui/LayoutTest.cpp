@@ -24,13 +24,55 @@ TEST_F(LayoutTest, AnchorsPivotAndAnchoredPositionPlaceTheRect) {
         Vec2 min, max;
     };
     const Case cases[] = {
-        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910}, {640, 1010}},
+        {"centred point anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {440, 910},
+         {640, 1010}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
-        {"top-right corner, pivot there too", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {970, 1850}, {1070, 1900}},
-        {"pivot moves the rect round the anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {200, 100}, {540, 860}, {740, 960}},
-        {"full stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100}, {1030, 1820}},
-        {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 120}, {0, 1770}, {1080, 1890}},
-        {"stretch moved off centre", {0, 0}, {1, 1}, {0.5f, 0.5f}, {100, 0}, {0, 0}, {100, 0}, {1180, 1920}},
+        {"top-right corner, pivot there too",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {100, 50},
+         {970, 1850},
+         {1070, 1900}},
+        {"pivot moves the rect round the anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 1},
+         {0, 0},
+         {200, 100},
+         {540, 860},
+         {740, 960}},
+        {"full stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
+         {50, 100},
+         {1030, 1820}},
+        {"top bar stretched across",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -30},
+         {0, 120},
+         {0, 1770},
+         {1080, 1890}},
+        {"stretch moved off centre",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {100, 0},
+         {0, 0},
+         {100, 0},
+         {1180, 1920}},
     };
     GameObject* canvas = makeCanvas();
     for (const Case& c : cases) {
@@ -54,7 +96,8 @@ TEST_F(LayoutTest, ChildrenLayOutInsideTheirParentsRect) {
     fill->stretchToParent();
     fill->sizeDelta = {-20, -20};
     frame();
-    expectRect(corner->getComponent<RectTransform>()->screenRect(), {450, 770}, {500, 820}, "corner");
+    expectRect(corner->getComponent<RectTransform>()->screenRect(), {450, 770}, {500, 820},
+               "corner");
     expectRect(fill->screenRect(), {450, 770}, {830, 1150}, "fill");
     // Resizing the parent moves what is anchored to it on the next layout.
     panel->sizeDelta = {200, 200};
@@ -76,9 +119,11 @@ TEST_F(LayoutTest, ScaleAndRotationComeFromTheTransformAndActAboutThePivot) {
     GameObject* child = makeRect(&centred->gameObject(), "child", {0, 0}, {10, 10});
     frame();
     expectRect(centred->screenRect(), {340, 860}, {740, 1060}, "scaled about the centre");
-    expectRect(cornered->getComponent<RectTransform>()->screenRect(), {100, 100}, {200, 400}, "scaled about the corner");
+    expectRect(cornered->getComponent<RectTransform>()->screenRect(), {100, 100}, {200, 400},
+               "scaled about the corner");
     expectRect(turned->screenRect(), {490, 860}, {590, 1060}, "turned a quarter");
-    expectRect(child->getComponent<RectTransform>()->screenRect(), {340, 860}, {360, 880}, "child of scaled");
+    expectRect(child->getComponent<RectTransform>()->screenRect(), {340, 860}, {360, 880},
+               "child of scaled");
 }
 
 TEST_F(LayoutTest, TransformLocalPositionAndAnchoredPositionStayInStep) {
@@ -108,10 +153,10 @@ TEST_F(LayoutTest, ScreenPointsConvertIntoARectanglesOwnSpace) {
         bool inside;
     };
     const Case cases[] = {
-        {{200, 250}, {0, 0}, true},       // the pivot
-        {{110, 210}, {-90, -40}, true},   // near the bottom-left corner
-        {{300, 300}, {100, 50}, true},    // exactly on the top-right corner
-        {{301, 250}, {101, 0}, false},    // just right of it
+        {{200, 250}, {0, 0}, true},      // the pivot
+        {{110, 210}, {-90, -40}, true},  // near the bottom-left corner
+        {{300, 300}, {100, 50}, true},   // exactly on the top-right corner
+        {{301, 250}, {101, 0}, false},   // just right of it
         {{900, 1800}, {700, 1550}, false},
     };
     for (const Case& c : cases) {
@@ -129,11 +174,14 @@ TEST_F(LayoutTest, ScreenPointsConvertIntoARectanglesOwnSpace) {
     EXPECT_NEAR(screenCenter(*rt)->x, 200.0f, 0.01f);
 
     // The canvas itself: its centre is the screen centre.
-    const auto onCanvas = screenPointToLocalPointInRectangle(*canvas->getComponent<RectTransform>(), {540, 960});
+    const auto onCanvas =
+        screenPointToLocalPointInRectangle(*canvas->getComponent<RectTransform>(), {540, 960});
     ASSERT_TRUE(onCanvas.has_value());
     EXPECT_EQ(onCanvas->local, Vec2(0, 0));
     EXPECT_TRUE(onCanvas->inside);
-    EXPECT_FALSE(screenPointToLocalPointInRectangle(*canvas->getComponent<RectTransform>(), {-5, 960})->inside);
+    EXPECT_FALSE(
+        screenPointToLocalPointInRectangle(*canvas->getComponent<RectTransform>(), {-5, 960})
+            ->inside);
 
     // Hidden, or flattened to nothing: no conversion.
     box->transform().setLocalScale({0, 1, 1});
@@ -148,7 +196,7 @@ TEST_F(LayoutTest, ScreenCenterOfAnswersOnlyForShownElementsOnScreen) {
     GameObject* button = makeRect(canvas, "button", {100, 100}, {200, 100});
     GameObject* offScreen = makeRect(canvas, "away", {2000, 100}, {100, 100});
     GameObject* plain = engine::createObject("plain", canvas);  // no RectTransform
-    GameObject* loose = engine::createObject("loose");           // not under a canvas
+    GameObject* loose = engine::createObject("loose");          // not under a canvas
     loose->addComponent<RectTransform>();
 
     const auto c = screenCenterOf(*button);

@@ -20,7 +20,8 @@ protected:
     Button* back = nullptr;
     Button* front = nullptr;
     int backClicks = 0, frontClicks = 0;
-    static constexpr Vec2 kOverlap{350, 200}, kBackOnly{150, 200}, kFrontOnly{550, 200}, kNothing{900, 1500};
+    static constexpr Vec2 kOverlap{350, 200}, kBackOnly{150, 200}, kFrontOnly{550, 200},
+        kNothing{900, 1500};
 };
 
 TEST_F(PointerTest, TheTopmostTargetTakesThePress) {

@@ -33,10 +33,14 @@ TEST_F(TextTest, TheNineAlignmentsPlaceTheLineInTheRect) {
     };
     const float upper = 200 - ascent, middle = (200 + size) / 2 - ascent, lower = size - ascent;
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, upper},          {TextAnchor::UpperCenter, (400 - w) / 2, upper},
-        {TextAnchor::UpperRight, 400 - w, upper},   {TextAnchor::MiddleLeft, 0, middle},
-        {TextAnchor::MiddleCenter, (400 - w) / 2, middle}, {TextAnchor::MiddleRight, 400 - w, middle},
-        {TextAnchor::LowerLeft, 0, lower},          {TextAnchor::LowerCenter, (400 - w) / 2, lower},
+        {TextAnchor::UpperLeft, 0, upper},
+        {TextAnchor::UpperCenter, (400 - w) / 2, upper},
+        {TextAnchor::UpperRight, 400 - w, upper},
+        {TextAnchor::MiddleLeft, 0, middle},
+        {TextAnchor::MiddleCenter, (400 - w) / 2, middle},
+        {TextAnchor::MiddleRight, 400 - w, middle},
+        {TextAnchor::LowerLeft, 0, lower},
+        {TextAnchor::LowerCenter, (400 - w) / 2, lower},
         {TextAnchor::LowerRight, 400 - w, lower},
     };
     for (const Case& c : cases) {
@@ -90,18 +94,23 @@ TEST_F(TextTest, MultiByteCharactersAreOneGlyphEach) {
     EXPECT_EQ(l.glyphs.size(), 5u);
     // A caret stop for every character, by byte index, then one at the end.
     std::vector<std::uint32_t> bytes;
-    for (const CaretStop& c : l.carets) bytes.push_back(c.byteIndex);
+    for (const CaretStop& c : l.carets)
+        bytes.push_back(c.byteIndex);
     EXPECT_EQ(bytes, (std::vector<std::uint32_t>{0, 1, 3, 4, 7, 8, 9, 11}));
     // Accented capitals, quotes and dashes are in the font, not boxes.
     const TextLayout accents = lay("ÀÉÎÕÜ «—»", {40, {1000, 100}});
     EXPECT_EQ(accents.glyphs.size(), 8u);
     const Glyph& box = accents.atlas->glyph(0);
-    for (const LaidGlyph& g : accents.glyphs) EXPECT_NE(g.glyph, &box);
+    for (const LaidGlyph& g : accents.glyphs)
+        EXPECT_NE(g.glyph, &box);
 }
 
 TEST_F(TextTest, MissingCharactersDrawAsBoxesAndBadBytesAsReplacements) {
     // U+E123 is a private-use character DejaVu does not have; 0xFF is not UTF-8.
-    const TextLayout l = lay("a\xEE\x84\xA3" "b\xFF", {40, {1000, 100}});
+    const TextLayout l =
+        lay("a\xEE\x84\xA3"
+            "b\xFF",
+            {40, {1000, 100}});
     ASSERT_EQ(l.glyphs.size(), 4u);
     const Glyph& box = l.atlas->glyph(0);
     EXPECT_EQ(l.glyphs[1].glyph, &box);
@@ -143,8 +152,9 @@ TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {
     engine::Log::takeCaptured();
     UiSystem* ui = &UiSystem::install(engine, {"/nonexistent/fonts"});
     const auto lines = engine::Log::takeCaptured();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("DejaVuSans.ttf") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("DejaVuSans.ttf") != std::string::npos;
+    }));
     GameObject* canvas = engine::createObject("Canvas");
     canvas->addComponent<Canvas>();
     GameObject* o = engine::createObject("label", canvas);

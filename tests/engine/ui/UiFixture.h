@@ -58,7 +58,8 @@ protected:
     }
 
     // A button with its image; counts its clicks into `clicks`.
-    Button* makeButton(GameObject* parent, const char* name, Vec2 position, Vec2 size, int& clicks) {
+    Button* makeButton(GameObject* parent, const char* name, Vec2 position, Vec2 size,
+                       int& clicks) {
         Image* img = makeImage(parent, name, position, size);
         img->sprite = "panel_rounded";
         img->type = ImageType::Sliced;

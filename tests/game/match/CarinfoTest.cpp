@@ -4,8 +4,8 @@
 
 #include "game/match/Carinfo.h"
 #include "game/match/PSScale.h"
-#include "game/world/banshou.h"
 #include "game/world/Zombie.h"
+#include "game/world/banshou.h"
 
 using engine::GameObject;
 
@@ -37,7 +37,8 @@ TEST_F(CarinfoTest, CreditedGainsAreScaledByEarningIn32BitFloat) {
         info->exp = c.startExp;
         banshou::dead.raise(car, c.amount, nullptr);
         EXPECT_EQ(info->exp, c.expectedExp) << "earning " << c.earning << " amount " << c.amount;
-        EXPECT_EQ(info->level, c.expectedLevel) << "earning " << c.earning << " amount " << c.amount;
+        EXPECT_EQ(info->level, c.expectedLevel)
+            << "earning " << c.earning << " amount " << c.amount;
     }
 }
 
@@ -112,11 +113,13 @@ TEST_F(CarinfoTest, ADestroyedCarAnnouncesItselfWithTwentyForARival) {
     auto* rivalInfo = rival->addComponent<Carinfo>();
     int amount = -1;
     engine::GameObject* credited = nullptr;
-    Carinfo::dead.add([&](engine::GameObject* go, int num, engine::GameObject* deadgo) {
-        credited = go;
-        amount = num;
-        EXPECT_EQ(deadgo, rival);
-    }, this);
+    Carinfo::dead.add(
+        [&](engine::GameObject* go, int num, engine::GameObject* deadgo) {
+            credited = go;
+            amount = num;
+            EXPECT_EQ(deadgo, rival);
+        },
+        this);
     rivalInfo->deadfunc(car);
     Carinfo::dead.remove(this);
     EXPECT_EQ(credited, car);

@@ -17,7 +17,8 @@ protected:
     // Sets every car's experience (player first) and lets the crown move.
     void setExp(std::vector<int> exps) {
         info(player()).exp = exps[0];
-        for (int i = 0; i < 3; ++i) info(rival(i)).exp = exps[static_cast<std::size_t>(i) + 1];
+        for (int i = 0; i < 3; ++i)
+            info(rival(i)).exp = exps[static_cast<std::size_t>(i) + 1];
         frames(1);
     }
     static engine::GameObject* crownParent() { return engine::find("crown", true)->parent(); }

@@ -62,7 +62,8 @@ TEST_F(GoldTest, PickupsAndCarKillsPayByTheEarningLevelWithoutPopups) {
         int earning, num, number, current;
     };
     // At earning 3 the 32-bit product 1.06 × 100 lands just below 106.
-    const Case cases[] = {{10, 100, 120, 1100}, {3, 100, 105, 400}, {0, 20, 20, 20}, {7, 20, 22, 160}};
+    const Case cases[] = {
+        {10, 100, 120, 1100}, {3, 100, 105, 400}, {0, 20, 20, 20}, {7, 20, 22, 160}};
     load();
     for (const Case& c : cases) {
         Playerinfo::Instance().earning = c.earning;
@@ -70,7 +71,8 @@ TEST_F(GoldTest, PickupsAndCarKillsPayByTheEarningLevelWithoutPopups) {
         gold->Number = 0;
         gold->addgold(player, c.num, pickup());
         EXPECT_EQ(gold->Number, c.number) << "earning " << c.earning << ", amount " << c.num;
-        EXPECT_EQ(Playerinfo::Instance().current, c.current) << "earning " << c.earning << ", amount " << c.num;
+        EXPECT_EQ(Playerinfo::Instance().current, c.current)
+            << "earning " << c.earning << ", amount " << c.num;
     }
     EXPECT_TRUE(instancesOf("goldtxt").empty());
     EXPECT_EQ(gold->killnum, 0);
@@ -107,7 +109,8 @@ TEST_F(GoldTest, KillsNotCreditedToThePlayerPayNothing) {
 
     gold->addgold(rival, 20, engine::createObject("Enemy"));  // a rival destroys a rival
     GameObject* z = zombieAt({0.0f, 0.0f, 5.0f});
-    z->getComponent<Zombie>()->OnTriggerEnter(*rival->getComponent<engine::BoxCollider>());  // a rival's zombie
+    z->getComponent<Zombie>()->OnTriggerEnter(
+        *rival->getComponent<engine::BoxCollider>());         // a rival's zombie
     gold->addgold(nullptr, 0, zombieAt({0.0f, 0.0f, 5.0f}));  // a zombie that wandered off
 
     EXPECT_EQ(gold->Number, number);
@@ -118,7 +121,8 @@ TEST_F(GoldTest, KillsNotCreditedToThePlayerPayNothing) {
 
 TEST_F(GoldTest, EveryTenthZombieShowsTheKillPopup) {
     load();
-    for (int i = 0; i < 9; ++i) runOver();
+    for (int i = 0; i < 9; ++i)
+        runOver();
     EXPECT_TRUE(instancesOf("killnumtxt").empty());
     runOver();
     auto kills = instancesOf("killnumtxt");
@@ -134,7 +138,8 @@ TEST_F(GoldTest, EveryTenthZombieShowsTheKillPopup) {
 
     // The twentieth, this time behind the camera: it still counts, the gold popup is
     // left unplaced, and the kill popup goes to the canvas origin.
-    for (int i = 0; i < 9; ++i) runOver();
+    for (int i = 0; i < 9; ++i)
+        runOver();
     runOver({0.0f, 0.0f, -60.0f});
     EXPECT_EQ(gold->killnum, 20);
     kills = instancesOf("killnumtxt");

@@ -14,21 +14,26 @@ protected:
         load(1, [](engine::SceneBuilder& b) {
             engine::GameObject* layer = uibuild::stretch(b, b.roots()[1].get(), "labels");
             for (const char* car : {"player", "Enemyarr/Enemy"}) {
-                engine::GameObject* label = uibuild::rect(b, layer, "label", {0.5f, 0.5f}, {0, 0}, {300, 40});
+                engine::GameObject* label =
+                    uibuild::rect(b, layer, "label", {0.5f, 0.5f}, {0, 0}, {300, 40});
                 uibuild::text(label, "", 30, {0.2f, 0.6f, 1.0f, 1.0f});
-                uibuild::text(uibuild::rect(b, label, "level", {0.5f, 0.5f}, {0, -36}, {120, 30}), "", 24,
-                              {0.2f, 0.6f, 1.0f, 1.0f});
+                uibuild::text(uibuild::rect(b, label, "level", {0.5f, 0.5f}, {0, -36}, {120, 30}),
+                              "", 24, {0.2f, 0.6f, 1.0f, 1.0f});
                 engine::GameObject* target = nullptr;
                 for (auto& root : b.roots())
-                    if (root->name() == "player" && std::string(car) == "player") target = root.get();
-                    else if (root->name() == "Enemyarr" && std::string(car) != "player") target = root->child(0);
+                    if (root->name() == "player" && std::string(car) == "player")
+                        target = root.get();
+                    else if (root->name() == "Enemyarr" && std::string(car) != "player")
+                        target = root->child(0);
                 label->addComponent<Leveltxt>()->carinfo = target->getComponent<Carinfo>();
             }
         });
         Playerinfo::Instance().name = "ace";
     }
     static Leveltxt& label(int i) {
-        return *engine::find("Canvas/labels", true)->child(static_cast<std::size_t>(i))->getComponent<Leveltxt>();
+        return *engine::find("Canvas/labels", true)
+                    ->child(static_cast<std::size_t>(i))
+                    ->getComponent<Leveltxt>();
     }
 };
 
@@ -38,7 +43,8 @@ TEST_F(LeveltxtTest, ARivalLabelIsColouredByItsLevelAgainstThePlayers) {
         int level;
         engine::Vec4 color;
     };
-    for (const Case& c : {Case{4, Leveltxt::kStronger}, Case{3, Leveltxt::kSame}, Case{2, Leveltxt::kWeaker}}) {
+    for (const Case& c :
+         {Case{4, Leveltxt::kStronger}, Case{3, Leveltxt::kSame}, Case{2, Leveltxt::kWeaker}}) {
         SCOPED_TRACE(c.level);
         info(rival(0)).level = c.level;
         frames(1);

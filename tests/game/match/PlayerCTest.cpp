@@ -45,7 +45,9 @@ TEST_F(PlayerCarTest, SpawnsOnASpawnPointWithTheChosenModelShown) {
         onPoint |= std::abs(s.x - spawn.x) < 1e-3f && std::abs(s.z - spawn.z) < 1e-3f;
     EXPECT_TRUE(onPoint);
     const engine::GameObject* rig = engine::find("Main Cameraobj");
-    EXPECT_NEAR(glm::length(rig->transform().position() - Vec3(spawn.x - 5.0f, 0.0f, spawn.z - 14.0f)), 0.0f, 0.01f);
+    EXPECT_NEAR(
+        glm::length(rig->transform().position() - Vec3(spawn.x - 5.0f, 0.0f, spawn.z - 14.0f)),
+        0.0f, 0.01f);
     const engine::GameObject* models = fresh->findChild("Carlist");
     ASSERT_EQ(models->childCount(), 21u);
     for (std::size_t i = 0; i < models->childCount(); ++i)
@@ -56,7 +58,8 @@ TEST_F(PlayerCarTest, AFingerRestingOnThePressPointDoesNotMoveTheCar) {
     input().pointerDown({540, 700});
     seconds(1.0f);
     EXPECT_EQ(position(), Vec3(0, 0, 0));
-    EXPECT_TRUE(engine::find("Canvas/rocker")) << "the joystick base shows while the finger is down";
+    EXPECT_TRUE(engine::find("Canvas/rocker"))
+        << "the joystick base shows while the finger is down";
 }
 
 TEST_F(PlayerCarTest, TheKnobStopsAtMaxdisAndTheCarDrivesAtFullSpeed) {
@@ -75,7 +78,8 @@ TEST_F(PlayerCarTest, TheKnobStopsAtMaxdisAndTheCarDrivesAtFullSpeed) {
     input().pointerUp();
     frames(2);
     EXPECT_EQ(engine::find("Canvas/rocker"), nullptr) << "the base hides on release";
-    EXPECT_EQ(engine::find("Canvas/rocker/rockerpoint", true)->transform().localPosition(), Vec3(0.0f));
+    EXPECT_EQ(engine::find("Canvas/rocker/rockerpoint", true)->transform().localPosition(),
+              Vec3(0.0f));
 }
 
 // A quick drag: the press and the first move reach the game in the same frame. The

@@ -17,9 +17,12 @@ protected:
         HudFixture::SetUp();
         load(1, [](engine::SceneBuilder& b) {
             engine::GameObject* layer = uibuild::stretch(b, b.roots()[1].get(), "signs");
-            engine::GameObject* marker = uibuild::rect(b, layer, "sign", {0.5f, 0.5f}, {0, 0}, {100, 100});
-            engine::GameObject* badge = uibuild::rect(b, marker, "badge", {0.5f, 0.5f}, {0, 0}, {90, 90});
-            uibuild::text(uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {90, 40}), "", 30, {1, 1, 1, 1});
+            engine::GameObject* marker =
+                uibuild::rect(b, layer, "sign", {0.5f, 0.5f}, {0, 0}, {100, 100});
+            engine::GameObject* badge =
+                uibuild::rect(b, marker, "badge", {0.5f, 0.5f}, {0, 0}, {90, 90});
+            uibuild::text(uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {90, 40}), "", 30,
+                          {1, 1, 1, 1});
             auto* s = marker->addComponent<sign>();
             s->target = b.roots()[3]->child(0);
             s->UI_RectTransform = marker;
@@ -36,7 +39,9 @@ protected:
         rival(0).transform().setPosition(p - mark->markDistance);
         frames(1);
     }
-    Vec2 at() const { return *engine::ui::screenCenter(*marker->getComponent<engine::ui::RectTransform>()); }
+    Vec2 at() const {
+        return *engine::ui::screenCenter(*marker->getComponent<engine::ui::RectTransform>());
+    }
     std::string text() const { return mark->text->text; }
 
     engine::GameObject* marker = nullptr;

@@ -13,7 +13,8 @@ protected:
             engine::GameObject* canvas = b.roots()[1].get();
             engine::GameObject* clock = uibuild::rect(b, canvas, "time", {1, 1}, {0, 0}, {200, 80});
             auto* text = uibuild::text(clock, "", 40, {1, 1, 1, 1});
-            engine::GameObject* big = uibuild::rect(b, canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {200, 200});
+            engine::GameObject* big =
+                uibuild::rect(b, canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {200, 200});
             uibuild::text(big, "", 200, {1, 1, 1, 1});
             big->setActive(false);
             engine::GameObject* panel = b.create("gameover", canvas);

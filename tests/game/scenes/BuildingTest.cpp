@@ -37,7 +37,9 @@ protected:
         GameObject* fill = house->value.get();
         return fill ? fill->transform().localScale().x : -1.0f;
     }
-    int activeZombies() const { return static_cast<int>(engine::findObjectsWithTag("zombie").size()); }
+    int activeZombies() const {
+        return static_cast<int>(engine::findObjectsWithTag("zombie").size());
+    }
 
     GameObject* car = nullptr;
     GameObject* rival = nullptr;
@@ -51,8 +53,10 @@ TEST_F(BuildingTest, DamageIsTheRammingStrengthScaledByEarningForThePlayerOnly) 
         int earning, atk, expectedDamage;
     };
     const Case cases[] = {
-        {true, 0, 10, 10}, {true, 50, 10, 15}, {true, 1, 80, 80},  // 80.8 truncated
-        {false, 50, 10, 10},                                       // rivals ignore the earning level
+        {true, 0, 10, 10},
+        {true, 50, 10, 15},
+        {true, 1, 80, 80},    // 80.8 truncated
+        {false, 50, 10, 10},  // rivals ignore the earning level
     };
     for (const Case& c : cases) {
         house->hp = 1000;
@@ -60,7 +64,8 @@ TEST_F(BuildingTest, DamageIsTheRammingStrengthScaledByEarningForThePlayerOnly) 
         GameObject* by = c.player ? car : rival;
         by->getComponent<Carinfo>()->atk = c.atk;
         ram(by);
-        EXPECT_EQ(1000 - house->hp, c.expectedDamage) << (c.player ? "player" : "rival") << " earning " << c.earning;
+        EXPECT_EQ(1000 - house->hp, c.expectedDamage)
+            << (c.player ? "player" : "rival") << " earning " << c.earning;
     }
 }
 
@@ -73,7 +78,8 @@ TEST_F(BuildingTest, AHundredPointBuildingFallsOnTheTenthHitOfStrengthTen) {
     EXPECT_FLOAT_EQ(barFill(), 0.9f);
     ASSERT_NE(house->hpimage.get(), nullptr);
     EXPECT_EQ(house->hpimage->parent(), engine::find("Canvas/hplist"));
-    for (int i = 0; i < 8; ++i) ram(car);
+    for (int i = 0; i < 8; ++i)
+        ram(car);
     EXPECT_EQ(house->hp, 10);
     EXPECT_TRUE(house->enabled());
     const int zombiesBefore = activeZombies();
@@ -106,7 +112,8 @@ TEST_F(BuildingTest, AHitToExactlyZeroCollapsesWithoutPushBackOrFreeze) {
     EXPECT_TRUE(car->getComponent<PlayerC>()->canmove);
     EXPECT_EQ(house->hpimage.get(), nullptr);
     frames(2);
-    EXPECT_NEAR(glm::length(car->getComponent<engine::Rigidbody>()->velocity - velocity), 0.0f, 0.5f);
+    EXPECT_NEAR(glm::length(car->getComponent<engine::Rigidbody>()->velocity - velocity), 0.0f,
+                0.5f);
 }
 
 TEST_F(BuildingTest, ARivalBringingABuildingDownCountsNothingForThePlayer) {
@@ -162,5 +169,6 @@ TEST_F(BuildingTest, DrivingIntoABuildingRamsItThroughThePhysics) {
     input().pointerMove({540, 1000});  // straight at the building (+z)
     seconds(5.0f);
     EXPECT_LT(house->hp, 10000);
-    EXPECT_LT(car->transform().position().z, building->transform().position().z) << "the car did not pass through";
+    EXPECT_LT(car->transform().position().z, building->transform().position().z)
+        << "the car did not pass through";
 }

@@ -61,7 +61,8 @@ TEST_F(CameraTest, AFrameLongerThanWhatIsLeftEndsTheShakeWithoutALastJitter) {
     auto* shake = cam->getComponent<ShakeCamera>();
     auto* camera = cam->getComponent<engine::Camera>();
     shake->setEnabled(true);
-    while (shake->shakeTime > 0.1f) frames(1);
+    while (shake->shakeTime > 0.1f)
+        frames(1);
     const engine::Vec4 before = camera->rect;
     eng->runFrame(shake->shakeTime + 0.05f);
     EXPECT_FALSE(shake->enabled());

@@ -12,7 +12,9 @@ using engine::Vec3;
 namespace rivaltest {
 namespace {
 
-float flatDistance(Vec3 a, Vec3 b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float flatDistance(Vec3 a, Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 // ---- the close chase ------------------------------------------------------------------
 
@@ -35,14 +37,16 @@ TEST_P(ChaseTest, AStrongerRivalNearerThanTwentyFollowsThePlayersCar) {
     EXPECT_EQ(ai(0)->zhuizhu, c.chases);
 
     seconds(0.3f);
-    const bool followsPlayer = flatDistance(agent(0)->destination(), playerCar()->transform().position()) < 0.1f;
+    const bool followsPlayer =
+        flatDistance(agent(0)->destination(), playerCar()->transform().position()) < 0.1f;
     EXPECT_EQ(followsPlayer, c.chases);
 
     // The chase re-aims every 0.2 s at where the player's car is now (at the same
     // distance, so the condition holds as before).
     playerCar()->transform().setPosition({0, 0, c.distance});
     seconds(0.25f);
-    EXPECT_EQ(flatDistance(agent(0)->destination(), playerCar()->transform().position()) < 0.1f, c.chases);
+    EXPECT_EQ(flatDistance(agent(0)->destination(), playerCar()->transform().position()) < 0.1f,
+              c.chases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundary, ChaseTest,
@@ -122,11 +126,15 @@ TEST_F(RuleTest, ARammedRivalIsCreditedToTheWinnerThenExplodesAndIsGone) {
         GameObject* deadgo;
     };
     std::vector<Raise> raised;
-    Carinfo::dead.add([&](GameObject* go, int num, GameObject* deadgo) { raised.push_back({go, num, deadgo}); },
-                      this);
+    Carinfo::dead.add(
+        [&](GameObject* go, int num, GameObject* deadgo) {
+            raised.push_back({go, num, deadgo});
+        },
+        this);
     load();
     // Nothing happens until the first physics step has found the contact.
-    for (int i = 0; i < 10 && !ai(0)->dying(); ++i) frames(1);
+    for (int i = 0; i < 10 && !ai(0)->dying(); ++i)
+        frames(1);
     ASSERT_TRUE(ai(0)->dying());
 
     ASSERT_EQ(raised.size(), 1u);
@@ -145,7 +153,8 @@ TEST_F(RuleTest, ARammedRivalIsCreditedToTheWinnerThenExplodesAndIsGone) {
     const GameObject* boom = engine::find("baozha");
     ASSERT_NE(boom, nullptr);
     EXPECT_FLOAT_EQ(boom->transform().position().y, 1.0f);
-    EXPECT_NEAR(flatDistance(boom->transform().position(), car(0)->transform().position()), 0.0f, 1e-3f);
+    EXPECT_NEAR(flatDistance(boom->transform().position(), car(0)->transform().position()), 0.0f,
+                1e-3f);
     // The wreck flew away from the car that rammed it.
     EXPECT_GT(car(0)->transform().position().z, 3.0f);
     EXPECT_TRUE(engine::find("Main Cameraobj/Main Camera")->getComponent<ShakeCamera>()->enabled());
@@ -215,7 +224,8 @@ TEST_F(ModelTest, TheLastOfSeveralModelsIsNeverShown) {
     playerAt = {0, 0, -90};
     for (int i = 0; i < 30; ++i)
         cars.push_back(rival({-90.0f + 6.0f * static_cast<float>(i), 0, 0}));
-    for (CarSpec& c : cars) c.models = 4;
+    for (CarSpec& c : cars)
+        c.models = 4;
     cars.push_back(rival({0, 0, 40}));
     cars.back().models = 1;
     load();
@@ -248,13 +258,17 @@ using NameTest = RivalFixture;
 
 TEST_F(NameTest, RivalsUseUpThePoolThenTakeFallbackNamesNoOtherCarHas) {
     const NameCase table[] = {
-        {"five names, five rivals", {"Ann", "Bea", "Cid", "Dot", "Eve"}, 5, {"Ann", "Bea", "Cid", "Dot", "Eve"}},
+        {"five names, five rivals",
+         {"Ann", "Bea", "Cid", "Dot", "Eve"},
+         5,
+         {"Ann", "Bea", "Cid", "Dot", "Eve"}},
         {"a name listed twice", {"Ann", "Ann"}, 2, {"Ann", "Ann"}},
         {"no loading panel", {}, 7, {}},
         {"pool runs out", {"Ann"}, 3, {"Ann"}},
         {"more rivals than fun names", {}, 20, {}},
     };
-    const std::set<std::string_view> fallback(CarAi::kFallbackNames.begin(), CarAi::kFallbackNames.end());
+    const std::set<std::string_view> fallback(CarAi::kFallbackNames.begin(),
+                                              CarAi::kFallbackNames.end());
     for (const NameCase& c : table) {
         SCOPED_TRACE(c.what);
         Playerinfo::resetForTests();
@@ -262,7 +276,8 @@ TEST_F(NameTest, RivalsUseUpThePoolThenTakeFallbackNamesNoOtherCarHas) {
         ground = {slab({0, 0, 0}, 200)};
         playerAt = {0, 0, -90};
         cars.clear();
-        for (int i = 0; i < c.rivals; ++i) cars.push_back(rival({-90.0f + 9.0f * static_cast<float>(i), 0, 0}));
+        for (int i = 0; i < c.rivals; ++i)
+            cars.push_back(rival({-90.0f + 9.0f * static_cast<float>(i), 0, 0}));
         load();
 
         EXPECT_TRUE(Playerinfo::Instance().EnemyName.empty());
@@ -300,7 +315,8 @@ TEST_F(WanderTest, AnUnreachablePointIsLoggedAndTheRivalDrivesOn) {
     seconds(2.1f);
     const auto lines = engine::Log::takeCaptured();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.starts_with("warning [rivals] Enemyarr/Enemy") && l.find("no path") != std::string::npos;
+        return l.starts_with("warning [rivals] Enemyarr/Enemy") &&
+               l.find("no path") != std::string::npos;
     }));
 
     // The routine carries on: the next step heads for a point it can reach.

@@ -53,7 +53,9 @@ struct CarSpec {
     bool ai = true;
 };
 
-inline Slab slab(Vec3 center, float size) { return Slab{center, size, size}; }
+inline Slab slab(Vec3 center, float size) {
+    return Slab{center, size, size};
+}
 inline CarSpec rival(Vec3 at, int level = 1) {
     CarSpec c;
     c.at = at;
@@ -93,7 +95,9 @@ protected:
     GameObject* car(std::size_t i) const { return engine::find("Enemyarr", true)->child(i); }
     CarAi* ai(std::size_t i) const { return car(i)->getComponent<CarAi>(); }
     Carinfo* stats(std::size_t i) const { return car(i)->getComponent<Carinfo>(); }
-    engine::NavMeshAgent* agent(std::size_t i) const { return car(i)->getComponent<engine::NavMeshAgent>(); }
+    engine::NavMeshAgent* agent(std::size_t i) const {
+        return car(i)->getComponent<engine::NavMeshAgent>();
+    }
 
     std::vector<Slab> ground{Slab{}};
     Vec3 playerAt{0.0f};
@@ -149,7 +153,8 @@ private:
             auto* nav = o->addComponent<engine::NavMeshAgent>();
             nav->acceleration = 20.0f;
             GameObject* models = b.create("carlist", o);
-            for (int m = 0; m < car.models; ++m) b.create("model", models)->setActive(false);
+            for (int m = 0; m < car.models; ++m)
+                b.create("model", models)->setActive(false);
             if (car.ai) o->addComponent<CarAi>();
         }
     }

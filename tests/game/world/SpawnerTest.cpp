@@ -17,7 +17,9 @@ protected:
     }
 };
 
-bool isWhole(float v) { return v == std::floor(v); }
+bool isWhole(float v) {
+    return v == std::floor(v);
+}
 
 TEST_F(SpawnerTest, ZombiesLandInTheSquareOrOnTheNearRingTowardTheCentre) {
     // The car stands a little off the ground so the two rules can be told apart: the

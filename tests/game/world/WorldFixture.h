@@ -31,7 +31,6 @@
 
 class WorldFixture : public ::testing::Test {
 protected:
-
     void SetUp() override {
         // A folder of its own: a test that loads the real match reads and writes a save.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -58,8 +57,8 @@ protected:
 
     std::filesystem::path dataDir;
 
-    static engine::GameObject* solid(engine::SceneBuilder& b, const char* name, const char* tag, engine::Vec3 at,
-                                     engine::GameObject* parent = nullptr) {
+    static engine::GameObject* solid(engine::SceneBuilder& b, const char* name, const char* tag,
+                                     engine::Vec3 at, engine::GameObject* parent = nullptr) {
         engine::GameObject* o = b.create(name, parent);
         o->setTag(tag);
         o->transform().setLocalPosition(at);

@@ -46,7 +46,6 @@ using engine::Vec3;
 
 class ZombieFixture : public ::testing::Test {
 protected:
-
     // Scene settings.
     int maxzombie = 0;  // 0: the routines show nothing; tests take zombies by hand
     int poolSize = 12;
@@ -63,14 +62,18 @@ protected:
     }
 
     void load() {
-        engine::SceneRegistry::registerScene("zombie_fixture", [this](engine::SceneBuilder& b) { build(b); });
+        engine::SceneRegistry::registerScene("zombie_fixture",
+                                             [this](engine::SceneBuilder& b) { build(b); });
         ASSERT_TRUE(engine.loadSceneNow("zombie_fixture"));
         spawner = engine::find("game")->getComponent<CreateZombie>();
         player = engine::find("player");
         rival = engine::find("Enemy");
         if (withGold) gold = engine::find("Canvas/goldbar")->getComponent<Gold>();
-        Zombie::dead.add([this](GameObject* go, int num, GameObject* deadgo) { raised.push_back({go, num, deadgo}); },
-                         this);
+        Zombie::dead.add(
+            [this](GameObject* go, int num, GameObject* deadgo) {
+                raised.push_back({go, num, deadgo});
+            },
+            this);
         frames(1);  // every Start has run: the spawner holds its pool
     }
 
@@ -104,7 +107,8 @@ protected:
 
     std::vector<GameObject*> outZombies() const {
         std::vector<GameObject*> out;
-        for (const auto& h : spawner->zombiealist) out.push_back(h.get());
+        for (const auto& h : spawner->zombiealist)
+            out.push_back(h.get());
         return out;
     }
 
@@ -142,7 +146,8 @@ private:
         GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
         uibuild::stretch(b, canvas, "txt");
         GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {230, -90}, {380, 96});
-        uibuild::text(uibuild::rect(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 80}), "0", 54, {1, 1, 1, 1});
+        uibuild::text(uibuild::rect(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 80}), "0",
+                      54, {1, 1, 1, 1});
         GameObject* expBar = uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, -190}, {760, 40});
         GameObject* fill = uibuild::rect(b, expBar, "value", {0, 0.5f}, {6, 0}, {748, 28});
         uibuild::image(fill, "pill", {0.35f, 0.85f, 1.0f, 1.0f});
@@ -169,14 +174,16 @@ private:
 
         GameObject* game = addZombieSpawner(b, maxzombie, poolSize);
         if (!zombiesWalk)
-            for (const auto& z : game->children()) z->getComponent<Zombie>()->setEnabled(false);
+            for (const auto& z : game->children())
+                z->getComponent<Zombie>()->setEnabled(false);
 
         if (withGold) {
             auto* g = goldBar->addComponent<Gold>();
             g->text = goldBar->findChild("goldtext")->getComponent<engine::ui::Text>();
             g->imagevalue = fill->getComponent<engine::ui::Image>();
             auto* anim = goldBar->addComponent<engine::Animator>();
-            anim->addState("gold", 0.25f).key("", engine::AnimatedProperty::LocalScale, 0.1f, {1.2f, 1.2f, 1, 0});
+            anim->addState("gold", 0.25f)
+                .key("", engine::AnimatedProperty::LocalScale, 0.1f, {1.2f, 1.2f, 1, 0});
             g->animator = anim;
         }
     }

@@ -36,12 +36,14 @@ TEST_F(ZombieTest, ThePlayersCarRunsAZombieOverThroughThePhysics) {
     ASSERT_EQ(souls.size(), 1u);
     EXPECT_EQ(souls[0]->parent(), engine::find("soulcanvas"));
     int blood = 0;
-    for (const char* name : {"SA_Prop_Bloodstain_18", "SA_Prop_Bloodstain_19", "SA_Prop_Bloodstain_20"})
+    for (const char* name :
+         {"SA_Prop_Bloodstain_18", "SA_Prop_Bloodstain_19", "SA_Prop_Bloodstain_20"})
         blood += static_cast<int>(instancesOf(name).size());
     EXPECT_EQ(blood, 1);
     seconds(2.0f);
     blood = 0;
-    for (const char* name : {"SA_Prop_Bloodstain_18", "SA_Prop_Bloodstain_19", "SA_Prop_Bloodstain_20"})
+    for (const char* name :
+         {"SA_Prop_Bloodstain_18", "SA_Prop_Bloodstain_19", "SA_Prop_Bloodstain_20"})
         blood += static_cast<int>(instancesOf(name).size());
     EXPECT_EQ(blood, 0) << "decals are removed 2 seconds after the kill";
 }
@@ -64,8 +66,9 @@ TEST_F(ZombieTest, ARivalsKillPaysTheRivalOnlyAndOtherObjectsAreIgnored) {
     wreck->setTag("car");
     auto* wreckBox = wreck->addComponent<engine::BoxCollider>();
     GameObject* other = zombieAt({-30.0f, 0.0f, 0.0f});
-    for (engine::Collider* c : {static_cast<engine::Collider*>(wreckBox),
-                                static_cast<engine::Collider*>(other->getComponent<engine::BoxCollider>())}) {
+    for (engine::Collider* c :
+         {static_cast<engine::Collider*>(wreckBox),
+          static_cast<engine::Collider*>(other->getComponent<engine::BoxCollider>())}) {
         zombie->getComponent<Zombie>()->OnTriggerEnter(*c);
         EXPECT_TRUE(zombie->activeSelf()) << c->gameObject().name();
     }
@@ -98,7 +101,8 @@ TEST_F(ZombieTest, AmountsFollowTheEarningLevel) {
         std::set<int> seen;
         for (int i = 0; i < 40; ++i) {
             GameObject* zombie = zombieAt({0.0f, 0.0f, 0.0f});
-            zombie->getComponent<Zombie>()->OnTriggerEnter(*rival->getComponent<engine::BoxCollider>());
+            zombie->getComponent<Zombie>()->OnTriggerEnter(
+                *rival->getComponent<engine::BoxCollider>());
             ASSERT_EQ(raised.size(), 1u);
             seen.insert(raised[0].num);
         }
@@ -108,7 +112,7 @@ TEST_F(ZombieTest, AmountsFollowTheEarningLevel) {
 
 TEST_F(ZombieTest, AZombieWalksStraightAheadAndLeavesBeyond70Units) {
     load();
-    GameObject* walker = zombieAt({0.0f, 0.0f, 10.0f}, 90.0f);  // facing +x
+    GameObject* walker = zombieAt({0.0f, 0.0f, 10.0f}, 90.0f);    // facing +x
     GameObject* leaver = zombieAt({0.0f, 0.0f, -70.5f}, 180.0f);  // facing away
     GameObject* stayer = zombieAt({69.5f, 0.0f, 0.0f}, 270.0f);   // facing the car
     ASSERT_EQ(spawner->zombienum, 3);

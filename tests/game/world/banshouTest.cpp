@@ -11,9 +11,11 @@ class banshouTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        banshou::dead.add([this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
-            paid.push_back({go ? go->name() : "", num, deadgo ? deadgo->name() : ""});
-        }, this);
+        banshou::dead.add(
+            [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
+                paid.push_back({go ? go->name() : "", num, deadgo ? deadgo->name() : ""});
+            },
+            this);
         engine::SceneRegistry::registerScene("pickup_fixture", [](engine::SceneBuilder& b) {
             addArena(b);
             engine::GameObject* o = b.create("banshou");
