@@ -24,6 +24,8 @@ std::vector<int> hierarchyKey(const GameObject& o) {
     return key;
 }
 
+}  // namespace
+
 bool isInteractable(const UiBehaviour* handler) {
     if (!handler || !handler->isActiveAndEnabled()) return false;
     if (handler->uiKind() == UiKind::Button)
@@ -32,8 +34,6 @@ bool isInteractable(const UiBehaviour* handler) {
         return static_cast<const InputField*>(handler)->interactable;
     return false;
 }
-
-}  // namespace
 
 UiSystem& UiSystem::install(Engine& engine, Options options) {
     // Scripts read the focus ring as "@Ui.focus" (the focused element's path, or null)

@@ -29,6 +29,11 @@
 
 namespace engine::ui {
 
+class UiBehaviour;
+
+// Whether a button or input field takes presses now: shown, enabled and interactable.
+bool isInteractable(const UiBehaviour* handler);
+
 class Button;
 class Canvas;
 class Image;

@@ -40,15 +40,6 @@ UiBehaviour* handlerOf(const NodeT* n) {
     return n->button ? static_cast<UiBehaviour*>(n->button) : static_cast<UiBehaviour*>(n->input);
 }
 
-bool reachable(const UiBehaviour* handler) {
-    if (!handler || !handler->isActiveAndEnabled()) return false;
-    if (handler->uiKind() == UiKind::Button)
-        return static_cast<const Button*>(handler)->interactable;
-    if (handler->uiKind() == UiKind::InputField)
-        return static_cast<const InputField*>(handler)->interactable;
-    return false;
-}
-
 }  // namespace
 
 bool UiSystem::navigationKeyWentDown(const Input& input) const {
@@ -63,7 +54,7 @@ std::vector<const UiSystem::Node*> UiSystem::focusCandidates(bool navigableOnly)
     std::vector<const Node*> out;
     for (const Node& n : m_nodes) {
         UiBehaviour* handler = handlerOf(&n);
-        if (!reachable(handler)) continue;
+        if (!isInteractable(handler)) continue;
         if (navigableOnly && n.button && !n.button->navigable) continue;
         // Covered by a panel (or off screen): a press at its centre would not reach it.
         if (hitAt(centreOf(n.frame)).handler != handler) continue;

@@ -23,15 +23,9 @@ using engine::ui::TextAnchor;
 using palette::kGold;
 using palette::kWhite;
 namespace mb = menubuild;
+using menubuild::label;
 
 namespace {
-
-Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-            const std::string& value, int fontSize, Vec4 color = kWhite,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    return uibuild::text(uibuild::rect(b, parent, std::move(name), anchor, pos, size), value,
-                         fontSize, color, align);
-}
 
 GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;

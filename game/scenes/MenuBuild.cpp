@@ -79,4 +79,12 @@ GameObject* bar(engine::SceneBuilder& b, GameObject* parent, std::string name, V
     return fill;
 }
 
+engine::ui::Text* label(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
+                        engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                        const std::string& value, int fontSize, engine::Vec4 color,
+                        engine::ui::TextAnchor align) {
+    return uibuild::text(uibuild::rect(b, parent, std::move(name), anchor, position, size), value,
+                         fontSize, color, align);
+}
+
 }  // namespace menubuild

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "game/assets/Palette.h"
 #include "game/scenes/UiBuild.h"
 
 namespace menubuild {
@@ -43,5 +44,11 @@ engine::GameObject* modal(engine::SceneBuilder& b, engine::GameObject* parent, s
 engine::GameObject* bar(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
                         engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                         engine::Vec4 color);
+// A text on its own rectangle, white and centred unless told.
+engine::ui::Text* label(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
+                        engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                        const std::string& value, int fontSize,
+                        engine::Vec4 color = palette::kWhite,
+                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
 
 }  // namespace menubuild

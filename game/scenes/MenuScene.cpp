@@ -39,6 +39,7 @@ using engine::ui::TextAnchor;
 using palette::kGold;
 using palette::kWhite;
 namespace mb = menubuild;
+using menubuild::label;
 
 namespace {
 
@@ -90,13 +91,6 @@ GameObject* addShowroom(SceneBuilder& b) {
         .key("", engine::AnimatedProperty::LocalEulerAngles, 9.0f, {0, 360, 0, 0});
     spin->defaultState = "turn";
     return cargo;
-}
-
-Text* label(SceneBuilder& b, GameObject* parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-            const std::string& value, int fontSize, Vec4 color = kWhite,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    return uibuild::text(uibuild::rect(b, parent, std::move(name), anchor, pos, size), value,
-                         fontSize, color, align);
 }
 
 // One upgrade card: its name, icon, multiplier and the price button (or the video
