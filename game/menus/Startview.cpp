@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Saturate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -99,7 +100,7 @@ void Startview::buy(int& level, const char* report) {
     Playerinfo& r = Playerinfo::Instance();
     if (r.gold < price(level)) return;
     r.gold -= price(level);
-    level += 1;
+    level = engine::addSaturated(level, 1);
     r.savedata();
     clickSound();
 }
@@ -136,15 +137,15 @@ void Startview::RewardedVideo(const std::string& videotype) {
     if (videotype == "earning") level = &r.earning, flag = &r.canbuyearning;
     if (!level) return;  // the card panel's and the results' videos are theirs
     menuReport("UpgradeVideo_ShowSuccess:");
-    *level += 1;
+    *level = engine::addSaturated(*level, 1);
     *flag = false;
     r.savedata();
 }
 
 void Startview::startfunc() {
     Playerinfo& r = Playerinfo::Instance();
-    r.playidx += 1;
-    r.playtime += 1;
+    r.playidx = engine::addSaturated(r.playidx, 1);
+    r.playtime = engine::addSaturated(r.playtime, 1);
     r.savedata();
     menuReportAppFirst("Main_Click:Start:");
     menuReport("Main_GameStart:");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Saturate.h"
 
 namespace engine {
 class AudioSource;
@@ -53,7 +54,7 @@ public:
     H<engine::AudioSource> audioSource;    // click sound, whatever the music setting
 
     // Gold price of the next level of an upgrade at level L: 50 L + 200.
-    static int price(int level) { return 50 * level + 200; }
+    static int price(int level) { return engine::saturateToInt(50 * std::int64_t{level} + 200); }
     // The multiplier label of level L: "*" and (2 L + 100) / 100 with two decimals.
     static std::string multiplier(int level);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Saturate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Analyticsreport.h"
@@ -85,7 +86,7 @@ void gameover::Start() {
             place = static_cast<int>(j) + 1;
             found = true;
         }
-        r.rank += 5;
+        r.rank = engine::addSaturated(r.rank, 5);
     }
     r.ailevel = nextAilevel(r.ailevel, place);
     menuReportText(fmt::format("Over_GameOver:{}:{}", r.playidx, place));
@@ -100,7 +101,7 @@ void gameover::cal(const std::array<int, 6>& Progress, const std::array<int, 6>&
     Playerinfo& r = Playerinfo::Instance();
     for (std::size_t i = 0; i < Progress.size(); ++i) {
         if (static_cast<int>(i) != level || Progress[i] >= now) continue;
-        r.gold += goldarr[i];
+        r.gold = engine::addSaturated(r.gold, goldarr[i]);
         if (type == "zombies") r.zombieslevel = level + 1;
         if (type == "build") r.buildlevel = level + 1;
         if (type == "cars") r.carslevel = level + 1;
@@ -112,7 +113,7 @@ void gameover::backfunc() {
     engine::time().timeScale = 1.0f;
     Playerinfo& r = Playerinfo::Instance();
     r.level = 1;
-    r.gold += r.current / 2;
+    r.gold = engine::addSaturated(r.gold, r.current / 2);
     r.current = 0;
     r.savedata();
     engine::loadScene("levelup");
@@ -130,7 +131,8 @@ void gameover::RewardedVideo(const std::string&) {
     menuReport("GetX3Video_ShowSuccess:");
     Playerinfo& r = Playerinfo::Instance();
     r.level = 1;
-    r.gold += (r.current / 2) * 3;
+    // Worked out in 64 bits: three times half of a large match would wrap in 32.
+    r.gold = engine::addSaturated(r.gold, std::int64_t{r.current / 2} * 3);
     r.current = 0;
     r.savedata();
     engine::loadScene("levelup");

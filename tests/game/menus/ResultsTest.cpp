@@ -97,6 +97,21 @@ TEST_F(ResultsTest, TheNextButtonPaysHalfTheMatchGoldAndTheVideoThreeTimesThat) 
             RewardedVideoAdScene::RewardedVideo.raise(std::string("over"));
         }
     }
+    // Gold at the limit stays there: neither payout wraps it negative.
+    for (bool video : {false, true}) {
+        Playerinfo::resetForTests();
+        Playerinfo& r = Playerinfo::Instance();
+        gameover& panel = show({{"player", 10}}, 0, 1);
+        r.gold = 2147483000;
+        r.current = 2147483647;
+        if (video) {
+            RewardedVideoAdScene::RewardedVideo.raise(std::string("over"));
+        } else {
+            panel.backfunc();
+        }
+        EXPECT_EQ(r.gold, 2147483647) << (video ? "tripled" : "plain");
+        frames(1);
+    }
 }
 
 TEST_F(ResultsTest, TiesGoToTheEarlierCarAndAPlaceBelowFirstLowersTheRivals) {
