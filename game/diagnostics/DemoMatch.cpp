@@ -290,6 +290,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         const bool timeout = !death.empty() ? false : true;
         const int plain = r.current / 2;
         const int goldBefore = r.gold;
+        // Read now: the results panel goes with the match scene.
+        const int place = panel ? panel->place : 0;
         bool tripled = false;
         // The results leave the match: nothing of it may stay behind.
         inMatch = false;
@@ -299,7 +301,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
             tripled = p.waitFor([&] { return engine.activeSceneName() == "levelup"; }, 60 * 20);
         }
         if (!tripled) {
-            p.press(shownButton(panel->back));
+            // Looked up again: a video that closed late may have left the match already.
+            if (gameover* still = results()) p.press(shownButton(still->back));
             p.waitFor([&] { return menu() != nullptr; }, 60 * 5);
         }
         p.wait(2);
@@ -309,7 +312,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         out << fmt::format(
             "match {}: {} of 8 ({}), {:.0f} s; paid {} gold{}{}; gold now {}; power {}, speed {}, "
             "earning {}; {} skin{} owned\n",
-            k, ordinal(panel ? panel->place : 0), timeout ? "the countdown ran out" : death,
+            k, ordinal(place), timeout ? "the countdown ran out" : death,
             engine.time().time - startedAt, tripled ? plain * 3 : plain,
             tripled ? " (tripled after a video)" : "",
             milestones > 0 ? fmt::format(" + {} for kill milestones", milestones) : "", r.gold,
