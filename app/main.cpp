@@ -55,19 +55,22 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", options.matches,
                    "demo: play this many matches in a row through the menus")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--scene", options.scene, "start scene (default: the splash)");
+    cli.add_option("--scene", options.scene, "start scene (default: the splash)")
+        ->type_name("NAME");
     cli.add_option("--frames", options.frames, "stop after this many frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--data-dir", options.dataDir,
-                   "folder for the save file (default: the per-user folder)");
+                   "folder for the save file (default: the per-user folder)")
+        ->type_name("DIR");
     cli.add_option("--script", options.script, "run an automation script (see README)")
         ->check(CLI::ExistingFile);
     cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
         ->check(CLI::IsMember({"log", "warning", "error", "none"}));
     cli.add_option("--screenshot", options.screenshot,
                    "windowed: write a PNG after --frames frames and exit")
-        ->needs("--frames");
+        ->needs("--frames")
+        ->type_name("FILE.png");
     cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
                    "software renderer, else 4)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--profile-out", options.profileOut,
-                   "write the frame profile, one CSV row a frame");
+                   "write the frame profile, one CSV row a frame")
+        ->type_name("FILE.csv");
     cli.add_flag("--profile-overlay", options.profileOverlay,
                  "windowed: show the frame profile (F3) at once");
     addSdkOption(cli);
