@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
         return kDataDirInUse;
     }
     if (options.demo) options.headless = true;
+    // Headless has no sound device: its mixer moves voices on by the clips' declared
+    // lengths, so no sound is made unless something reads its samples.
+    if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
 
     registerGameContent();
     if (options.scene.empty() && options.script.empty()) {

@@ -7,9 +7,12 @@
 //
 // A clip can also be made from a recipe: its samples are synthesized the first time
 // anything reads them (or ahead of that, by ClipLibrary's worker thread), so a scene
-// can hand clips to its audio sources without paying for the sounds up front.
+// can hand clips to its audio sources without paying for the sounds up front. A recipe
+// that knows its length ahead gives it too: the clip then answers frames() and duration()
+// without making its samples, which is all a run without a sound device ever asks.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -32,13 +35,25 @@ public:
     // Samples made by `recipe` on first read, on whichever thread reads first.
     AudioClip(std::string name, Recipe recipe, int sampleRate = kAudioSampleRate)
         : m_name(std::move(name)), m_recipe(std::move(recipe)), m_sampleRate(sampleRate) {}
+    // As above, for a recipe that always makes exactly `frames` samples (the length
+    // comes before the recipe, so it is never taken for a sample rate).
+    AudioClip(std::string name, std::size_t frames, Recipe recipe,
+              int sampleRate = kAudioSampleRate)
+        : m_name(std::move(name)),
+          m_recipe(std::move(recipe)),
+          m_declaredFrames(frames),
+          m_sampleRate(sampleRate) {}
 
     const std::string& name() const { return m_name; }
     const std::vector<float>& samples() const {
         make();
         return m_samples;
     }
-    std::size_t frames() const { return samples().size(); }
+    // The length in frames; a clip whose recipe declared its length does not make its
+    // samples to answer.
+    std::size_t frames() const {
+        return m_declaredFrames != kUnknown ? m_declaredFrames : samples().size();
+    }
     int sampleRate() const { return m_sampleRate; }
     // Seconds at pitch 1.
     double duration() const {
@@ -51,14 +66,19 @@ public:
         if (made()) return;
         std::call_once(m_once, [this] {
             if (m_recipe) m_samples = m_recipe();
+            assert((m_declaredFrames == kUnknown || m_samples.size() == m_declaredFrames) &&
+                   "a clip's recipe made another length than it declared");
             m_recipe = nullptr;
             m_made.store(true, std::memory_order_release);
         });
     }
 
 private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
     std::string m_name;
     mutable Recipe m_recipe;
+    std::size_t m_declaredFrames = kUnknown;
     mutable std::vector<float> m_samples;
     mutable std::once_flag m_once;
     mutable std::atomic<bool> m_made{false};

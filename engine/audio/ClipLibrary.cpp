@@ -1,9 +1,11 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -58,6 +60,8 @@ private:
     std::thread m_thread;
 };
 
+std::atomic<bool> g_backgroundSynthesis{true};
+
 SynthWorker& synthWorker() {
     static SynthWorker w;
     return w;
@@ -67,16 +71,20 @@ SynthWorker& synthWorker() {
 struct Entry {
     std::string name;
     ClipLibrary::SynthFn synth;
+    std::optional<std::size_t> frames;  // the recipe's declared length, when it has one
     std::mutex mutex;
     ClipPtr clip;  // guarded by mutex
 
     ClipPtr get() {
         std::lock_guard lock(mutex);
         if (!clip) {
-            clip = std::make_shared<const AudioClip>(
-                name, synth ? AudioClip::Recipe(synth)
-                            : AudioClip::Recipe([] { return std::vector<float>{}; }));
-            if (!clip->made()) synthWorker().enqueue(clip);
+            AudioClip::Recipe recipe = synth
+                                           ? AudioClip::Recipe(synth)
+                                           : AudioClip::Recipe([] { return std::vector<float>{}; });
+            clip = frames ? std::make_shared<const AudioClip>(name, *frames, std::move(recipe))
+                          : std::make_shared<const AudioClip>(name, std::move(recipe));
+            if (!clip->made() && g_backgroundSynthesis.load(std::memory_order_relaxed))
+                synthWorker().enqueue(clip);
         }
         return clip;
     }
@@ -133,6 +141,16 @@ void ClipLibrary::add(std::string name, SynthFn synth) {
     r.entries[std::move(name)] = std::move(e);
 }
 
+void ClipLibrary::add(std::string name, SynthFn synth, std::size_t frames) {
+    auto e = std::make_shared<Entry>();
+    e->name = name;
+    e->synth = std::move(synth);
+    e->frames = frames;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.entries[std::move(name)] = std::move(e);
+}
+
 void ClipLibrary::add(ClipPtr clip) {
     if (!clip) return;
     auto e = std::make_shared<Entry>();
@@ -146,6 +164,14 @@ void ClipLibrary::add(ClipPtr clip) {
 void ClipLibrary::preloadAll() {
     for (const std::string& name : names())
         if (ClipPtr clip = find(name)) clip->make();
+}
+
+void ClipLibrary::setBackgroundSynthesis(bool on) {
+    g_backgroundSynthesis.store(on, std::memory_order_relaxed);
+}
+
+bool ClipLibrary::backgroundSynthesis() {
+    return g_backgroundSynthesis.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine

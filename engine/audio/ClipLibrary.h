@@ -6,10 +6,14 @@
 //
 // Asking for a clip starts making it on a worker thread, and the first read of its
 // samples waits for it (or makes it there and then), so naming a sound in a scene
-// costs nothing up front. The same name always gives the same samples.
+// costs nothing up front. The same name always gives the same samples. A run with no
+// sound device turns the worker off (setBackgroundSynthesis(false)): its mixer only
+// needs each clip's length, which a recipe can declare, so nothing is made unless
+// something reads the samples.
 //
 // Thread-safe: a loader thread may ask for clips while the main thread plays them.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,11 +38,19 @@ public:
 
     // Adds (or replaces) a clip made by `synth` on first use.
     static void add(std::string name, SynthFn synth);
+    // Adds (or replaces) a clip made by `synth` on first use, whose samples are always
+    // exactly `frames` long: its length is known without making it.
+    static void add(std::string name, SynthFn synth, std::size_t frames);
     // Adds (or replaces) a ready clip under its own name.
     static void add(ClipPtr clip);
 
     // Synthesizes every clip not made yet (a loading screen, not the first play).
     static void preloadAll();
+
+    // Whether asking for a clip starts making it on the worker thread (the default) or
+    // leaves it until its samples are first read. Clips already queued are still made.
+    static void setBackgroundSynthesis(bool on);
+    static bool backgroundSynthesis();
 };
 
 }  // namespace engine

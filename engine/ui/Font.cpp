@@ -32,10 +32,14 @@ std::shared_ptr<const std::vector<unsigned char>> readFontFile(const std::string
     static std::unordered_map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                              std::istreambuf_iterator<char>());
+    // One read of the whole file: a font is megabytes, too many to take a byte at a time.
+    const std::streamsize size = in.tellg();
+    if (size < 0) return nullptr;
+    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
     cache[path] = bytes;
     return bytes;
 }

@@ -29,6 +29,33 @@ bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_
     return true;
 }
 
+bool SpriteAtlas::add(std::string name, int width, int height, Painter paint, Vec4 border) {
+    int x = 0, y = 0;
+    if (!m_packer.pack(width, height, x, y)) return false;
+    m_pending.push_back({x, y, width, height, std::move(paint)});
+    Sprite sprite{name, x, y, width, height, border};
+    m_warned.erase(name);
+    m_byName[std::move(name)] = std::move(sprite);
+    ++m_generation;
+    return true;
+}
+
+void SpriteAtlas::paintPending() const {
+    // Painters run in the order they were added, so one that copies an earlier sprite
+    // finds it painted.
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    for (const Pending& p : pending) {
+        const std::vector<std::uint8_t> rgba = p.paint(m_texture);
+        if (rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) {
+            logError("ui", "a sprite painter made {} bytes for a {}x{} sprite", rgba.size(),
+                     p.width, p.height);
+            continue;
+        }
+        m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
+    }
+}
+
 const Sprite* SpriteAtlas::find(std::string_view name) const {
     auto it = m_byName.find(std::string(name));
     if (it != m_byName.end()) return &it->second;

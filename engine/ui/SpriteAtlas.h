@@ -4,6 +4,7 @@
 // game added), taken when the atlas is made and again before each draw.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,15 @@ class SpriteAtlas {
 public:
     SpriteAtlas();
 
-    const UiTexture& texture() const { return m_texture; }
+    // The pixels, with every pending painter run first (oldest first).
+    const UiTexture& texture() const {
+        if (!m_pending.empty()) paintPending();
+        return m_texture;
+    }
+
+    // Paints a sprite's straight RGBA pixels (width * height * 4 bytes, row 0 at the top);
+    // it is given the atlas as painted so far, to copy a sprite already in it.
+    using Painter = std::function<std::vector<std::uint8_t>(const UiTexture& atlasSoFar)>;
 
     // Takes the library's pictures added since the atlas last looked (cheap when none).
     void takeFromLibrary();
@@ -35,6 +44,11 @@ public:
     // Adds (or replaces) a sprite from straight RGBA pixels, row 0 at the top.
     // False when the atlas is full.
     [[nodiscard]] bool add(std::string name, int width, int height, const std::uint8_t* rgba,
+                           Vec4 border = Vec4(0.0f));
+
+    // Adds (or replaces) a sprite whose pixels `paint` makes when the texture is next
+    // read. False when the atlas is full (and `paint` is dropped).
+    [[nodiscard]] bool add(std::string name, int width, int height, Painter paint,
                            Vec4 border = Vec4(0.0f));
 
     // The sprite of that name, or nullptr. An unknown name is logged once (the
@@ -46,8 +60,16 @@ public:
     std::uint32_t generation() const { return m_generation; }
 
 private:
-    UiTexture m_texture;
-    AtlasPacker m_packer;
+    struct Pending {
+        int x, y, width, height;
+        Painter paint;
+    };
+    // Filling in pixels already promised is a cache fill, so a const read may do it.
+    void paintPending() const;
+
+    mutable UiTexture m_texture;
+    mutable AtlasPacker m_packer;
+    mutable std::vector<Pending> m_pending;
     std::unordered_map<std::string, Sprite> m_byName;
     mutable std::unordered_set<std::string> m_warned;
     std::uint32_t m_generation = 0;

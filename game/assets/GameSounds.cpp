@@ -17,6 +17,17 @@ namespace {
 using engine::clamp01;
 using namespace engine::synth;
 
+// Each sound's length, so the clip library knows it without making the samples (a
+// headless run never does). The recipes below make exactly this many seconds; the
+// music is its loop, kLoopFrames.
+constexpr float kEngineHumSeconds = 2.0f;  // the loop, once its seam is crossfaded
+constexpr float kCrunchSeconds = 0.9f;
+constexpr float kSplatSeconds = 0.5f;
+constexpr float kExplosionSeconds = 2.4f;
+constexpr float kClickSeconds = 0.07f;
+constexpr float kLevelUpSeconds = 1.3f;
+constexpr float kCoinSeconds = 0.6f;
+
 // A short burst of band-passed noise: a piece of debris, a droplet of grit.
 void addGrain(std::vector<float>& buf, Noise& noise, float start, float length, float centreHz,
               float resonance, float amp) {
@@ -34,9 +45,8 @@ void addGrain(std::vector<float>& buf, Noise& noise, float start, float length, 
 // octave down, and exhaust noise pulsing with each firing. The pitch wobbles slowly
 // and the level shakes a little, like an engine that is not quite smooth.
 std::vector<float> engineHum() {
-    constexpr float kLoop = 2.0f;
     Noise noise(seedFrom("engine_hum"));
-    std::vector<float> buf(framesFor(kLoop + 0.15f));
+    std::vector<float> buf(framesFor(kEngineHumSeconds + 0.15f));
     Phase main, sub, second;
     Svf tone;
     OnePole rumble;
@@ -54,7 +64,7 @@ std::vector<float> engineHum() {
         const float shake = 1.0f + 0.12f * std::sin(kTwoPi * 7.0f * t);
         buf[i] = drive((body * 0.9f + low + exhaust) * shake, 1.6f);
     }
-    crossfadeLoop(buf, framesFor(kLoop));
+    crossfadeLoop(buf, framesFor(kEngineHumSeconds));
     normalize(buf, 0.6f);
     return buf;
 }
@@ -63,7 +73,7 @@ std::vector<float> engineHum() {
 // low-passed noise for the wall giving way, then rubble pattering down.
 std::vector<float> crunch() {
     Noise noise(seedFrom("crunch"));
-    std::vector<float> buf(framesFor(0.9f));
+    std::vector<float> buf(framesFor(kCrunchSeconds));
     Phase thumpPhase;
     Svf body, crack;
     for (std::size_t i = 0; i < buf.size(); ++i) {
@@ -97,7 +107,7 @@ std::vector<float> crunch() {
 // it squashes, a second one sucking back up, and a few wet droplets.
 std::vector<float> splat() {
     Noise noise(seedFrom("splat"));
-    std::vector<float> buf(framesFor(0.5f));
+    std::vector<float> buf(framesFor(kSplatSeconds));
     Phase thumpPhase;
     Svf squash, suck;
     for (std::size_t i = 0; i < buf.size(); ++i) {
@@ -140,7 +150,7 @@ std::vector<float> splat() {
 // crackling debris on top.
 std::vector<float> explosion() {
     Noise noise(seedFrom("explosion"));
-    std::vector<float> buf(framesFor(2.4f));
+    std::vector<float> buf(framesFor(kExplosionSeconds));
     Phase boomPhase;
     Svf crack, roar;
     OnePole brown, flutterSmooth;
@@ -171,7 +181,7 @@ std::vector<float> explosion() {
 // A UI button: a bright tick over a short woody body.
 std::vector<float> click() {
     Noise noise(seedFrom("click"));
-    std::vector<float> buf(framesFor(0.07f));
+    std::vector<float> buf(framesFor(kClickSeconds));
     Phase tick, body;
     Svf snap;
     for (std::size_t i = 0; i < buf.size(); ++i) {
@@ -205,7 +215,7 @@ void echo(std::vector<float>& buf, float delay, float feedback) {
 // sparkles, echoing.
 std::vector<float> levelUp() {
     Noise noise(seedFrom("levelup"));
-    std::vector<float> buf(framesFor(1.3f));
+    std::vector<float> buf(framesFor(kLevelUpSeconds));
     struct Note {
         float start, t60, midi, amp;
     };
@@ -243,7 +253,7 @@ std::vector<float> levelUp() {
 // Coin pickup: the classic two-note chime, a short low note then a ringing high one,
 // with a slightly bell-like partial.
 std::vector<float> coin() {
-    std::vector<float> buf(framesFor(0.6f));
+    std::vector<float> buf(framesFor(kCoinSeconds));
     constexpr float kSecond = 0.075f;
     for (int note = 0; note < 2; ++note) {
         const float start = note == 0 ? 0.0f : kSecond;
@@ -444,17 +454,27 @@ std::vector<float> music() {
     return buf;
 }
 
+std::size_t framesOf(float seconds) {
+    return static_cast<std::size_t>(framesFor(seconds));
+}
+
 }  // namespace
 
 const std::vector<GameSound>& gameSounds() {
     static const std::vector<GameSound> sounds = {
-        {"engine_hum", engineHum}, {"crunch", crunch},   {"splat", splat}, {"explosion", explosion},
-        {"click", click},          {"levelup", levelUp}, {"coin", coin},   {"music", music},
+        {"engine_hum", engineHum, framesOf(kEngineHumSeconds)},
+        {"crunch", crunch, framesOf(kCrunchSeconds)},
+        {"splat", splat, framesOf(kSplatSeconds)},
+        {"explosion", explosion, framesOf(kExplosionSeconds)},
+        {"click", click, framesOf(kClickSeconds)},
+        {"levelup", levelUp, framesOf(kLevelUpSeconds)},
+        {"coin", coin, framesOf(kCoinSeconds)},
+        {"music", music, static_cast<std::size_t>(kLoopFrames)},
     };
     return sounds;
 }
 
 void registerGameSounds() {
     for (const GameSound& sound : gameSounds())
-        engine::ClipLibrary::add(sound.name, sound.synth);
+        engine::ClipLibrary::add(sound.name, sound.synth, sound.frames);
 }

@@ -11,6 +11,7 @@
 //   "music"       the looping match track: 8 bars of drums, bass, arpeggio and lead
 // Each recipe returns mono samples at the engine's sample rate, peak below 1.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/audio/ClipLibrary.h"
@@ -18,6 +19,7 @@
 struct GameSound {
     const char* name;
     engine::ClipLibrary::SynthFn synth;
+    std::size_t frames;  // how many samples synth makes, every time
 };
 
 // Every recipe, in the order above.

@@ -76,9 +76,12 @@ Vec4 shade(Vec4 c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+constexpr int kSkinPixels = 192;   // each car skin's picture, square
+constexpr int kBadgePixels = 128;  // each quality and rank badge, square
+
 Canvas skinPicture(int skin) {
     const CarSkinPaint paint = carSkinPaint(skin);
-    Canvas c(192);
+    Canvas c(kSkinPixels);
     const Vec2 mid(0.5f, 0.5f);
     if (paint.neon)
         c.layer(
@@ -134,7 +137,7 @@ Canvas qualityBadge(int badge) {
     static const Vec4 colours[6] = {{0.6f, 0.62f, 0.68f, 1}, {0.25f, 0.75f, 0.35f, 1},
                                     {0.2f, 0.5f, 0.95f, 1},  {0.6f, 0.3f, 0.9f, 1},
                                     {1.0f, 0.55f, 0.1f, 1},  {0.92f, 0.15f, 0.2f, 1}};
-    Canvas c(128);
+    Canvas c(kBadgePixels);
     const Vec2 mid(0.5f);
     c.layer([&](Vec2 p) { return disk(p, mid, 0.47f); }, shade(colours[badge], 0.6f));
     c.layer([&](Vec2 p) { return disk(p, mid, 0.41f); }, colours[badge]);
@@ -155,7 +158,7 @@ Canvas rankBadge(int rank) {
                                     {1.0f, 0.8f, 0.2f, 1},
                                     {0.45f, 0.9f, 0.85f, 1},
                                     {0.55f, 0.75f, 1.0f, 1}};
-    Canvas c(128);
+    Canvas c(kBadgePixels);
     const Vec2 mid(0.5f, 0.52f);
     c.layer(
         [&](Vec2 p) {
@@ -171,24 +174,26 @@ Canvas rankBadge(int rank) {
     return c;
 }
 
-// An icon of the atlas with a red stroke across it.
+// An icon of the atlas with a red stroke across it, painted when the atlas is next read.
 bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
                    const std::string& name) {
-    const engine::ui::Sprite* icon = atlas.find(from);
-    if (!icon || icon->width != icon->height) return false;
-    const engine::ui::UiTexture& t = atlas.texture();
-    Canvas c(icon->width);
-    for (int y = 0; y < icon->height; ++y)
-        std::copy_n(&t.rgba[static_cast<std::size_t>(((icon->y + y) * t.width + icon->x) * 4)],
-                    icon->width * 4, &c.rgba()[static_cast<std::size_t>(y * icon->width * 4)]);
-    const auto line = [](Vec2 p) {
-        const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
-        const Vec2 ab = b - a;
-        const float k = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        return glm::length(p - (a + ab * k)) - 0.05f;
-    };
-    c.layer(line, {0.95f, 0.2f, 0.25f, 1});
-    return atlas.add(name, c.size(), c.size(), c.rgba().data());
+    const engine::ui::Sprite* found = atlas.find(from);
+    if (!found || found->width != found->height) return false;
+    const engine::ui::Sprite icon = *found;
+    return atlas.add(name, icon.width, icon.height, [icon](const engine::ui::UiTexture& t) {
+        Canvas c(icon.width);
+        for (int y = 0; y < icon.height; ++y)
+            std::copy_n(&t.rgba[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
+                        icon.width * 4, &c.rgba()[static_cast<std::size_t>(y * icon.width * 4)]);
+        const auto line = [](Vec2 p) {
+            const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
+            const Vec2 ab = b - a;
+            const float k = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            return glm::length(p - (a + ab * k)) - 0.05f;
+        };
+        c.layer(line, {0.95f, 0.2f, 0.25f, 1});
+        return std::move(c.rgba());
+    });
 }
 
 }  // namespace
@@ -198,18 +203,23 @@ void MenuArt::ensure() {
     if (!ui || ui->sprites().contains("skin0")) return;
     engine::ui::SpriteAtlas& atlas = ui->sprites();
     bool ok = true;
-    for (int skin = 0; skin < kCarSkinCount; ++skin) {
-        Canvas c = skinPicture(skin);
-        ok = atlas.add(skinSprite(skin), c.size(), c.size(), c.rgba().data()) && ok;
-    }
-    for (int badge = 0; badge < 6; ++badge) {
-        Canvas c = qualityBadge(badge);
-        ok = atlas.add(qualitySprite(badge), c.size(), c.size(), c.rgba().data()) && ok;
-    }
-    for (int rank = 0; rank < 5; ++rank) {
-        Canvas c = rankBadge(rank);
-        ok = atlas.add(rankSprite(rank), c.size(), c.size(), c.rgba().data()) && ok;
-    }
+    // The pictures take their places now and are painted on the first draw, so a run
+    // without a window never paints them.
+    const auto painted = [](Canvas (*picture)(int), int which) {
+        return [picture, which](const engine::ui::UiTexture&) {
+            return std::move(picture(which).rgba());
+        };
+    };
+    for (int skin = 0; skin < kCarSkinCount; ++skin)
+        ok =
+            atlas.add(skinSprite(skin), kSkinPixels, kSkinPixels, painted(skinPicture, skin)) && ok;
+    for (int badge = 0; badge < 6; ++badge)
+        ok = atlas.add(qualitySprite(badge), kBadgePixels, kBadgePixels,
+                       painted(qualityBadge, badge)) &&
+             ok;
+    for (int rank = 0; rank < 5; ++rank)
+        ok =
+            atlas.add(rankSprite(rank), kBadgePixels, kBadgePixels, painted(rankBadge, rank)) && ok;
     ok = struckThrough(atlas, "icon_music", "icon_music_off") && ok;
     ok = struckThrough(atlas, "icon_vibration", "icon_vibration_off") && ok;
     if (!ok)

@@ -74,6 +74,28 @@ TEST_F(NullAudio, OneShotEndsAfterItsLengthInFramesAndALoopGoesOn) {
     EXPECT_NEAR(voices[0].seconds, 0.05, 1e-3);
 }
 
+// A clip whose recipe declared its length plays through the null device on that length
+// alone: one-shots end on time and loops wrap, and the recipe never runs.
+TEST_F(NullAudio, DeclaredLengthsTrackVoicesWithoutMakingTheSamples) {
+    int made = 0;
+    const auto recipe = [&made] {
+        ++made;
+        return std::vector<float>(4800, 0.5f);
+    };
+    const auto shot = std::make_shared<const engine::AudioClip>("declared_shot", 4800, recipe);
+    const engine::VoiceId id = audio.play(shot, {1.0f, 1.0f, false});
+    EXPECT_EQ(framesUntilEnded(id), 6);  // 0.1 s
+
+    const auto hum = std::make_shared<const engine::AudioClip>("declared_hum", 4800, recipe);
+    const engine::VoiceId loop = audio.play(hum, {1.0f, 1.0f, true});
+    frames(45);  // 0.75 s: seven and a half times round
+    ASSERT_TRUE(audio.isPlaying(loop));
+    EXPECT_NEAR(audio.voices()[0].seconds, 0.05, 1e-3);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(shot->made());
+    EXPECT_FALSE(hum->made());
+}
+
 TEST_F(NullAudio, StopEndsAtOnceAndAnOldIdNeverStopsANewSound) {
     const engine::VoiceId first = audio.play(constantClip("a", 1.0));
     frames(2);

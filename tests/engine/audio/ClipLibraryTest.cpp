@@ -36,3 +36,29 @@ TEST(ClipLibrary, UnknownNamesWarnOnceAndAddedClipsAreFound) {
     ClipLibrary::add(audiotest::constantClip("ready_made", 0.01));
     EXPECT_EQ(ClipLibrary::find("ready_made")->frames(), 480u);
 }
+
+// With the worker off (a run without a sound device), a clip whose recipe declared its
+// length answers its length without being made, and reading its samples makes it once.
+TEST(ClipLibrary, DeclaredLengthIsKnownBeforeTheSamplesAndNothingIsMadeUnread) {
+    ASSERT_TRUE(ClipLibrary::backgroundSynthesis());
+    ClipLibrary::setBackgroundSynthesis(false);
+    int made = 0;
+    ClipLibrary::add(
+        "declared_tone",
+        [&made] {
+            ++made;
+            return std::vector<float>(2400, 0.1f);
+        },
+        2400);
+    const engine::ClipPtr clip = ClipLibrary::find("declared_tone");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->frames(), 2400u);
+    EXPECT_DOUBLE_EQ(clip->duration(), 0.05);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(made, 0);
+
+    EXPECT_EQ(clip->samples().size(), 2400u);
+    EXPECT_EQ(ClipLibrary::find("declared_tone")->samples().size(), 2400u);
+    EXPECT_EQ(made, 1);
+    ClipLibrary::setBackgroundSynthesis(true);
+}

@@ -246,6 +246,45 @@ TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
     EXPECT_GE(levels.size(), 3u);
 }
 
+// A painted sprite has its place (and so its uvs) at once, but its pixels only once the
+// texture is read; painters run in order, so one may copy a sprite painted before it,
+// and one that makes the wrong number of bytes is logged and left transparent.
+TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
+    engine::ui::SpriteAtlas atlas;
+    int runs = 0;
+    const auto pixel = [](const UiTexture& t, const Sprite& s) {
+        return t.rgba[(std::size_t(s.y) * t.width + s.x) * 4];
+    };
+    ASSERT_TRUE(atlas.add("red", 4, 4, [&runs](const UiTexture&) {
+        ++runs;
+        return std::vector<std::uint8_t>(4 * 4 * 4, 200);
+    }));
+    const Sprite red = *atlas.find("red");
+    ASSERT_TRUE(atlas.add("copy", 4, 4, [&runs, red, &pixel](const UiTexture& t) {
+        ++runs;
+        return std::vector<std::uint8_t>(4 * 4 * 4, pixel(t, red));
+    }));
+    ASSERT_TRUE(atlas.add("short", 4, 4,
+                          [](const UiTexture&) { return std::vector<std::uint8_t>(3, 255); }));
+    EXPECT_EQ(atlas.find("copy")->width, 4);
+    EXPECT_EQ(runs, 0);
+
+    engine::Log::takeCaptured();
+    const UiTexture& t = atlas.texture();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(pixel(t, red), 200);
+    EXPECT_EQ(pixel(t, *atlas.find("copy")), 200);
+    EXPECT_EQ(pixel(t, *atlas.find("short")), 0);
+    const auto lines = engine::Log::takeCaptured();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("sprite painter") != std::string::npos;
+                            }),
+              1);
+    atlas.texture();
+    EXPECT_EQ(runs, 2);  // painted once
+}
+
 TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {
     GameObject* canvas = makeCanvas();
     auto* label = makeRect(canvas, "label", {0, 0}, {600, 100})->addComponent<Text>();

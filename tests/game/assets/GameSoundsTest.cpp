@@ -56,6 +56,8 @@ TEST_F(GameSounds, EveryClipIsAudibleBoundedAndOfItsKind) {
         EXPECT_GE(clip->duration(), e.minSeconds);
         EXPECT_LE(clip->duration(), e.maxSeconds);
         const auto& s = clip->samples();
+        // The length the recipe declares (what a headless run goes by) is the one it makes.
+        EXPECT_EQ(s.size(), clip->frames());
         float peak = 0.0f;
         for (float x : s) {
             ASSERT_TRUE(std::isfinite(x));
