@@ -287,7 +287,6 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         }
         if (engine::GameObject* pilot = engine::find("Autopilot")) engine::destroy(pilot);
         p.wait(30);  // the end plays out; the results show
-        const bool timeout = !death.empty() ? false : true;
         const int plain = r.current / 2;
         const int goldBefore = r.gold;
         // Read now: the results panel goes with the match scene.
@@ -312,7 +311,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         out << fmt::format(
             "match {}: {} of 8 ({}), {:.0f} s; paid {} gold{}{}; gold now {}; power {}, speed {}, "
             "earning {}; {} skin{} owned\n",
-            k, ordinal(place), timeout ? "the countdown ran out" : death,
+            k, ordinal(place), death.empty() ? "the countdown ran out" : death,
             engine.time().time - startedAt, tripled ? plain * 3 : plain,
             tripled ? " (tripled after a video)" : "",
             milestones > 0 ? fmt::format(" + {} for kill milestones", milestones) : "", r.gold,

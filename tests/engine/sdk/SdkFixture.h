@@ -16,6 +16,7 @@
 #include "engine/sdk/EventFile.h"
 #include "engine/sdk/SdkKnobs.h"
 #include "engine/sdk/SdkSystem.h"
+#include "tests/support/DataDir.h"
 
 class SdkFixture : public ::testing::Test {
 protected:
@@ -25,14 +26,7 @@ protected:
     explicit SdkFixture(bool headless = true) : sdk(engine::SdkSystem::install(eng, {headless})) {}
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("crush-sdk-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        engine::Storage::setDataDir(dir);
+        dir = testsupport::freshDataDir("crush-sdk");
         engine::SdkKnobs::reset();
         engine::EventFile::reset();
         engine::EventFile::setRollBytesForTests(0);

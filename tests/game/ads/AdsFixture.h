@@ -26,6 +26,7 @@
 #include "game/ads/InterstitialAdScene.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/support/DataDir.h"
 
 class AdsFixture : public ::testing::Test {
 protected:
@@ -33,14 +34,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("crush-ads-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        engine::Storage::setDataDir(dir);
+        dir = testsupport::freshDataDir("crush-ads");
         engine::SdkKnobs::reset();
         engine::EventFile::reset();
         Playerinfo::resetForTests();

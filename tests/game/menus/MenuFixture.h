@@ -19,18 +19,12 @@
 #include "engine/ui/UiQueries.h"
 #include "game/GameContent.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/support/DataDir.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("crush-menus-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        engine::Storage::setDataDir(dir);
+        dir = testsupport::freshDataDir("crush-menus");
         engine::SdkKnobs::reset();
         Playerinfo::resetForTests();
         registerGameContent();

@@ -16,20 +16,14 @@
 #include "engine/core/Storage.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/support/DataDir.h"
 
 class ProgressFixture : public ::testing::Test {
 protected:
     static constexpr const char* kBootScene = "progress_boot";
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() /
-              ("crush-progress-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir);
-        engine::Storage::setDataDir(dir);
+        dir = testsupport::freshDataDir("crush-progress");
         engine::Storage::setWriteFault({});
         setDay(14);
         Playerinfo::resetForTests();

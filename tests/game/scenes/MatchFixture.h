@@ -15,16 +15,13 @@
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/support/DataDir.h"
 #include "tests/support/Frames.h"
 
 class MatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("crush-match-") + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(dir);
-        engine::Storage::setDataDir(dir);
+        dir = testsupport::freshDataDir("crush-match");
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();

@@ -27,17 +27,14 @@
 #include "game/world/Zombie.h"
 #include "game/world/banshou.h"
 #include "game/world/build.h"
+#include "tests/support/DataDir.h"
 #include "tests/support/Frames.h"
 
 class WorldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder of its own: a test that loads the real match reads and writes a save.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  (std::string("crush-world-") + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(dataDir);
-        engine::Storage::setDataDir(dataDir);
+        dataDir = testsupport::freshDataDir("crush-world");
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();
