@@ -135,6 +135,9 @@ private:
     void layoutPass();
     void visit(GameObject& object, const UiFrame& parent, const Mat4* correction);
     Hit hitAt(Vec2 screenPoint) const;
+    // Whether a press at the centre of `n` would reach its button or input field (it
+    // is interactable and no panel lies over it): what the keys may focus.
+    bool reachable(const Node& n) const;
     void handlePointer(Input& input);
     void handleTyping(Input& input);
     // The focus ring (UiSystem_focus.cpp).

@@ -42,6 +42,12 @@ UiBehaviour* handlerOf(const NodeT* n) {
 
 }  // namespace
 
+bool UiSystem::reachable(const Node& n) const {
+    UiBehaviour* handler = handlerOf(&n);
+    // Covered by a panel (or off screen): a press at its centre would not reach it.
+    return isInteractable(handler) && hitAt(centreOf(n.frame)).handler == handler;
+}
+
 bool UiSystem::navigationKeyWentDown(const Input& input) const {
     if (m_focused) return false;
     if (anyWentDown(input, kMoveKeys) || anyWentDown(input, kPressKeys) ||
@@ -53,12 +59,8 @@ bool UiSystem::navigationKeyWentDown(const Input& input) const {
 std::vector<const UiSystem::Node*> UiSystem::focusCandidates(bool navigableOnly) const {
     std::vector<const Node*> out;
     for (const Node& n : m_nodes) {
-        UiBehaviour* handler = handlerOf(&n);
-        if (!isInteractable(handler)) continue;
         if (navigableOnly && n.button && !n.button->navigable) continue;
-        // Covered by a panel (or off screen): a press at its centre would not reach it.
-        if (hitAt(centreOf(n.frame)).handler != handler) continue;
-        out.push_back(&n);
+        if (reachable(n)) out.push_back(&n);
     }
     return out;
 }
