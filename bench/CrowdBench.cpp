@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/scenes/MatchZombies.h"
@@ -68,6 +69,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     engine.runFrame(kFrame);  // everyone walking
     double out = 0;
 
+    double pairs = 0;
     double total = 0, physics = 0, navigation = 0, fixedUpdate = 0, update = 0, rest = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -80,10 +82,12 @@ void BM_CrowdFrame(benchmark::State& state) {
         update += p.update;
         rest += p.total - p.physics - p.navigation - p.fixedUpdate - p.update;
         out += spawner->zombienum;
+        if (engine::Physics* world = engine::Physics::get()) pairs += world->stats().touchingPairs;
         ++frames;
     }
     const double n = static_cast<double>(std::max(1L, frames));
     state.counters["zombies_out"] = out / n;
+    state.counters["touching_pairs"] = pairs / n;
     state.counters["frame_ms"] = total / n;
     state.counters["physics_ms"] = physics / n;
     state.counters["nav_ms"] = navigation / n;

@@ -75,6 +75,24 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::translate(Vec3 delta, Space space) {
+    // Under no parent or a root parent (a walker under its spawner, a car), the move is
+    // worked out in the parent's space directly, without inverting its matrix: the
+    // parent's rotation cancels for a move along our own axes.
+    const GameObject* p = m_owner.parent();
+    if (!p) {
+        m_localPosition += space == Space::Self ? m_localRotation * delta : delta;
+        markMoved();
+        return;
+    }
+    const Transform& pt = p->transform();
+    if (!p->parent() && pt.m_localScale.x != 0.0f && pt.m_localScale.y != 0.0f &&
+        pt.m_localScale.z != 0.0f) {
+        const Vec3 inParent = space == Space::Self ? m_localRotation * delta
+                                                   : glm::inverse(pt.m_localRotation) * delta;
+        m_localPosition += inParent / pt.m_localScale;
+        markMoved();
+        return;
+    }
     if (space == Space::Self) delta = rotation() * delta;
     setPosition(position() + delta);
 }

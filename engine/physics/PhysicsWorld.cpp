@@ -73,6 +73,7 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     for (auto& c : m_colliders) {
         dropStandalone(*c);
+        if (!c->collider) continue;
         c->collider->m_slot = nullptr;
         c->collider->m_physics = nullptr;
     }
@@ -102,8 +103,8 @@ void PhysicsWorld::addCollider(Collider* collider) {
     slot->id = m_nextId++;
     collider->m_slot = slot.get();
     collider->m_physics = this;
+    m_unattached.push_back(slot.get());  // its body is looked up at the next sync
     m_colliders.push_back(std::move(slot));
-    m_bodiesChanged = true;  // its body is looked up at the next sync
 }
 
 void PhysicsWorld::removeCollider(Collider* collider) {
@@ -114,12 +115,15 @@ void PhysicsWorld::removeCollider(Collider* collider) {
         slot->body->rebuild = true;
         slot->body->children[static_cast<std::size_t>(slot->childIndex)] = nullptr;
     }
-    for (auto it = m_touching.begin(); it != m_touching.end();)
-        it = (it->first.first == slot->id || it->first.second == slot->id) ? m_touching.erase(it)
-                                                                           : std::next(it);
+    // Its pairs stay listed until the next report, which drops them without a call
+    // (their ids no longer take part), and its slot is cleared out at the next sync:
+    // a crowd of walkers stepping in and out of the pool costs no walk over the lists
+    // for each one.
     collider->m_slot = nullptr;
     collider->m_physics = nullptr;
-    std::erase_if(m_colliders, [&](const auto& c) { return c.get() == slot; });
+    slot->collider = nullptr;
+    ++m_removedColliders;
+    std::erase(m_unattached, slot);
 }
 
 void PhysicsWorld::addBody(Rigidbody* body) {
@@ -151,20 +155,33 @@ void PhysicsWorld::removeBody(Rigidbody* body) {
 // ---- transforms -> Bullet ----------------------------------------------------------------
 
 void PhysicsWorld::resolveAttachments() {
-    if (!m_bodiesChanged) return;
-    m_bodiesChanged = false;
-    for (auto& c : m_colliders) {
-        Rigidbody* rb = c->collider->gameObject().getComponentInParent<Rigidbody>();
+    auto attach = [](ColliderSlot& c) {
+        Rigidbody* rb = c.collider->gameObject().getComponentInParent<Rigidbody>();
         BodySlot* body = rb ? rb->m_slot : nullptr;
-        if (body == c->body) continue;
-        if (c->body) c->body->rebuild = true;
+        if (body == c.body) return;
+        if (c.body) c.body->rebuild = true;
         if (body) body->rebuild = true;
-        c->body = body;
-        c->childIndex = -1;
+        c.body = body;
+        c.childIndex = -1;
+    };
+    // A body coming or going can change any collider's body; a collider coming (a
+    // zombie stepping out of the pool) only its own.
+    if (m_bodiesChanged) {
+        for (auto& c : m_colliders)
+            attach(*c);
+    } else {
+        for (ColliderSlot* c : m_unattached)
+            attach(*c);
     }
+    m_bodiesChanged = false;
+    m_unattached.clear();
 }
 
 void PhysicsWorld::syncFromTransforms(bool forQuery) {
+    if (m_removedColliders > 0) {
+        std::erase_if(m_colliders, [](const auto& c) { return !c->collider; });
+        m_removedColliders = 0;
+    }
     resolveAttachments();
     m_syncStamp = Transform::latestStamp();
     for (auto& c : m_colliders)
@@ -180,10 +197,12 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
     const bool trigger = slot.collider->isTrigger;
     const bool onBody = slot.body != nullptr;
     const Collider::Shape shape = slot.collider->shape();
+    const bool loose = trigger && !onBody;
     const bool standalone = !onBody || trigger;
     const bool sameKind =
-        standalone ? slot.object && trigger == slot.trigger && onBody == slot.standaloneOnBody
-                   : !slot.object && !slot.trigger && slot.childIndex >= 0 && !slot.body->rebuild;
+        loose        ? slot.loose
+        : standalone ? slot.object && trigger == slot.trigger && onBody == slot.standaloneOnBody
+                     : !slot.object && !slot.trigger && slot.childIndex >= 0 && !slot.body->rebuild;
     if (sameKind && shape == slot.syncedShape &&
         slot.collider->transform().chainStamp() <= slot.syncedStamp)
         return;
@@ -193,6 +212,18 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
     const Collider::WorldBox box = slot.collider->worldBox();
     const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
     slot.worldPose = btTransform(toBt(box.rotation), toBt(box.center));
+
+    if (loose) {
+        dropStandalone(slot);
+        slot.childIndex = -1;
+        slot.loose = true;
+        slot.trigger = true;
+        slot.standaloneOnBody = false;
+        slot.halfExtents = half;
+        slot.looseBox = orientedBox(box.center, box.rotation, half);
+        return;
+    }
+    slot.loose = false;
 
     if (slot.body && !trigger) {
         // A solid part of its body: the body's compound holds it.
@@ -437,7 +468,7 @@ ColliderSlot* PhysicsWorld::colliderOf(const btCollisionObject* object, int chil
     return body->children[static_cast<std::size_t>(childIndex)];
 }
 
-void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) const {
+void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) {
     std::map<PairKey, Pair> found;
     const int manifolds = m_dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -475,6 +506,67 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) c
         }
     }
     out.assign(found.begin(), found.end());
+    // Loose triggers are not in Bullet, so their pairs are never among Bullet's.
+    const std::size_t fromBullet = out.size();
+    collectLooseContacts(out);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(fromBullet), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(fromBullet),
+                       out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& found) {
+    // The boxes of every collider on a body, as this step's sync left them: the poses
+    // Bullet's own contact tests used.
+    m_probes.clear();
+    m_probeBoxes.clear();
+    bool anyLoose = false;
+    for (const auto& c : m_colliders) {
+        anyLoose = anyLoose || c->loose;
+        if (!c->body || (c->childIndex < 0 && !c->object)) continue;
+        m_probes.push_back(c.get());
+        const Quat rotation = fromBt(c->worldPose.getRotation());
+        m_probeBoxes.push_back(
+            orientedBox(fromBt(c->worldPose.getOrigin()), rotation, c->halfExtents));
+    }
+    if (!anyLoose || m_probes.empty()) return;
+    m_probeGrid.build(m_probeBoxes);
+
+    const Vec3 reach(kTouchDistance);
+    for (const auto& c : m_colliders) {
+        if (!c->loose) continue;
+        ColliderSlot& trigger = *c;
+        const OrientedBox& box = trigger.looseBox;
+        m_probeGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+            const OrientedBox& other = m_probeBoxes[static_cast<std::size_t>(index)];
+            if (!boundsTouch(box, other, kTouchDistance) || !boxesTouch(box, other, kTouchDistance))
+                return;
+            ColliderSlot& probe = *m_probes[static_cast<std::size_t>(index)];
+            const bool looseFirst = trigger.id < probe.id;
+            ColliderSlot& side0 = looseFirst ? trigger : probe;
+            ColliderSlot& side1 = looseFirst ? probe : trigger;
+            Pair& pair = found.emplace_back(PairKey{side0.id, side1.id}, Pair{}).second;
+            pair.side[0] = side0.collider;
+            pair.side[1] = side1.collider;
+            pair.id[0] = side0.id;
+            pair.id[1] = side1.id;
+            pair.trigger = true;
+            // Trigger calls carry no point or normal; these are for the inspector.
+            pair.point = (glm::max(box.lo, other.lo) + glm::min(box.hi, other.hi)) * 0.5f;
+            const Vec3 apart = (looseFirst ? box.center - other.center : other.center - box.center);
+            const float length = glm::length(apart);
+            pair.normalTowardSide0 = length > 1e-6f ? apart / length : Vec3(0.0f, 1.0f, 0.0f);
+            pair.velocity[looseFirst ? 0 : 1] = Vec3(0.0f);
+            pair.velocity[looseFirst ? 1 : 0] = fromBt(probe.body->body->getLinearVelocity());
+        });
+    }
+}
+
+int PhysicsWorld::touchingPairs() const {
+    return static_cast<int>(std::count_if(m_touching.begin(), m_touching.end(), [](const auto& e) {
+        return stillTakesPart(e.second.side[0], e.second.id[0]) &&
+               stillTakesPart(e.second.side[1], e.second.id[1]);
+    }));
 }
 
 bool PhysicsWorld::stillTakesPart(const Handle<Collider>& handle, std::uint64_t id) {
@@ -488,23 +580,29 @@ void PhysicsWorld::reportContacts() {
 
     // Work out every event first: the callbacks may switch colliders off, move objects
     // or change bodies, and none of that may disturb this step's list.
+    // Both lists are sorted by key: one walk finds the pairs that ended, one the pairs
+    // that began or went on.
     std::vector<Event> events;
     std::size_t i = 0;
     for (const auto& [key, old] : m_touching) {
         while (i < now.size() && now[i].first < key)
             ++i;
-        if (i == now.size() || now[i].first != key) events.push_back({EventKind::Exit, old});
+        const bool ended = i == now.size() || now[i].first != key;
+        if (ended && stillTakesPart(old.side[0], old.id[0]) &&
+            stillTakesPart(old.side[1], old.id[1]))
+            events.push_back({EventKind::Exit, old});
     }
+    std::size_t j = 0;
     for (const auto& [key, pair] : now) {
-        const bool was = m_touching.count(key) != 0;
+        while (j < m_touching.size() && m_touching[j].first < key)
+            ++j;
+        const bool was = j < m_touching.size() && m_touching[j].first == key;
         if (!was)
             events.push_back({EventKind::Enter, pair});
         else if (!pair.trigger)
             events.push_back({EventKind::Stay, pair});
     }
-    m_touching.clear();
-    for (auto& [key, pair] : now)
-        m_touching.emplace(key, std::move(pair));
+    m_touching = std::move(now);
 
     for (const Event& e : events)
         dispatch(e);
@@ -609,6 +707,10 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         hit.normal = fromBt(normal.safeNormalize());
         sorted.push_back({hit, slot->id});
     }
+    std::vector<std::pair<RaycastHit, std::uint64_t>> loose;
+    addLooseHits(origin, unit, length, loose);
+    for (const auto& [hit, id] : loose)
+        sorted.push_back({hit, id});
     std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
         return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
     });
@@ -616,6 +718,28 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     for (const auto& s : sorted)
         hits.push_back(s.hit);
     return hits;
+}
+
+void PhysicsWorld::addLooseHits(Vec3 origin, Vec3 unit, float length,
+                                std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const {
+    const Vec3 end = origin + unit * length;
+    const Vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
+    for (const auto& c : m_colliders) {
+        if (!c->loose) continue;
+        const OrientedBox& box = c->looseBox;
+        if (box.lo.x > hi.x || box.hi.x < lo.x || box.lo.y > hi.y || box.hi.y < lo.y ||
+            box.lo.z > hi.z || box.hi.z < lo.z)
+            continue;
+        const std::optional<RayEntry> entry = rayEntersBox(box, origin, unit, length);
+        if (!entry) continue;
+        RaycastHit hit;
+        hit.collider = c->collider;
+        hit.gameObject = &c->collider->gameObject();
+        hit.distance = entry->distance;
+        hit.point = origin + unit * entry->distance;
+        hit.normal = entry->normal;
+        out.emplace_back(hit, c->id);
+    }
 }
 
 }  // namespace engine::detail

@@ -5,8 +5,14 @@
 // Every component that takes part in physics has a slot here, in the order it was
 // switched on (that order, and the ids handed out with it, make every walk and every
 // report order repeatable). A rigid body is one btRigidBody whose compound shape
-// holds the solid colliders attached to it; static colliders and triggers are plain
-// collision objects of their own.
+// holds the solid colliders attached to it; static colliders and triggers on bodies
+// are plain collision objects of their own.
+//
+// Loose triggers. A trigger that belongs to no body never enters Bullet: it can only
+// report the colliders of bodies (two colliders of no body never report each other),
+// so after Bullet's step each one is tested against the bodies' boxes near it in a
+// grid (ProbeGrid.h), and ray casts test it themselves. A crowd of walkers costs one
+// grid lookup each per step instead of a Bullet object each.
 //
 // Collision groups. Bullet drops kinematic-kinematic and kinematic-static pairs with
 // its default groups, and bodies driven by transforms must report hitting each other
@@ -28,8 +34,10 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/physics/BoxGeometry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ProbeGrid.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine::detail {
@@ -44,6 +52,8 @@ struct ColliderSlot {
     bool trigger = false;
     Vec3 halfExtents{-1.0f};
     bool standaloneOnBody = false;      // standalone object is a trigger on a body
+    bool loose = false;                 // a trigger of no body, kept out of Bullet
+    OrientedBox looseBox;               // a loose trigger's box at its last sync
     btTransform worldPose;              // this step's box pose in the world
     btTransform appliedPose;            // standalone: world pose; child: pose in the body
     int childIndex = -1;                // in the body's compound, when a solid child
@@ -95,8 +105,8 @@ public:
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length);
 
     int bodyCount() const { return static_cast<int>(m_bodies.size()); }
-    int colliderCount() const { return static_cast<int>(m_colliders.size()); }
-    int touchingPairs() const { return static_cast<int>(m_touching.size()); }
+    int colliderCount() const { return static_cast<int>(m_colliders.size()) - m_removedColliders; }
+    int touchingPairs() const;
 
 private:
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // lower id first
@@ -125,7 +135,10 @@ private:
     void dropStandalone(ColliderSlot& slot);
     void applyDynamics(float seconds);
     void writeBack();
-    void collectContacts(std::vector<std::pair<PairKey, Pair>>& out) const;
+    void collectContacts(std::vector<std::pair<PairKey, Pair>>& out);
+    void collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& found);
+    void addLooseHits(Vec3 origin, Vec3 unit, float length,
+                      std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const;
     void reportContacts();
     void dispatch(const Event& event);
     ColliderSlot* colliderOf(const btCollisionObject* object, int childIndex) const;
@@ -140,11 +153,17 @@ private:
 
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t m_nextId = 1;
-    bool m_bodiesChanged = false;
+    bool m_bodiesChanged = false;             // every collider's body is looked up again
+    std::vector<ColliderSlot*> m_unattached;  // colliders whose body is not looked up yet
+    int m_removedColliders = 0;               // cleared slots still in m_colliders
     std::uint64_t m_syncStamp = 0;  // Transform::latestStamp() when the current sync began
     std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
-    std::map<PairKey, Pair> m_touching;
+    std::vector<std::pair<PairKey, Pair>> m_touching;  // sorted by key
+    // Scratch for the loose triggers' pass, kept to spare the allocations.
+    ProbeGrid m_probeGrid;
+    std::vector<OrientedBox> m_probeBoxes;
+    std::vector<ColliderSlot*> m_probes;
 };
 
 }  // namespace engine::detail

@@ -43,7 +43,11 @@ void Zombie::Update() {
     if (engine::GameObject* model = m_model.get()) {
         m_swayPhase += dt;
         const float sway = std::sin(m_swayPhase * 7.0f);
-        model->transform().setLocalEulerAngles({4.0f, 0.0f, sway * 7.0f});
+        // Leaning 4 degrees forward, rolling with the sway: the same turn as Euler
+        // angles (4, 0, sway * 7), built from its two parts (the pool does this a lot).
+        static const engine::Quat kLean = glm::angleAxis(glm::radians(4.0f), engine::kVecRight);
+        model->transform().setLocalRotation(
+            kLean * glm::angleAxis(glm::radians(sway * 7.0f), engine::kVecForward));
         model->transform().setLocalPosition({0.0f, std::abs(sway) * 0.08f, 0.0f});
     }
 

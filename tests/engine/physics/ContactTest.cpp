@@ -119,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"KinematicPickupOnKinematicCar", Kind::Kinematic, Kind::Kinematic, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Triggers of no body are matched against the bodies near them in a grid of 8-unit
+// cells: a wall across many cells, and triggers on its edge, over cell borders among
+// them, each meet the wall exactly once; those a hair beyond the edge never do.
+TEST_F(ContactTest, EveryTriggerAlongALongWallMeetsItOnce) {
+    GameObject* wall = box("wall", Kind::Kinematic, {0, 0, 0}, false, {200, 1, 1});
+    std::vector<GameObject*> near, beyond;
+    for (int i = 0; i < 48; ++i) {
+        const float x = -96.0f + 4.0f * static_cast<float>(i);
+        near.push_back(box("near", Kind::Static, {x, 0, 0.99f}, true));
+        beyond.push_back(box("beyond", Kind::Static, {x, 0, -1.02f}, true));
+    }
+    step(2);
+    EXPECT_EQ(log(wall).take(), std::vector<std::string>(near.size(), "trigger-enter:near"));
+    for (GameObject* z : near)
+        EXPECT_EQ(log(z).take(), Events{"trigger-enter:wall"});
+    for (GameObject* z : beyond)
+        EXPECT_TRUE(log(z).take().empty());
+    EXPECT_EQ(physics.stats().touchingPairs, static_cast<int>(near.size()));
+}
+
 TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
     GameObject* car = box("car", Kind::Kinematic, {0, 0, 0}, false, {2, 1, 4});
     GameObject* zombie = box("zombie", Kind::Static, {0.5f, 0, 0}, true);

@@ -1,0 +1,64 @@
+#include "engine/physics/ProbeGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
+    m_cols = m_rows = 0;
+    if (boxes.empty()) return;
+    Vec3 lo = boxes.front().lo, hi = boxes.front().hi;
+    for (const OrientedBox& b : boxes) {
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
+    }
+    if (!std::isfinite(lo.x + lo.z + hi.x + hi.z)) return;  // nothing sensible to file
+    const float spread = std::max(hi.x - lo.x, hi.z - lo.z);
+    m_cell = std::max(kCell, spread / static_cast<float>(kMaxCells - 1));
+    m_originX = lo.x;
+    m_originZ = lo.z;
+    m_cols = static_cast<int>((hi.x - lo.x) / m_cell) + 1;
+    m_rows = static_cast<int>((hi.z - lo.z) / m_cell) + 1;
+
+    // Counting sort: how many boxes each cell holds, then where each cell's run starts.
+    const std::size_t cells = static_cast<std::size_t>(m_cols * m_rows);
+    m_start.assign(cells + 1, 0);
+    int c0, c1, r0, r1;
+    for (const OrientedBox& b : boxes) {
+        if (!cellRange(b.lo, b.hi, c0, c1, r0, r1)) continue;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                ++m_start[static_cast<std::size_t>(r * m_cols + c) + 1];
+    }
+    for (std::size_t k = 1; k <= cells; ++k)
+        m_start[k] += m_start[k - 1];
+    m_items.resize(static_cast<std::size_t>(m_start[cells]));
+    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!cellRange(boxes[i].lo, boxes[i].hi, c0, c1, r0, r1)) continue;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                m_items[static_cast<std::size_t>(
+                    fill[static_cast<std::size_t>(r * m_cols + c)]++)] = static_cast<int>(i);
+    }
+    m_seen.assign(boxes.size(), 0);
+    m_query = 0;
+}
+
+bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const {
+    const float x0 = (lo.x - m_originX) / m_cell, x1 = (hi.x - m_originX) / m_cell;
+    const float z0 = (lo.z - m_originZ) / m_cell, z1 = (hi.z - m_originZ) / m_cell;
+    // Also refuses NaN bounds: every comparison with NaN is false.
+    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
+          z0 < static_cast<float>(m_rows)))
+        return false;
+    // Clamped before the conversion, so far-off bounds cannot overflow an int.
+    c0 = static_cast<int>(std::max(0.0f, x0));
+    r0 = static_cast<int>(std::max(0.0f, z0));
+    c1 = static_cast<int>(std::min(static_cast<float>(m_cols - 1), x1));
+    r1 = static_cast<int>(std::min(static_cast<float>(m_rows - 1), z1));
+    return true;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,102 @@
+// The box tests behind loose triggers: touching boxes (all fifteen separating axes)
+// and where a ray enters a box.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/BoxGeometry.h"
+
+namespace engine::detail {
+namespace {
+
+Quat turn(float degrees, Vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+struct TouchCase {
+    const char* name;
+    OrientedBox a, b;
+    bool touch;
+};
+
+// Two rods crossing at right angles, each turned 45 degrees about its own length so
+// the nearest parts are two edges: only the axis across both rods (up) can part them.
+OrientedBox rod(Vec3 along, Vec3 at) {
+    const Vec3 half = along.x != 0.0f ? Vec3(5, 0.1f, 0.1f) : Vec3(0.1f, 0.1f, 5);
+    return orientedBox(at, turn(45, along), half);
+}
+
+class BoxesTouchTest : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(BoxesTouchTest, AgreesWithTheGeometry) {
+    const TouchCase& c = GetParam();
+    EXPECT_EQ(boxesTouch(c.a, c.b, 0.005f), c.touch);
+    EXPECT_EQ(boxesTouch(c.b, c.a, 0.005f), c.touch);
+}
+
+const Quat kNone{1, 0, 0, 0};
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxesTouchTest,
+    ::testing::Values(
+        TouchCase{"overlapping", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({1.5f, 0.2f, 0}, kNone, Vec3(1)), true},
+        TouchCase{"apart_along_x", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({2.1f, 0, 0}, kNone, Vec3(1)), false},
+        TouchCase{"faces_meeting", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({0, 2, 0}, kNone, Vec3(1)), true},
+        TouchCase{"within_the_tolerance", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({0, 0, 2.003f}, kNone, Vec3(1)), true},
+        TouchCase{"just_past_the_tolerance", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({0, 0, 2.01f}, kNone, Vec3(1)), false},
+        // Bounds overlap, boxes do not: a turned box off the cube's corner.
+        TouchCase{"turned_clear_of_a_corner", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({2.3f, 0, 2.3f}, turn(45, {0, 1, 0}), Vec3(1)), false},
+        TouchCase{"turned_into_a_face", orientedBox({0, 0, 0}, kNone, Vec3(1)),
+                  orientedBox({2.3f, 0, 0}, turn(45, {0, 1, 0}), Vec3(1)), true},
+        TouchCase{"edges_apart", rod({1, 0, 0}, {0, 0, 0}), rod({0, 0, 1}, {0, 0.35f, 0}), false},
+        TouchCase{"edges_crossing", rod({1, 0, 0}, {0, 0, 0}), rod({0, 0, 1}, {0, 0.25f, 0}), true},
+        TouchCase{"one_inside_the_other", orientedBox({0, 0, 0}, kNone, Vec3(3)),
+                  orientedBox({0.5f, 0, 0}, turn(30, {1, 1, 0}), Vec3(0.2f)), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoxGeometryTest, BoundsHoldATurnedBox) {
+    const OrientedBox box = orientedBox({10, 0, 0}, turn(45, {0, 1, 0}), Vec3(1));
+    EXPECT_NEAR(box.hi.x, 10 + std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(box.lo.z, -std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(box.hi.y, 1.0f, 1e-5f);
+}
+
+TEST(BoxGeometryTest, RayEntersThroughTheNearFace) {
+    const OrientedBox box = orientedBox({10, 0, 0}, kNone, Vec3(1, 2, 3));
+    const auto front = rayEntersBox(box, {0, 0, 0}, {1, 0, 0}, 20);
+    ASSERT_TRUE(front);
+    EXPECT_NEAR(front->distance, 9.0f, 1e-5f);
+    EXPECT_NEAR(front->normal.x, -1.0f, 1e-5f);
+
+    const auto back = rayEntersBox(box, {20, 1, 0}, {-1, 0, 0}, 20);
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->distance, 9.0f, 1e-5f);
+    EXPECT_NEAR(back->normal.x, 1.0f, 1e-5f);
+
+    // A turned box: the ray meets its diamond point.
+    const OrientedBox turned = orientedBox({10, 0, 0}, turn(45, {0, 1, 0}), Vec3(1));
+    const auto point = rayEntersBox(turned, {0, 0, 0}, {1, 0, 0}, 20);
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->distance, 10 - std::sqrt(2.0f), 1e-4f);
+}
+
+TEST(BoxGeometryTest, RayMissesStopsShortOrStartsInside) {
+    const OrientedBox box = orientedBox({10, 0, 0}, kNone, Vec3(1));
+    EXPECT_FALSE(rayEntersBox(box, {0, 0, 0}, {1, 0, 0}, 8.9f));   // stops short
+    EXPECT_FALSE(rayEntersBox(box, {0, 1.5f, 0}, {1, 0, 0}, 20));  // beside it
+    EXPECT_FALSE(rayEntersBox(box, {0, 0, 0}, {-1, 0, 0}, 20));    // away from it
+    EXPECT_FALSE(rayEntersBox(box, {12, 0, 0}, {1, 0, 0}, 20));    // behind it
+    const auto inside = rayEntersBox(box, {10.5f, 0, 0}, {0, 0, 1}, 5);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->distance, 0.0f);
+    EXPECT_NEAR(inside->normal.z, -1.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace engine::detail
