@@ -208,6 +208,7 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         return;
     slot.syncedShape = shape;
     slot.syncedStamp = m_syncStamp;
+    ++slot.fullSyncs;
 
     const Collider::WorldBox box = slot.collider->worldBox();
     const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
@@ -220,7 +221,9 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         slot.trigger = true;
         slot.standaloneOnBody = false;
         slot.halfExtents = half;
-        slot.looseBox = orientedBox(box.center, box.rotation, half);
+        slot.box = orientedBox(box.center, box.rotation, half);
+        slot.boxValid = true;
+        slot.boxSync = slot.fullSyncs;
         return;
     }
     slot.loose = false;
@@ -517,31 +520,50 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) {
 
 void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& found) {
     // The boxes of every collider on a body, as this step's sync left them: the poses
-    // Bullet's own contact tests used.
-    m_probes.clear();
-    m_probeBoxes.clear();
+    // Bullet's own contact tests used. Boxes that did not move since the last step (the
+    // buildings) stay filed in their own grid, refiled only when that set changes; the
+    // few that move (the cars) are filed afresh each step.
+    m_restingNow.clear();
+    m_moving.clear();
+    m_movingBoxes.clear();
     bool anyLoose = false;
     for (const auto& c : m_colliders) {
         anyLoose = anyLoose || c->loose;
         if (!c->body || (c->childIndex < 0 && !c->object)) continue;
-        m_probes.push_back(c.get());
-        const Quat rotation = fromBt(c->worldPose.getRotation());
-        m_probeBoxes.push_back(
-            orientedBox(fromBt(c->worldPose.getOrigin()), rotation, c->halfExtents));
+        if (c->boxValid && c->boxSync == c->fullSyncs) {
+            m_restingNow.push_back(c->id);
+            continue;
+        }
+        c->box = orientedBox(fromBt(c->worldPose.getOrigin()), fromBt(c->worldPose.getRotation()),
+                             c->halfExtents);
+        c->boxValid = true;
+        c->boxSync = c->fullSyncs;
+        m_moving.push_back(c.get());
+        m_movingBoxes.push_back(c->box);
     }
-    if (!anyLoose || m_probes.empty()) return;
-    m_probeGrid.build(m_probeBoxes);
+    if (!anyLoose) return;
+    if (m_restingNow != m_restingIds) {
+        m_restingIds = m_restingNow;
+        m_resting.clear();
+        m_restingBoxes.clear();
+        for (const auto& c : m_colliders)
+            if (std::binary_search(m_restingIds.begin(), m_restingIds.end(), c->id)) {
+                m_resting.push_back(c.get());
+                m_restingBoxes.push_back(c->box);
+            }
+        m_restingGrid.build(m_restingBoxes);
+    }
+    m_movingGrid.build(m_movingBoxes);
 
     const Vec3 reach(kTouchDistance);
     for (const auto& c : m_colliders) {
         if (!c->loose) continue;
         ColliderSlot& trigger = *c;
-        const OrientedBox& box = trigger.looseBox;
-        m_probeGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
-            const OrientedBox& other = m_probeBoxes[static_cast<std::size_t>(index)];
+        const OrientedBox& box = trigger.box;
+        auto meet = [&](ColliderSlot& probe) {
+            const OrientedBox& other = probe.box;
             if (!boundsTouch(box, other, kTouchDistance) || !boxesTouch(box, other, kTouchDistance))
                 return;
-            ColliderSlot& probe = *m_probes[static_cast<std::size_t>(index)];
             const bool looseFirst = trigger.id < probe.id;
             ColliderSlot& side0 = looseFirst ? trigger : probe;
             ColliderSlot& side1 = looseFirst ? probe : trigger;
@@ -558,6 +580,12 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
             pair.normalTowardSide0 = length > 1e-6f ? apart / length : Vec3(0.0f, 1.0f, 0.0f);
             pair.velocity[looseFirst ? 0 : 1] = Vec3(0.0f);
             pair.velocity[looseFirst ? 1 : 0] = fromBt(probe.body->body->getLinearVelocity());
+        };
+        m_restingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+            meet(*m_resting[static_cast<std::size_t>(index)]);
+        });
+        m_movingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+            meet(*m_moving[static_cast<std::size_t>(index)]);
         });
     }
 }
@@ -726,7 +754,7 @@ void PhysicsWorld::addLooseHits(Vec3 origin, Vec3 unit, float length,
     const Vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
     for (const auto& c : m_colliders) {
         if (!c->loose) continue;
-        const OrientedBox& box = c->looseBox;
+        const OrientedBox& box = c->box;
         if (box.lo.x > hi.x || box.hi.x < lo.x || box.lo.y > hi.y || box.hi.y < lo.y ||
             box.lo.z > hi.z || box.hi.z < lo.z)
             continue;

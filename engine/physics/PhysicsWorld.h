@@ -51,9 +51,14 @@ struct ColliderSlot {
     // As last applied to Bullet.
     bool trigger = false;
     Vec3 halfExtents{-1.0f};
-    bool standaloneOnBody = false;      // standalone object is a trigger on a body
-    bool loose = false;                 // a trigger of no body, kept out of Bullet
-    OrientedBox looseBox;               // a loose trigger's box at its last sync
+    bool standaloneOnBody = false;  // standalone object is a trigger on a body
+    bool loose = false;             // a trigger of no body, kept out of Bullet
+    std::uint64_t fullSyncs = 0;    // how often the sync found it changed
+    // The box in the world after full sync number boxSync: a loose trigger's, and a
+    // body collider's as the loose triggers' pass last saw it.
+    OrientedBox box;
+    bool boxValid = false;
+    std::uint64_t boxSync = 0;
     btTransform worldPose;              // this step's box pose in the world
     btTransform appliedPose;            // standalone: world pose; child: pose in the body
     int childIndex = -1;                // in the body's compound, when a solid child
@@ -161,9 +166,10 @@ private:
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::vector<std::pair<PairKey, Pair>> m_touching;  // sorted by key
     // Scratch for the loose triggers' pass, kept to spare the allocations.
-    ProbeGrid m_probeGrid;
-    std::vector<OrientedBox> m_probeBoxes;
-    std::vector<ColliderSlot*> m_probes;
+    std::vector<std::uint64_t> m_restingNow, m_restingIds;  // ascending, as m_colliders
+    std::vector<ColliderSlot*> m_resting, m_moving;
+    std::vector<OrientedBox> m_restingBoxes, m_movingBoxes;
+    ProbeGrid m_restingGrid, m_movingGrid;
 };
 
 }  // namespace engine::detail

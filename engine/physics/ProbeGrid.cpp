@@ -34,7 +34,8 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     for (std::size_t k = 1; k <= cells; ++k)
         m_start[k] += m_start[k - 1];
     m_items.resize(static_cast<std::size_t>(m_start[cells]));
-    std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+    std::vector<int>& fill = m_fill;
+    fill.assign(m_start.begin(), m_start.end() - 1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!cellRange(boxes[i].lo, boxes[i].hi, c0, c1, r0, r1)) continue;
         for (int r = r0; r <= r1; ++r)

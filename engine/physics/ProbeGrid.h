@@ -53,6 +53,7 @@ private:
     int m_cols = 0, m_rows = 0;
     std::vector<int> m_start;  // cell k holds m_items[m_start[k] .. m_start[k + 1])
     std::vector<int> m_items;
+    std::vector<int> m_fill;            // build's scratch
     std::vector<std::uint32_t> m_seen;  // per box: the last query that visited it
     std::uint32_t m_query = 0;
 };

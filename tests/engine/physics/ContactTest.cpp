@@ -139,6 +139,21 @@ TEST_F(ContactTest, EveryTriggerAlongALongWallMeetsItOnce) {
     EXPECT_EQ(physics.stats().touchingPairs, static_cast<int>(near.size()));
 }
 
+// Bodies that stand still keep their place in the grid from step to step; one whose
+// box grows in place, with nothing anywhere moving, must still reach the trigger.
+TEST_F(ContactTest, AStillBodyWhoseBoxGrowsReachesATrigger) {
+    GameObject* car = box("car", Kind::Kinematic, {0, 0, 0});
+    GameObject* zombie = box("zombie", Kind::Static, {3, 0, 0}, true);
+    step(3);
+    EXPECT_TRUE(log(zombie).take().empty());
+    car->getComponent<BoxCollider>()->size = {6, 1, 1};
+    step();
+    EXPECT_EQ(log(zombie).take(), Events{"trigger-enter:car"});
+    car->getComponent<BoxCollider>()->center = {-4, 0, 0};
+    step();
+    EXPECT_EQ(log(zombie).take(), Events{"trigger-exit:car"});
+}
+
 TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
     GameObject* car = box("car", Kind::Kinematic, {0, 0, 0}, false, {2, 1, 4});
     GameObject* zombie = box("zombie", Kind::Static, {0.5f, 0, 0}, true);
