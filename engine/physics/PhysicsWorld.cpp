@@ -290,6 +290,7 @@ void PhysicsWorld::syncBody(BodySlot& slot, bool forQuery) {
         }))
         return;
     slot.syncedStamp = m_syncStamp;
+    ++slot.fullSyncs;
     const btTransform pose(toBt(rb.rotation()), toBt(rb.position()));
     if (settingsChanged) {
         rebuildBody(slot, pose);
@@ -450,8 +451,38 @@ void PhysicsWorld::writeBack() {
     }
 }
 
+void PhysicsWorld::settleStillObjects() {
+    // Bullet refreshes the bounding box of, works out the velocity of, and tests the
+    // pairs of every awake object each step. A building, a parked car or a wall that
+    // did not move since the last step has nothing new to tell it: it sleeps for this
+    // step. A pair of two sleepers keeps the contact points it had (neither moved), so
+    // its reports go on; a pair with an awake side is tested as always.
+    auto settle = [](btCollisionObject& object, bool still, int awakeState) {
+        const int state = still ? ISLAND_SLEEPING : awakeState;
+        if (object.getActivationState() == state) return;
+        object.forceActivationState(state);
+        if (still)
+            if (auto* body = btRigidBody::upcast(&object)) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+            }
+    };
+    for (auto& b : m_bodies) {
+        if (!b->kinematic || !b->body) continue;
+        settle(*b->body, b->fullSyncs == b->stepSyncs, DISABLE_DEACTIVATION);
+        b->stepSyncs = b->fullSyncs;
+    }
+    for (auto& c : m_colliders) {
+        if (!c->object) continue;
+        settle(*c->object, c->fullSyncs == c->stepSyncs,
+               c->standaloneOnBody ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        c->stepSyncs = c->fullSyncs;
+    }
+}
+
 void PhysicsWorld::step(float seconds) {
     syncFromTransforms(false);
+    settleStillObjects();
     applyDynamics(seconds);
     // maxSubSteps 0: exactly one internal step of `seconds`, no interpolation.
     m_world->stepSimulation(seconds, 0);

@@ -20,10 +20,13 @@
 //   dynamic body            group Default    mask All
 //   kinematic body          group Kinematic  mask All
 //   trigger on a body       group Kinematic  mask All
-//   static collider/trigger group Static     mask All but Static
+//   static collider         group Static     mask All but Static
+//   trigger of no body      not in Bullet (see "Loose triggers" above)
 //   body with no collider   group 0          mask 0 (simulated, touches nothing)
-// Kinematic bodies and triggers on bodies never sleep (DISABLE_DEACTIVATION), so a
-// pair with one of them is always tested.
+// Kinematic bodies and triggers on bodies never fall asleep by Bullet's own rule
+// (DISABLE_DEACTIVATION), so a pair with one of them is always tested; they, and the
+// static colliders, are put to sleep for the steps in which they did not move, and a
+// pair of two such sleepers keeps its contact points (see settleStillObjects).
 
 #include <btBulletDynamicsCommon.h>
 
@@ -54,6 +57,7 @@ struct ColliderSlot {
     bool standaloneOnBody = false;  // standalone object is a trigger on a body
     bool loose = false;             // a trigger of no body, kept out of Bullet
     std::uint64_t fullSyncs = 0;    // how often the sync found it changed
+    std::uint64_t stepSyncs = 0;    // fullSyncs at the last step
     // The box in the world after full sync number boxSync: a loose trigger's, and a
     // body collider's as the loose triggers' pass last saw it.
     OrientedBox box;
@@ -84,6 +88,8 @@ struct BodySlot {
     Vec3 writtenPosition{0.0f};
     // Transform::latestStamp() at the body's last full sync (0: never synced).
     std::uint64_t syncedStamp = 0;
+    std::uint64_t fullSyncs = 0;  // how often the sync found it changed
+    std::uint64_t stepSyncs = 0;  // fullSyncs at the last step
     Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::unique_ptr<btCompoundShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> childShapes;
@@ -138,6 +144,7 @@ private:
     void syncBody(BodySlot& slot, bool forQuery);
     void rebuildBody(BodySlot& slot, const btTransform& pose);
     void dropStandalone(ColliderSlot& slot);
+    void settleStillObjects();
     void applyDynamics(float seconds);
     void writeBack();
     void collectContacts(std::vector<std::pair<PairKey, Pair>>& out);
