@@ -274,6 +274,9 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                 return results() != nullptr;
             },
             kFramesPerMatch);
+        // The match is over: the results rank the cars by marking each one placed
+        // (its experience set to -999), so the match's rules are checked no further.
+        inMatch = false;
         gameover* panel = results();
         if (!panel) {
             engine::GameObject* car = engine::find("player", true);
@@ -327,5 +330,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
     out << "analytics events, by kind:\n";
     for (const auto& [prefix, n] : analyticsByPrefix())
         out << fmt::format("  {:>4}  {}\n", n, prefix);
-    return 0;
+    // scripts/soak looks for these lines; a broken rule fails the run.
+    for (const std::string& rule : checks.broken())
+        out << "invariant broken: " << rule << "\n";
+    return checks.broken().empty() ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
 #include "game/progress/Playerinfo.h"
@@ -58,6 +59,12 @@ void MatchChecks::everyFrame() {
         if (car->exp < 0)
             note("a car's experience is never negative",
                  fmt::format("{} has {}", car->name, car->exp));
+    // Nothing in the match lifts the player's car off the road or sinks it: a car
+    // found below it has fallen through (a simulated body without its collider).
+    if (const engine::GameObject* car = engine::find(names::kPlayerCar))
+        if (car->transform().position().y < -1.0f)
+            note("the player's car stays on the road",
+                 fmt::format("at height {:.1f}", car->transform().position().y));
 
     const int zombies = zombieCount();
     if (zombies != m_poolSize)

@@ -5,6 +5,7 @@
 //    and every car's experience are never negative (they saturate, never wrap);
 //  - the zombie pool keeps its size: zombies are shown and hidden, never created or
 //    destroyed during a match;
+//  - the player's car stays on the road (never more than a unit below it);
 //  - when the match scene is left, nothing of it stays behind.
 // Each broken rule is noted once, with what was seen.
 

@@ -165,6 +165,12 @@ void PlayerC::holdWreck() {
 
 void PlayerC::releaseWreck() {
     if (!m_holdingWreck) return;
+    // A revived car drives at once but gets its collider back a moment later; until
+    // then it stays held, as a simulated body without a collider drops through the road.
+    if (auto* box = getComponent<engine::BoxCollider>(); box && !box->enabled()) {
+        holdWreck();
+        return;
+    }
     m_holdingWreck = false;
     // A revived car is simulated again, as it was before it died.
     if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = m_wasKinematic;

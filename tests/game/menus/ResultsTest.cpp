@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedVideoAdScene.h"
@@ -218,10 +219,17 @@ TEST_F(ReviveTest, ARevivedCarDrivesAtOnceAndGetsItsColliderBackThreeSecondsLate
     EXPECT_FALSE(driver->isdead);
     EXPECT_TRUE(driver->cargo->activeSelf());
     EXPECT_EQ(eng->time().timeScale, 1.0f);
+    // Without its collider the car must not be simulated: it would drop through the road.
+    const float road = driver->transform().position().y;
+    auto* body = driver->getComponent<engine::Rigidbody>();
     seconds(2.9f);
     EXPECT_FALSE(box->enabled());
+    EXPECT_NEAR(driver->transform().position().y, road, 0.05f);
     seconds(0.2f);
     EXPECT_TRUE(box->enabled());
+    seconds(1.0f);
+    EXPECT_FALSE(body->isKinematic) << "pushed about again once the collider is back";
+    EXPECT_NEAR(driver->transform().position().y, road, 0.05f);
 }
 
 }  // namespace

@@ -50,4 +50,16 @@ TEST_F(MatchChecksTest, EachBrokenRuleIsNotedOnceWithWhatWasSeen) {
     EXPECT_NE(broken[2].find("\"Enemyarr\""), std::string::npos) << broken[2];
 }
 
+// A car that dropped below the road (a simulated body left without its collider)
+// breaks a rule too.
+TEST_F(MatchChecksTest, APlayersCarBelowTheRoadIsNoted) {
+    startMatch();
+    MatchChecks checks;
+    checks.begin();
+    engine::find("player")->transform().setPosition({0.0f, -6.0f, 0.0f});
+    checks.everyFrame();
+    ASSERT_EQ(checks.broken().size(), 1u);
+    EXPECT_EQ(checks.broken()[0], "the player's car stays on the road: at height -6.0");
+}
+
 }  // namespace
