@@ -73,6 +73,7 @@ RoutineId RoutineScheduler::start(Component* owner, Routine routine, std::uint64
     entry.owner = owner;
     entry.handle = handle;
     m_routines.push_back(std::move(entry));
+    ++m_entriesOf[owner];
     const RoutineId id = m_lastId;
     resume(std::prev(m_routines.end()), frame);
     return id;
@@ -101,7 +102,13 @@ void RoutineScheduler::destroyEntry(EntryList::iterator it) {
         it->handle = nullptr;
     }
     // While resumeDue() walks the list, nodes are only marked; it sweeps them after.
-    if (m_walkDepth == 0) m_routines.erase(it);
+    if (m_walkDepth == 0) erase(it);
+}
+
+void RoutineScheduler::erase(EntryList::iterator it) {
+    auto owned = m_entriesOf.find(it->owner);
+    if (owned != m_entriesOf.end() && --owned->second == 0) m_entriesOf.erase(owned);
+    m_routines.erase(it);
 }
 
 bool RoutineScheduler::isExecuting(const Entry* e) const {
@@ -120,6 +127,7 @@ void RoutineScheduler::stop(RoutineId id) {
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
+    if (!m_entriesOf.contains(owner)) return;
     for (auto it = m_routines.begin(); it != m_routines.end();) {
         auto next = std::next(it);
         if (it->owner == owner) destroyEntry(it);
@@ -198,7 +206,11 @@ void RoutineScheduler::resumeDue(std::uint64_t frame, double gameTime, double un
     }
     --m_walkDepth;
     if (m_walkDepth == 0) {
-        m_routines.remove_if([](const Entry& e) { return e.cancelled && !e.handle; });
+        for (auto it = m_routines.begin(); it != m_routines.end();) {
+            auto next = std::next(it);
+            if (it->cancelled && !it->handle) erase(it);
+            it = next;
+        }
     }
 }
 

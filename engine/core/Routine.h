@@ -25,6 +25,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -145,9 +146,13 @@ private:
 
     void resume(EntryList::iterator it, std::uint64_t frame);
     void destroyEntry(EntryList::iterator it);
+    void erase(EntryList::iterator it);
     bool isExecuting(const Entry* e) const;
 
     EntryList m_routines;
+    // How many entries of m_routines each owner has: most components switched off or
+    // destroyed (a crowd going back to its pool) run none, and need no walk of the list.
+    std::unordered_map<const Component*, int> m_entriesOf;
     Entry* m_running = nullptr;
     std::vector<const Entry*> m_executing;  // nested resumes, innermost last
     int m_walkDepth = 0;

@@ -29,6 +29,7 @@ float horizontalDistance(Vec3 a, Vec3 b) {
 NavWorld::NavWorld() = default;
 
 NavWorld::~NavWorld() {
+    dropRemovedAgents();
     for (auto& a : m_agents) {
         a->agent->m_slot = nullptr;
         a->agent->m_nav = nullptr;
@@ -47,6 +48,7 @@ void NavWorld::makeCrowd(int capacity) {
 }
 
 void NavWorld::install(std::unique_ptr<NavMeshData> mesh) {
+    dropRemovedAgents();
     for (auto& a : m_agents)
         a->crowdIndex = -1;  // the old crowd goes with the old mesh
     dtFreeCrowd(m_crowd);
@@ -98,7 +100,16 @@ void NavWorld::removeAgent(NavMeshAgent* agent) {
     agent->m_nav = nullptr;
     agent->m_hasPath = false;
     agent->m_velocity = Vec3(0.0f);
-    std::erase_if(m_agents, [&](const auto& a) { return a.get() == slot; });
+    // The slot is cleared out at the next update, so a crowd of walkers going back to
+    // the pool costs no walk over the list for each one.
+    slot->agent = nullptr;
+    ++m_removedAgents;
+}
+
+void NavWorld::dropRemovedAgents() {
+    if (m_removedAgents == 0) return;
+    std::erase_if(m_agents, [](const auto& a) { return a->agent == nullptr; });
+    m_removedAgents = 0;
 }
 
 void NavWorld::pushParameters(AgentSlot& slot, bool force) {
@@ -249,6 +260,7 @@ void NavWorld::turnToward(NavMeshAgent& agent, Vec3 velocity, float deltaTime) {
 }
 
 void NavWorld::update(float deltaTime) {
+    dropRemovedAgents();
     if (!m_crowd || !(deltaTime > 0.0f)) return;
     bool anyone = false;
     for (auto& a : m_agents) {

@@ -45,7 +45,7 @@ public:
     bool nearestPoint(Vec3 point, Vec3 halfExtents, Vec3& onMesh, std::uint64_t& ref) const;
     void update(float deltaTime);
 
-    int agentCount() const { return static_cast<int>(m_agents.size()); }
+    int agentCount() const { return static_cast<int>(m_agents.size()) - m_removedAgents; }
 
 private:
     PathError enterCrowd(AgentSlot& slot);
@@ -58,6 +58,8 @@ private:
     dtCrowd* m_crowd = nullptr;
     int m_capacity = 0;
     std::vector<std::unique_ptr<AgentSlot>> m_agents;  // in the order they were switched on
+    int m_removedAgents = 0;  // slots in m_agents whose agent left (agent == nullptr)
+    void dropRemovedAgents();
 };
 
 }  // namespace engine::detail
