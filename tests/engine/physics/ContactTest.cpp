@@ -1,5 +1,9 @@
 // Contacts: who is told, when, and what a callback may do to the world.
 
+#include <algorithm>
+#include <random>
+
+#include "engine/physics/BoxGeometry.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -137,6 +141,60 @@ TEST_F(ContactTest, EveryTriggerAlongALongWallMeetsItOnce) {
     for (GameObject* z : beyond)
         EXPECT_TRUE(log(z).take().empty());
     EXPECT_EQ(physics.stats().touchingPairs, static_cast<int>(near.size()));
+}
+
+// A scattered crowd of turned triggers among turned bodies of every size: the grid
+// must find exactly the pairs that testing every trigger against every body finds.
+TEST_F(ContactTest, TheGridFindsThePairsThatTestingEveryBoxFinds) {
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto turn = [&] {
+        return glm::angleAxis(
+            uniform(0.0f, 6.3f),
+            glm::normalize(Vec3(uniform(-1, 1), uniform(0.2f, 1), uniform(-1, 1))));
+    };
+    std::vector<GameObject*> bodies, triggers;
+    for (int i = 0; i < 16; ++i) {
+        GameObject* b = box("body", i % 4 == 0 ? Kind::Dynamic : Kind::Kinematic,
+                            {uniform(-60, 60), uniform(-2, 2), uniform(-60, 60)}, false,
+                            {uniform(1, 30), uniform(1, 8), uniform(1, 30)});
+        b->transform().setRotation(turn());
+        bodies.push_back(b);
+    }
+    for (int i = 0; i < 600; ++i) {
+        GameObject* t =
+            box("trigger", Kind::Static, {uniform(-70, 70), uniform(-3, 3), uniform(-70, 70)}, true,
+                {uniform(0.3f, 3), uniform(0.3f, 3), uniform(0.3f, 3)});
+        t->transform().setRotation(turn());
+        triggers.push_back(t);
+    }
+    auto boxOf = [](GameObject* o) {
+        const Collider::WorldBox w = o->getComponent<BoxCollider>()->worldBox();
+        return detail::orientedBox(w.center, w.rotation, w.halfExtents);
+    };
+    // Contacts are found where the step began (the solver then parts the dynamic ones).
+    std::vector<std::size_t> touching(triggers.size(), 0), touched(bodies.size(), 0);
+    for (std::size_t i = 0; i < triggers.size(); ++i)
+        for (std::size_t j = 0; j < bodies.size(); ++j)
+            if (detail::boxesTouch(boxOf(triggers[i]), boxOf(bodies[j]), 0.005f)) {
+                ++touching[i];
+                ++touched[j];
+            }
+    step();
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < triggers.size(); ++i) {
+        pairs += touching[i];
+        EXPECT_EQ(log(triggers[i]).take().size(), touching[i]) << "trigger " << i;
+    }
+    EXPECT_GT(pairs, 20u) << "the layout should put some triggers inside bodies";
+    for (std::size_t j = 0; j < bodies.size(); ++j) {
+        const Events events = log(bodies[j]).take();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "trigger-enter:trigger"),
+                  static_cast<std::ptrdiff_t>(touched[j]))
+            << "body " << j;
+    }
 }
 
 // Bodies that stand still keep their place in the grid from step to step; one whose
