@@ -46,7 +46,7 @@ UiSystem& UiSystem::install(Engine& engine, Options options) {
         });
         f.addReadOnly("ring", "bool", [] {
             UiSystem* ui = UiSystem::get();
-            return Json(ui && ui->focusRingShown());
+            return Json(ui && ui->focusRingDrawn());
         });
     });
     return *engine.addSubsystem(std::make_unique<UiSystem>(std::move(options)));

@@ -97,6 +97,9 @@ public:
     // while a field is edited.
     UiBehaviour* keyboardFocus() const { return m_keyFocus.get(); }
     bool focusRingShown() const { return m_ringShown && m_keyFocus; }
+    // Whether the ring is on screen now: shown, and its element not covered by a panel
+    // opened since (lays the tree out afresh, so it holds headless too).
+    bool focusRingDrawn();
     // Pad buttons as key names (the window feeds them through Input::key).
     static constexpr const char* kPadUp = "GamepadUp";
     static constexpr const char* kPadDown = "GamepadDown";

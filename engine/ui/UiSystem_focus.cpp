@@ -48,6 +48,15 @@ bool UiSystem::reachable(const Node& n) const {
     return isInteractable(handler) && hitAt(centreOf(n.frame)).handler == handler;
 }
 
+bool UiSystem::focusRingDrawn() {
+    if (!focusRingShown()) return false;
+    layoutPass();
+    const UiBehaviour* focus = m_keyFocus.get();
+    for (const Node& n : m_nodes)
+        if (n.button == focus || n.input == focus) return reachable(n);
+    return false;
+}
+
 bool UiSystem::navigationKeyWentDown(const Input& input) const {
     if (m_focused) return false;
     if (anyWentDown(input, kMoveKeys) || anyWentDown(input, kPressKeys) ||

@@ -95,8 +95,10 @@ TEST_F(FramingScreensTest, TheWholeLoopGoesRoundWithTheKeyboardAlone) {
     ASSERT_EQ(ui->keyboardFocus()->gameObject().name(), "skinbutton");
     key("Return");
     EXPECT_TRUE(find("Canvas/skinview")->activeSelf());
+    EXPECT_FALSE(ui->focusRingDrawn()) << "the gallery covers the skins button";
     key("Escape");
     EXPECT_FALSE(find("Canvas/skinview")->activeSelf());
+    EXPECT_TRUE(ui->focusRingDrawn()) << "back on the skins button";
     // Tab round to the start button and press it with Space.
     for (int i = 0; i < 12 && ui->keyboardFocus()->gameObject().name() != "start"; ++i)
         key("Tab");
