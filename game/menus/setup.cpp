@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/progress/Playerinfo.h"
 
 void setup::Start() {
@@ -21,7 +22,7 @@ void setup::musicfunc() {
     ismusic = !ismusic;
     Playerinfo::Instance().music = ismusic;
     // The match's music follows the switch at once, not only at the next match.
-    if (engine::GameObject* rig = engine::find("Main Cameraobj"))
+    if (engine::GameObject* rig = engine::find(names::kCameraRig))
         if (auto* tune = rig->getComponent<engine::AudioSource>()) {
             if (ismusic && !tune->isPlaying()) tune->play();
             if (!ismusic) tune->stop();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scenes.h"
 #include "engine/render/Camera.h"
+#include "game/SceneNames.h"
 #include "game/ads/AdServices.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
@@ -17,7 +18,7 @@ void buildLogo(engine::SceneBuilder& b) {
     b.create("GameManager")->addComponent<GameManager>();
     // The ad and analytics services come up with the first scene and stay.
     addAdServices(b);
-    GameObject* cam = b.create("Main Camera");
+    GameObject* cam = b.create(names::kCamera);
     cam->addComponent<engine::Camera>()->backgroundColor = {0.09f, 0.11f, 0.22f, 1.0f};
 
     GameObject* canvas = uibuild::canvas(b, "Canvas", 0);

@@ -1,6 +1,7 @@
 #include "game/scenes/MatchPanels.h"
 
 #include "engine/core/GameObject.h"
+#include "game/SceneNames.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
 #include "game/match/Carinfo.h"
@@ -163,10 +164,10 @@ void wireEndPanels(SceneBuilder& b, PlayerC* driver) {
     panel->playerC = driver;
     panel->player.clear();
     b.forEachObject([&](GameObject& o) {
-        if (o.compareTag("Player") || o.compareTag("car"))
+        if (o.compareTag(tags::kPlayer) || o.compareTag(tags::kCar))
             if (auto* info = o.getComponent<Carinfo>()) panel->player.emplace_back(info);
         if (o.name() == "game" && !o.parent()) panel->zombie = &o;
-        if (o.name() == "Enemyarr" && !o.parent()) panel->enemy = &o;
+        if (o.name() == names::kRivals && !o.parent()) panel->enemy = &o;
         if (o.getComponent<Timedown>()) panel->timer = &o;
     });
     if (auto* offer = driver->rebornview ? driver->rebornview->getComponent<reborn>() : nullptr) {

@@ -259,7 +259,7 @@ void buildMatch(SceneBuilder& b) {
     GameObject* car = addPlayerCar(b, rig);
     auto* driver = car->getComponent<PlayerC>();
     driver->poslist = layout.spawnPoints;
-    auto* fading = rig->findChild("Main Camera")->addComponent<CollisionHandling>();
+    auto* fading = rig->findChild(names::kCamera)->addComponent<CollisionHandling>();
     fading->player_Transform = car;
     fading->toonShader = engine::Shader::find("Toon");
     addCanvases(b, driver);

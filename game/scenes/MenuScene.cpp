@@ -9,6 +9,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/InputField.h"
+#include "game/SceneNames.h"
 #include "game/ads/AdServices.h"
 #include "game/assets/CarModels.h"
 #include "game/assets/MenuArt.h"
@@ -49,7 +50,7 @@ engine::MaterialPtr toon(Vec4 color) {
 
 // The stand with the chosen car turning on it, lit from above, and the camera.
 GameObject* addShowroom(SceneBuilder& b) {
-    GameObject* cam = b.create("Main Camera");
+    GameObject* cam = b.create(names::kCamera);
     cam->setTag("MainCamera");
     // Aimed a little below the stand, so the car stands in the gap between the top
     // bar and the upgrade cards.
