@@ -120,25 +120,44 @@ RooftopBox buildingRooftopBox(int prototype) {
 engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
     MeshBuilder b;
     const float wall = ArenaLayout::kWallAt;
-    // Fields round the city, out to the fog: nothing ever stands over the void.
-    b.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
-    // Asphalt under everything, a touch below zero so markings sit on top.
-    b.setColor(rgb(70, 74, 82)).box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
-
-    // Lane markings: dashed centre lines on every street, both directions.
-    b.setColor(rgb(250, 220, 90));
-    for (int k = 0; k <= 6; ++k) {
-        const float s = -ArenaLayout::kHalfSize + static_cast<float>(k) * ArenaLayout::kBlockPitch;
-        for (float t = -ArenaLayout::kHalfSize + 4.0f; t < ArenaLayout::kHalfSize; t += 8.0f) {
-            // Skip the crossings.
-            const float local =
-                std::fmod(t + ArenaLayout::kHalfSize + 1000.0f * ArenaLayout::kBlockPitch,
-                          ArenaLayout::kBlockPitch);
-            if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f ||
-                local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f)
-                continue;
-            b.box({0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
-            b.box({3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
+    // Layers from the top down: what stands highest is drawn first, so the depth test
+    // spares the shading of the asphalt under the markings and of the fields under the
+    // asphalt (most of the screen, every frame).
+    // The boundary wall with a striped top, all round.
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float at = side % 2 == 0 ? wall : -wall;
+        const Vec3 size =
+            alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f);
+        const Vec3 centre = alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0);
+        b.setColor(rgb(120, 120, 130)).box(size, centre);
+        for (float t = -wall; t < wall; t += 6.0f) {
+            const Vec3 stripe = alongX ? Vec3(t, 3.15f, at) : Vec3(at, 3.15f, t);
+            b.setColor(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40)
+                                                                    : rgb(40, 40, 45));
+            b.box(alongX ? Vec3(6.0f, 0.3f, 2.05f) : Vec3(2.05f, 0.3f, 6.0f), stripe);
+        }
+    }
+    // Parks: trees, a path and grass, standing on their pavement.
+    for (const Vec3& p : layout.parks) {
+        for (float dx : {-9.0f, 9.0f})
+            for (float dz : {-9.0f, 0.0f, 9.0f})
+                addTree(b, p + Vec3(dx, 0.3f, dz), 1.0f);
+        b.setColor(rgb(225, 205, 160))
+            .box({2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.16f, 0));
+        b.setColor(rgb(110, 190, 90))
+            .box({ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
+                 p + Vec3(0, 0.15f, 0));
+    }
+    // Pavements on every block.
+    const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
+    for (int bx = 0; bx < 6; ++bx) {
+        for (int bz = 0; bz < 6; ++bz) {
+            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
+                         first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
+            b.setColor(rgb(196, 192, 184))
+                .box({ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
+                     c + Vec3(0, 0.125f, 0));
         }
     }
     // Zebra crossings at the edges of each crossing.
@@ -159,42 +178,27 @@ engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
             }
         }
     }
-    // Pavements on every block; parks get grass, a path and trees.
-    const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
-    for (int bx = 0; bx < 6; ++bx) {
-        for (int bz = 0; bz < 6; ++bz) {
-            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
-                         first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
-            b.setColor(rgb(196, 192, 184))
-                .box({ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
-                     c + Vec3(0, 0.125f, 0));
+    // Lane markings: dashed centre lines on every street, both directions.
+    b.setColor(rgb(250, 220, 90));
+    for (int k = 0; k <= 6; ++k) {
+        const float s = -ArenaLayout::kHalfSize + static_cast<float>(k) * ArenaLayout::kBlockPitch;
+        for (float t = -ArenaLayout::kHalfSize + 4.0f; t < ArenaLayout::kHalfSize; t += 8.0f) {
+            // Skip the crossings.
+            const float local =
+                std::fmod(t + ArenaLayout::kHalfSize + 1000.0f * ArenaLayout::kBlockPitch,
+                          ArenaLayout::kBlockPitch);
+            if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f ||
+                local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f)
+                continue;
+            b.box({0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
+            b.box({3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
         }
     }
-    for (const Vec3& p : layout.parks) {
-        b.setColor(rgb(110, 190, 90))
-            .box({ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
-                 p + Vec3(0, 0.15f, 0));
-        b.setColor(rgb(225, 205, 160))
-            .box({2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.16f, 0));
-        for (float dx : {-9.0f, 9.0f})
-            for (float dz : {-9.0f, 0.0f, 9.0f})
-                addTree(b, p + Vec3(dx, 0.3f, dz), 1.0f);
-    }
-    // The boundary wall with a striped top, all round.
-    for (int side = 0; side < 4; ++side) {
-        const bool alongX = side < 2;
-        const float at = side % 2 == 0 ? wall : -wall;
-        const Vec3 size =
-            alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f);
-        const Vec3 centre = alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0);
-        b.setColor(rgb(120, 120, 130)).box(size, centre);
-        for (float t = -wall; t < wall; t += 6.0f) {
-            const Vec3 stripe = alongX ? Vec3(t, 3.15f, at) : Vec3(at, 3.15f, t);
-            b.setColor(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40)
-                                                                    : rgb(40, 40, 45));
-            b.box(alongX ? Vec3(6.0f, 0.3f, 2.05f) : Vec3(2.05f, 0.3f, 6.0f), stripe);
-        }
-    }
+    // Asphalt under everything, a touch below zero so markings sit on top.
+    b.setColor(rgb(70, 74, 82)).box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
+    // Fields round the city, out to the fog: nothing ever stands over the void.
+    b.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
+
     return b.build("city ground");
 }
 
