@@ -183,7 +183,7 @@ bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
     return atlas.add(name, icon.width, icon.height, [icon](const engine::ui::UiTexture& t) {
         Canvas c(icon.width);
         for (int y = 0; y < icon.height; ++y)
-            std::copy_n(&t.rgba[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
+            std::copy_n(&t.pixels[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
                         icon.width * 4, &c.rgba()[static_cast<std::size_t>(y * icon.width * 4)]);
         const auto line = [](Vec2 p) {
             const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
