@@ -112,10 +112,6 @@ FontAtlas::FontAtlas(const FontFace& face, int bakeSize)
       m_bakeSize(bakeSize),
       m_outline(bakeSize * Font::kOutlineShare),
       m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha) {
-    // The printable ASCII set is what almost every label uses: bake it up front so
-    // the atlas does not change during the first frames.
-    for (char32_t c = 0x21; c < 0x7F; ++c)
-        glyph(c);
 }
 
 FontAtlas::~FontAtlas() = default;
