@@ -111,8 +111,7 @@ FontAtlas::FontAtlas(const FontFace& face, int bakeSize)
     : m_face(face),
       m_bakeSize(bakeSize),
       m_outline(bakeSize * Font::kOutlineShare),
-      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha) {
-}
+      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha) {}
 
 FontAtlas::~FontAtlas() = default;
 
