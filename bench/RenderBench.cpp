@@ -101,7 +101,7 @@ struct MatchScene {
         font.id = 1;
         font.version = 1;
         font.width = font.height = 64;
-        font.rgba.assign(64 * 64 * 4, 255);
+        font.pixels.assign(64 * 64 * 4, 255);
         auto quad = [&](Vec2 min, Vec2 max, std::uint32_t rgba, const ui::UiTexture* tex) {
             const auto base = static_cast<std::uint32_t>(overlay.vertices.size());
             overlay.vertices.push_back({{min.x, min.y}, {0, 1}, rgba});

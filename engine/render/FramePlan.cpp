@@ -43,7 +43,8 @@ struct Item {
     const Shader* shader;
     Mat4 model;
     Vec4 color;
-    float depth;  // along the camera's forward, for sorting transparent items
+    float depth;   // of the centre along the camera's forward: back to front for faded items
+    float radius;  // of the bounding sphere: depth + radius is the item's far edge
 };
 
 float maxScale(const Mat4& m) {
@@ -56,22 +57,46 @@ void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshB
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
     else
+        // Grouped by mesh and shader for instancing, nearest first inside a group.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.shader != b.shader) return a.shader < b.shader;
-            return a.renderer->mesh()->id() < b.renderer->mesh()->id();
+            const auto ma = a.renderer->mesh()->id(), mb = b.renderer->mesh()->id();
+            if (ma != mb) return ma < mb;
+            return a.depth < b.depth;
         });
+    out.clear();
+    std::vector<float> farEdge;  // per opaque batch: the nearest far edge of its instances
     for (const Item& item : items) {
         const MeshPtr& mesh = item.renderer->mesh();
         // Transparent items only merge with the item right behind them, so the
         // back-to-front order holds; opaque ones are already grouped by the sort.
-        if (out.empty() || out.back().mesh.get() != mesh.get() || out.back().shader != item.shader)
+        if (out.empty() || out.back().mesh.get() != mesh.get() ||
+            out.back().shader != item.shader) {
             out.push_back(
                 MeshBatch{mesh, item.shader, static_cast<std::uint32_t>(plan.instances.size()), 0});
+            farEdge.push_back(item.depth + item.radius);
+        }
+        farEdge.back() = std::min(farEdge.back(), item.depth + item.radius);
         plan.instances.push_back(MeshInstance{item.model, item.color});
         ++out.back().instanceCount;
         plan.stats.triangles += static_cast<std::int64_t>(mesh->triangleCount());
         ++plan.stats.instances;
     }
+    if (sortByDepth) return;
+    // Opaque batches front to back, by their far edges: the cars and buildings near the
+    // camera first, the ground that spans the whole arena last. A software rasteriser
+    // tests depth before it shades, so whatever they cover of the ground costs only
+    // that test. The depth buffer settles what is seen; the order only saves work.
+    std::vector<std::size_t> order(out.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return farEdge[a] < farEdge[b]; });
+    std::vector<MeshBatch> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(out[i]));
+    out = std::move(sorted);
 }
 
 }  // namespace
@@ -142,8 +167,12 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             }
             if (!frustum.sphereVisible(centre, radius)) continue;
             seen[i] = true;
-            Item item{r, &material.shader(), model, material.color,
-                      glm::dot(centre - pass.cameraPosition, forward)};
+            Item item{r,
+                      &material.shader(),
+                      model,
+                      material.color,
+                      glm::dot(centre - pass.cameraPosition, forward),
+                      radius};
             (material.shader().transparent() ? transparent : opaque).push_back(item);
         }
         pass.shadowCount = static_cast<std::uint32_t>(plan.shadows.size()) - pass.firstShadow;

@@ -390,8 +390,9 @@ GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
 
 GLuint GlBackend::texture(const ui::UiTexture* tex) {
     if (!tex || tex->id == 0 || tex->width <= 0 || tex->height <= 0 ||
-        tex->rgba.size() <
-            static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4)
+        tex->pixels.size() < static_cast<std::size_t>(tex->width) *
+                                 static_cast<std::size_t>(tex->height) *
+                                 static_cast<std::size_t>(ui::bytesPerTexel(tex->format)))
         return m_white;
     GpuTexture& g = m_textures[tex->id];
     if (g.version != tex->version) {
@@ -399,8 +400,17 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Row 0 is the top row and v = 0 samples it: the rows go up as they are.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, tex->rgba.data());
+        if (tex->format == ui::TexelFormat::Alpha) {
+            // One byte a texel, read as white of that alpha: the UI shader is the same.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width, tex->height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, tex->pixels.data());
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            for (int i = 0; i < 4; ++i)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tex->pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

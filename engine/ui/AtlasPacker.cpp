@@ -11,12 +11,14 @@ std::uint32_t newTextureId() {
     return next++;
 }
 
-AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeight)
+AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeight,
+                         TexelFormat format)
     : m_texture(texture), m_maxHeight(maxHeight) {
     if (m_texture.id == 0) m_texture.id = newTextureId();
     m_texture.width = width;
     m_texture.height = height;
-    m_texture.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    m_texture.format = format;
+    m_texture.pixels.assign(static_cast<std::size_t>(width) * height * bytesPerTexel(format), 0);
     ++m_texture.version;
 }
 
@@ -52,15 +54,18 @@ void AtlasPacker::grow(int minHeight) {
     height = std::min(height, m_maxHeight);
     // Row 0 is the top, so growing appends empty rows and every packed block keeps
     // its pixel position (texture coordinates are worked out from the current size).
-    m_texture.rgba.resize(static_cast<std::size_t>(m_texture.width) * height * 4, 0);
+    m_texture.pixels.resize(
+        static_cast<std::size_t>(m_texture.width) * height * bytesPerTexel(m_texture.format), 0);
     m_texture.height = height;
     ++m_texture.version;
 }
 
-void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* rgba) {
+void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) {
+    const auto bpt = static_cast<std::size_t>(bytesPerTexel(m_texture.format));
     for (int row = 0; row < h; ++row)
-        std::memcpy(&m_texture.rgba[(static_cast<std::size_t>(y + row) * m_texture.width + x) * 4],
-                    rgba + static_cast<std::size_t>(row) * w * 4, static_cast<std::size_t>(w) * 4);
+        std::memcpy(
+            &m_texture.pixels[(static_cast<std::size_t>(y + row) * m_texture.width + x) * bpt],
+            texels + static_cast<std::size_t>(row) * w * bpt, static_cast<std::size_t>(w) * bpt);
     ++m_texture.version;
 }
 

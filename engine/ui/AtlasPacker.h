@@ -14,15 +14,17 @@ std::uint32_t newTextureId();
 
 class AtlasPacker {
 public:
-    // The atlas starts at width x height; it may grow up to maxHeight rows.
-    AtlasPacker(UiTexture& texture, int width, int height, int maxHeight);
+    // The atlas starts at width x height texels of `format`; it may grow up to
+    // maxHeight rows.
+    AtlasPacker(UiTexture& texture, int width, int height, int maxHeight,
+                TexelFormat format = TexelFormat::Rgba);
 
     // Finds room for a w x h block, growing the texture downwards when needed (rows
     // already packed keep their place). False when the atlas is at its maximum size.
     [[nodiscard]] bool pack(int w, int h, int& x, int& y);
 
-    // Copies straight RGBA pixels (w * h * 4 bytes) into the texture and bumps its version.
-    void write(int x, int y, int w, int h, const std::uint8_t* rgba);
+    // Copies w * h texels of the texture's format into it and bumps its version.
+    void write(int x, int y, int w, int h, const std::uint8_t* texels);
 
 private:
     struct Shelf {

@@ -111,12 +111,7 @@ FontAtlas::FontAtlas(const FontFace& face, int bakeSize)
     : m_face(face),
       m_bakeSize(bakeSize),
       m_outline(bakeSize * Font::kOutlineShare),
-      m_packer(m_texture, 1024, bakeSize * 4, 4096) {
-    // The printable ASCII set is what almost every label uses: bake it up front so
-    // the atlas does not change during the first frames.
-    for (char32_t c = 0x21; c < 0x7F; ++c)
-        glyph(c);
-}
+      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha) {}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -175,13 +170,13 @@ void FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
         return;
     }
     const std::vector<float> outline = dilate(coverage, w, h, m_outline);
-    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4, 255);
+    std::vector<std::uint8_t> alpha(std::size_t(w) * h);
     for (std::size_t i = 0; i < coverage.size(); ++i)
-        rgba[i * 4 + 3] = static_cast<std::uint8_t>(clamp01(coverage[i]) * 255.0f + 0.5f);
-    m_packer.write(px, py, w, h, rgba.data());
+        alpha[i] = static_cast<std::uint8_t>(clamp01(coverage[i]) * 255.0f + 0.5f);
+    m_packer.write(px, py, w, h, alpha.data());
     for (std::size_t i = 0; i < outline.size(); ++i)
-        rgba[i * 4 + 3] = static_cast<std::uint8_t>(clamp01(outline[i]) * 255.0f + 0.5f);
-    m_packer.write(ox, oy, w, h, rgba.data());
+        alpha[i] = static_cast<std::uint8_t>(clamp01(outline[i]) * 255.0f + 0.5f);
+    m_packer.write(ox, oy, w, h, alpha.data());
     out.x = px;
     out.y = py;
     out.outlineX = ox;

@@ -14,12 +14,22 @@
 
 namespace engine::ui {
 
+enum class TexelFormat : std::uint8_t {
+    Rgba,   // 4 bytes a texel: red, green, blue, straight alpha
+    Alpha,  // 1 byte a texel: white of this alpha (font glyphs: a quarter of the memory)
+};
+
+constexpr int bytesPerTexel(TexelFormat format) {
+    return format == TexelFormat::Alpha ? 1 : 4;
+}
+
 struct UiTexture {
     std::uint32_t id = 0;       // stable for the texture's life, never 0 for a real one
     std::uint32_t version = 0;  // bumped whenever pixels change
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
+    TexelFormat format = TexelFormat::Rgba;
+    std::vector<std::uint8_t> pixels;  // width * height texels, row 0 at the top
 };
 
 struct UiVertex {

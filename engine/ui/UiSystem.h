@@ -69,6 +69,10 @@ public:
     // Lays out and rebuilds the draw list now (tools, tests, benchmarks).
     void rebuildDrawList();
 
+    // Whether the draw list is built every frame, that is whether anything will draw
+    // the atlases (false headless).
+    bool drawsEachFrame() const { return m_options.drawEachFrame; }
+
     // The atlas, holding every picture of the sprite library added so far.
     SpriteAtlas& sprites() {
         m_sprites.takeFromLibrary();

@@ -1,6 +1,8 @@
 #include "game/assets/CityArt.h"
 #include "game/assets/Palette.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <mutex>
@@ -117,16 +119,78 @@ RooftopBox buildingRooftopBox(int prototype) {
     return RooftopBox{(lo + hi) / 2.0f, hi - lo};
 }
 
-engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
-    MeshBuilder b;
+std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
     const float wall = ArenaLayout::kWallAt;
-    // Fields round the city, out to the fog: nothing ever stands over the void.
-    b.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
-    // Asphalt under everything, a touch below zero so markings sit on top.
-    b.setColor(rgb(70, 74, 82)).box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
+    // One tile a block of the street grid, each part in the tile its centre is in; the
+    // camera sees a few blocks, so the renderer leaves most tiles out.
+    constexpr int kTiles = 6;
+    std::vector<MeshBuilder> tiles(kTiles * kTiles);
+    auto tileAt = [&](Vec3 p) -> MeshBuilder& {
+        auto cell = [](float v) {
+            const int c = static_cast<int>(
+                std::floor((v + ArenaLayout::kHalfSize) / ArenaLayout::kBlockPitch));
+            return std::clamp(c, 0, kTiles - 1);
+        };
+        return tiles[static_cast<std::size_t>(cell(p.x) * kTiles + cell(p.z))];
+    };
+    auto box = [&](Vec4 color, Vec3 size, Vec3 centre) {
+        tileAt(centre).setColor(color).box(size, centre);
+    };
 
+    // Layers from the top down: what stands highest is drawn first, so the depth test
+    // spares the shading of the asphalt under the markings and of the fields under the
+    // asphalt (most of the screen, every frame).
+    // The striped top of the boundary wall, all round.
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float at = side % 2 == 0 ? wall : -wall;
+        for (float t = -wall; t < wall; t += 6.0f) {
+            const Vec3 stripe = alongX ? Vec3(t, 3.15f, at) : Vec3(at, 3.15f, t);
+            box(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40) : rgb(40, 40, 45),
+                alongX ? Vec3(6.0f, 0.3f, 2.05f) : Vec3(2.05f, 0.3f, 6.0f), stripe);
+        }
+    }
+    // Parks: trees, a path and grass, standing on their pavement.
+    for (const Vec3& p : layout.parks) {
+        for (float dx : {-9.0f, 9.0f})
+            for (float dz : {-9.0f, 0.0f, 9.0f})
+                addTree(tileAt(p), p + Vec3(dx, 0.3f, dz), 1.0f);
+        box(rgb(225, 205, 160), {2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f},
+            p + Vec3(0, 0.16f, 0));
+        box(rgb(110, 190, 90),
+            {ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
+            p + Vec3(0, 0.15f, 0));
+    }
+    // Pavements on every block.
+    const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
+    for (int bx = 0; bx < 6; ++bx) {
+        for (int bz = 0; bz < 6; ++bz) {
+            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
+                         first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
+            box(rgb(196, 192, 184), {ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
+                c + Vec3(0, 0.125f, 0));
+        }
+    }
+    // Zebra crossings at the edges of each crossing.
+    for (int i = 1; i < 6; ++i) {
+        for (int j = 1; j < 6; ++j) {
+            const float x =
+                -ArenaLayout::kHalfSize + static_cast<float>(i) * ArenaLayout::kBlockPitch;
+            const float z =
+                -ArenaLayout::kHalfSize + static_cast<float>(j) * ArenaLayout::kBlockPitch;
+            const float edge = ArenaLayout::kStreetWidth / 2.0f + 1.5f;
+            for (int s = -3; s <= 3; ++s) {
+                const float o = static_cast<float>(s) * 2.2f;
+                const Vec4 white = rgb(240, 240, 240);
+                box(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z + edge});
+                box(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z - edge});
+                box(white, {2.4f, 0.03f, 1.0f}, {x + edge, 0.016f, z + o});
+                box(white, {2.4f, 0.03f, 1.0f}, {x - edge, 0.016f, z + o});
+            }
+        }
+    }
     // Lane markings: dashed centre lines on every street, both directions.
-    b.setColor(rgb(250, 220, 90));
+    const Vec4 yellow = rgb(250, 220, 90);
     for (int k = 0; k <= 6; ++k) {
         const float s = -ArenaLayout::kHalfSize + static_cast<float>(k) * ArenaLayout::kBlockPitch;
         for (float t = -ArenaLayout::kHalfSize + 4.0f; t < ArenaLayout::kHalfSize; t += 8.0f) {
@@ -137,65 +201,32 @@ engine::MeshPtr cityGroundMesh(const ArenaLayout& layout) {
             if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f ||
                 local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f)
                 continue;
-            b.box({0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
-            b.box({3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
+            box(yellow, {0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
+            box(yellow, {3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
         }
     }
-    // Zebra crossings at the edges of each crossing.
-    b.setColor(rgb(240, 240, 240));
-    for (int i = 1; i < 6; ++i) {
-        for (int j = 1; j < 6; ++j) {
-            const float x =
-                -ArenaLayout::kHalfSize + static_cast<float>(i) * ArenaLayout::kBlockPitch;
-            const float z =
-                -ArenaLayout::kHalfSize + static_cast<float>(j) * ArenaLayout::kBlockPitch;
-            const float edge = ArenaLayout::kStreetWidth / 2.0f + 1.5f;
-            for (int s = -3; s <= 3; ++s) {
-                const float o = static_cast<float>(s) * 2.2f;
-                b.box({1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z + edge});
-                b.box({1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z - edge});
-                b.box({2.4f, 0.03f, 1.0f}, {x + edge, 0.016f, z + o});
-                b.box({2.4f, 0.03f, 1.0f}, {x - edge, 0.016f, z + o});
-            }
-        }
-    }
-    // Pavements on every block; parks get grass, a path and trees.
-    const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
-    for (int bx = 0; bx < 6; ++bx) {
-        for (int bz = 0; bz < 6; ++bz) {
-            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
-                         first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
-            b.setColor(rgb(196, 192, 184))
-                .box({ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
-                     c + Vec3(0, 0.125f, 0));
-        }
-    }
-    for (const Vec3& p : layout.parks) {
-        b.setColor(rgb(110, 190, 90))
-            .box({ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
-                 p + Vec3(0, 0.15f, 0));
-        b.setColor(rgb(225, 205, 160))
-            .box({2.5f, 0.32f, ArenaLayout::kBlockSize - 3.0f}, p + Vec3(0, 0.16f, 0));
-        for (float dx : {-9.0f, 9.0f})
-            for (float dz : {-9.0f, 0.0f, 9.0f})
-                addTree(b, p + Vec3(dx, 0.3f, dz), 1.0f);
-    }
-    // The boundary wall with a striped top, all round.
+
+    // The base spans the whole arena and goes last: the boundary wall's body, the
+    // asphalt under everything (a touch below zero so markings sit on top) and the
+    // fields round the city out to the fog, so nothing ever stands over the void.
+    MeshBuilder base;
+    base.setColor(rgb(120, 120, 130));
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
         const float at = side % 2 == 0 ? wall : -wall;
-        const Vec3 size =
-            alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f);
-        const Vec3 centre = alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0);
-        b.setColor(rgb(120, 120, 130)).box(size, centre);
-        for (float t = -wall; t < wall; t += 6.0f) {
-            const Vec3 stripe = alongX ? Vec3(t, 3.15f, at) : Vec3(at, 3.15f, t);
-            b.setColor(static_cast<int>((t + wall) / 6.0f) % 2 == 0 ? rgb(240, 200, 40)
-                                                                    : rgb(40, 40, 45));
-            b.box(alongX ? Vec3(6.0f, 0.3f, 2.05f) : Vec3(2.05f, 0.3f, 6.0f), stripe);
-        }
+        base.box(
+            alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f),
+            alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0));
     }
-    return b.build("city ground");
+    base.setColor(rgb(70, 74, 82))
+        .box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
+    base.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
+
+    std::vector<engine::MeshPtr> out;
+    out.push_back(base.build("city ground"));
+    for (MeshBuilder& tile : tiles)
+        if (tile.vertexCount() > 0) out.push_back(tile.build("city block"));
+    return out;
 }
 
 engine::MeshPtr zombieMesh() {

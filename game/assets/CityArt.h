@@ -1,6 +1,8 @@
 #pragma once
 // The city's meshes, built by code: building prototypes with windows and roofs, and
-// one merged ground of streets, markings, pavements, parks and the boundary wall.
+// the ground of streets, markings, pavements, parks and the boundary wall.
+
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "game/scenes/ArenaLayout.h"
@@ -20,8 +22,10 @@ struct RooftopBox {
 };
 RooftopBox buildingRooftopBox(int prototype);
 
-// Everything on the ground that never moves, as one mesh.
-engine::MeshPtr cityGroundMesh(const ArenaLayout& layout);
+// Everything on the ground that never moves: first the base that spans the arena
+// (fields, asphalt, the boundary wall), then one mesh a block of the street grid with
+// what stands there, so what is off screen can be left out of a frame.
+std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout);
 
 // A simple zombie figure (for previews and the pool): body, head and arms.
 engine::MeshPtr zombieMesh();

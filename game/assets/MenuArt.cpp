@@ -1,8 +1,12 @@
 #include "game/assets/MenuArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -183,7 +187,7 @@ bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
     return atlas.add(name, icon.width, icon.height, [icon](const engine::ui::UiTexture& t) {
         Canvas c(icon.width);
         for (int y = 0; y < icon.height; ++y)
-            std::copy_n(&t.rgba[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
+            std::copy_n(&t.pixels[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
                         icon.width * 4, &c.rgba()[static_cast<std::size_t>(y * icon.width * 4)]);
         const auto line = [](Vec2 p) {
             const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
@@ -198,16 +202,64 @@ bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
 
 }  // namespace
 
+// Pictures painted on a few worker threads from the moment they are asked for, each
+// handed over once when the atlas takes it (waiting if it is not finished yet). The
+// 32 menu pictures cost over 100 ms on one core, most of the first frame otherwise.
+class PaintAhead {
+public:
+    using Picture = std::pair<Canvas (*)(int), int>;
+
+    explicit PaintAhead(std::vector<Picture> pictures)
+        : m_pictures(std::move(pictures)), m_done(m_pictures.size()) {
+        for (auto& done : m_done)
+            m_results.push_back(done.get_future());
+        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
+        for (unsigned w = 0; w < workers; ++w)
+            m_workers.push_back(std::async(std::launch::async, [this] { work(); }));
+    }
+    // The workers are waited for (m_workers goes first) before what they use goes.
+    ~PaintAhead() = default;
+
+    std::vector<std::uint8_t> take(std::size_t i) { return m_results[i].get(); }
+
+private:
+    void work() {
+        for (std::size_t i = m_next++; i < m_pictures.size(); i = m_next++) {
+            try {
+                m_done[i].set_value(std::move(m_pictures[i].first(m_pictures[i].second).rgba()));
+            } catch (...) {
+                m_done[i].set_exception(std::current_exception());
+            }
+        }
+    }
+
+    std::vector<Picture> m_pictures;
+    std::vector<std::promise<std::vector<std::uint8_t>>> m_done;
+    std::vector<std::future<std::vector<std::uint8_t>>> m_results;
+    std::atomic<std::size_t> m_next{0};
+    std::vector<std::future<void>> m_workers;
+};
+
 void MenuArt::ensure() {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::get();
     if (!ui || ui->sprites().contains("skin0")) return;
     engine::ui::SpriteAtlas& atlas = ui->sprites();
     bool ok = true;
-    // The pictures take their places now and are painted on the first draw, so a run
-    // without a window never paints them.
-    const auto painted = [](Canvas (*picture)(int), int which) {
-        return [picture, which](const engine::ui::UiTexture&) {
-            return std::move(picture(which).rgba());
+    // The pictures take their places now and are painted by the first draw, so a run
+    // without a window never paints them; with one they are painted ahead, on workers.
+    std::vector<PaintAhead::Picture> pictures;
+    for (int skin = 0; skin < kCarSkinCount; ++skin)
+        pictures.emplace_back(skinPicture, skin);
+    for (int badge = 0; badge < 6; ++badge)
+        pictures.emplace_back(qualityBadge, badge);
+    for (int rank = 0; rank < 5; ++rank)
+        pictures.emplace_back(rankBadge, rank);
+    std::shared_ptr<PaintAhead> ahead =
+        ui->drawsEachFrame() ? std::make_shared<PaintAhead>(pictures) : nullptr;
+    std::size_t next = 0;
+    const auto painted = [&](Canvas (*picture)(int), int which) {
+        return [picture, which, ahead, i = next++](const engine::ui::UiTexture&) {
+            return ahead ? ahead->take(i) : std::move(picture(which).rgba());
         };
     };
     for (int skin = 0; skin < kCarSkinCount; ++skin)

@@ -59,7 +59,10 @@ engine::MaterialPtr toon(Vec4 color) {
 
 void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     GameObject* city = b.create("City");
-    city->addComponent<engine::MeshRenderer>(cityGroundMesh(layout), toon(kWhite));
+    const std::vector<engine::MeshPtr> pieces = cityGroundMeshes(layout);
+    city->addComponent<engine::MeshRenderer>(pieces.front(), toon(kWhite));
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        b.create("block", city)->addComponent<engine::MeshRenderer>(pieces[i], toon(kWhite));
     auto* ground = city->addComponent<engine::NavGroundBox>();
     ground->size = {ArenaLayout::kWallAt * 2.0f, 0.2f, ArenaLayout::kWallAt * 2.0f};
     ground->center = {0, -0.1f, 0};

@@ -100,6 +100,32 @@ TEST_F(PlanFixture, FadedObjectsAreDrawnBackToFrontAfterTheOpaqueOnes) {
     EXPECT_EQ(pass.transparent.size(), 3u);
 }
 
+// The software rasteriser skips shading what the depth test rejects, so opaque draws
+// go nearest first and a ground that spans the whole view goes last, whatever order
+// the objects were made in.
+TEST_F(PlanFixture, OpaqueDrawsRunFrontToBackWithTheWideGroundLast) {
+    MeshPtr ground = MeshBuilder().box({400.0f, 0.2f, 400.0f}).build("ground");
+    MeshPtr post = MeshBuilder().box({0.3f, 3.0f, 0.3f}).build("post");  // made after it
+    add(ground, {0.0f, -2.0f, 0.0f});
+    add(post, {0.0f, 0.0f, 60.0f});
+    for (float z : {30.0f, 5.0f, 18.0f})
+        add(cube, {0.0f, 0.0f, z});
+    add(ball, {2.0f, 0.0f, 2.0f});
+    render();
+    const FramePlan& plan = renderer->plan();
+    const CameraPass& pass = plan.passes.at(0);
+    ASSERT_EQ(pass.opaque.size(), 4u);
+    // The cubes' batch goes by its nearest (z 5).
+    EXPECT_EQ(pass.opaque[0].mesh, ball);
+    EXPECT_EQ(pass.opaque[1].mesh, cube);
+    EXPECT_EQ(pass.opaque[2].mesh, post);
+    EXPECT_EQ(pass.opaque[3].mesh, ground);
+    std::vector<float> zs;
+    for (std::uint32_t i = 0; i < pass.opaque[1].instanceCount; ++i)
+        zs.push_back(plan.instances[pass.opaque[1].firstInstance + i].model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{5.0f, 18.0f, 30.0f}));
+}
+
 TEST_F(PlanFixture, OverlayCommandsMergeWhileTheTextureStaysTheSame) {
     ui::UiDrawList list;
     ui::UiTexture font;

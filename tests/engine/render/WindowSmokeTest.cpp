@@ -178,8 +178,8 @@ struct WindowFixture : ::testing::Test {
         checker.id = 42;
         checker.version = 1;
         checker.width = checker.height = 2;
-        checker.rgba = {0,   255, 255, 255, 255, 128, 0, 255,   // top: cyan, orange
-                        255, 255, 255, 255, 0,   0,   0, 255};  // bottom: white, black
+        checker.pixels = {0,   255, 255, 255, 255, 128, 0, 255,   // top: cyan, orange
+                          255, 255, 255, 255, 0,   0,   0, 255};  // bottom: white, black
         addQuad(overlay, {740.0f, 40.0f}, {1040.0f, 340.0f}, 0xffffffffu, &checker);
         window->renderer().setOverlaySource([this] { return &overlay; });
     }

@@ -241,7 +241,8 @@ TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
     const UiTexture& t = ui->sprites().texture();
     std::set<int> levels;
     for (int x = 0; x < c.width / 2; ++x)
-        levels.insert(t.rgba[((std::size_t(c.y) + c.height / 2 + 50) * t.width + c.x + x) * 4 + 3]);
+        levels.insert(
+            t.pixels[((std::size_t(c.y) + c.height / 2 + 50) * t.width + c.x + x) * 4 + 3]);
     EXPECT_TRUE(levels.count(0) && levels.count(255));
     EXPECT_GE(levels.size(), 3u);
 }
@@ -253,7 +254,7 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     engine::ui::SpriteAtlas atlas;
     int runs = 0;
     const auto pixel = [](const UiTexture& t, const Sprite& s) {
-        return t.rgba[(std::size_t(s.y) * t.width + s.x) * 4];
+        return t.pixels[(std::size_t(s.y) * t.width + s.x) * 4];
     };
     ASSERT_TRUE(atlas.add("red", 4, 4, [&runs](const UiTexture&) {
         ++runs;

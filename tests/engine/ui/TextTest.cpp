@@ -3,6 +3,8 @@
 
 #include "UiFixture.h"
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -144,6 +146,30 @@ TEST_F(TextTest, LargeTextDrawsFromALargerBake) {
     EXPECT_EQ(lay("9", {24, {100, 100}}).atlas->bakeSize(), 32);
     EXPECT_EQ(lay("9", {60, {100, 100}}).atlas->bakeSize(), 64);
     EXPECT_EQ(lay("9", {220, {300, 300}}).atlas->bakeSize(), 128);
+}
+
+// Glyphs are one byte of coverage a texel: the plain image of "O" is anti-aliased
+// (0, 255 and values between) and its dilated twin covers more texels.
+TEST_F(TextTest, GlyphAtlasesHoldOneByteOfCoverageATexel) {
+    FontAtlas& atlas = *lay("O", {60, {100, 100}}).atlas;
+    const UiTexture& t = atlas.texture();
+    ASSERT_EQ(t.format, TexelFormat::Alpha);
+    ASSERT_EQ(t.pixels.size(), std::size_t(t.width) * t.height);
+    const Glyph& g = atlas.glyph(U'O');
+    auto covered = [&](int x0, int y0) {
+        std::set<int> levels;
+        int count = 0;
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                const int a = t.pixels[std::size_t(y0 + y) * t.width + x0 + x];
+                levels.insert(a);
+                count += a > 0;
+            }
+        EXPECT_TRUE(levels.count(0) && levels.count(255));
+        EXPECT_GE(levels.size(), 3u);
+        return count;
+    };
+    EXPECT_GT(covered(g.outlineX, g.outlineY), covered(g.x, g.y));
 }
 
 TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {

@@ -41,7 +41,7 @@ TEST(GameIcons, EveryIconReachesAnAtlasMadeBeforeOrAfterRegistration) {
     std::set<int> levels;
     for (int x = 0; x < coin.width / 2; ++x)
         levels.insert(
-            t.rgba[((std::size_t(coin.y) + coin.height / 2) * t.width + coin.x + x) * 4 + 3]);
+            t.pixels[((std::size_t(coin.y) + coin.height / 2) * t.width + coin.x + x) * 4 + 3]);
     EXPECT_TRUE(levels.count(0) && levels.count(255));
     EXPECT_GE(levels.size(), 3u);
 }
