@@ -7,14 +7,20 @@ namespace engine::detail {
 
 void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     m_cols = m_rows = 0;
-    if (boxes.empty()) return;
-    Vec3 lo = boxes.front().lo, hi = boxes.front().hi;
-    for (const OrientedBox& b : boxes) {
-        lo = glm::min(lo, b.lo);
-        hi = glm::max(hi, b.hi);
-    }
-    if (!std::isfinite(lo.x + lo.z + hi.x + hi.z)) return;  // nothing sensible to file
+    // A box gone to NaN or infinity (a body flung off by a bad force) is filed nowhere,
+    // so it cannot spoil the grid for the others.
+    auto fileable = [](const OrientedBox& b) {
+        return std::isfinite(b.lo.x) && std::isfinite(b.lo.z) && std::isfinite(b.hi.x) &&
+               std::isfinite(b.hi.z);
+    };
+    Vec3 lo(INFINITY), hi(-INFINITY);
+    for (const OrientedBox& b : boxes)
+        if (fileable(b)) {
+            lo = glm::min(lo, b.lo);
+            hi = glm::max(hi, b.hi);
+        }
     const float spread = std::max(hi.x - lo.x, hi.z - lo.z);
+    if (!std::isfinite(spread)) return;  // nothing fileable, or spread past float range
     m_cell = std::max(kCell, spread / static_cast<float>(kMaxCells - 1));
     m_originX = lo.x;
     m_originZ = lo.z;
@@ -26,7 +32,7 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     m_start.assign(cells + 1, 0);
     int c0, c1, r0, r1;
     for (const OrientedBox& b : boxes) {
-        if (!cellRange(b.lo, b.hi, c0, c1, r0, r1)) continue;
+        if (!fileable(b) || !cellRange(b.lo, b.hi, c0, c1, r0, r1)) continue;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 ++m_start[static_cast<std::size_t>(r * m_cols + c) + 1];
@@ -37,7 +43,7 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     std::vector<int>& fill = m_fill;
     fill.assign(m_start.begin(), m_start.end() - 1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (!cellRange(boxes[i].lo, boxes[i].hi, c0, c1, r0, r1)) continue;
+        if (!fileable(boxes[i]) || !cellRange(boxes[i].lo, boxes[i].hi, c0, c1, r0, r1)) continue;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 m_items[static_cast<std::size_t>(

@@ -1,11 +1,12 @@
-// The box tests behind loose triggers: touching boxes (all fifteen separating axes)
-// and where a ray enters a box.
+// The box tests behind loose triggers: touching boxes (all fifteen separating axes),
+// where a ray enters a box, and the grid that finds the boxes near a trigger.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/physics/BoxGeometry.h"
+#include "engine/physics/ProbeGrid.h"
 
 namespace engine::detail {
 namespace {
@@ -96,6 +97,29 @@ TEST(BoxGeometryTest, RayMissesStopsShortOrStartsInside) {
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->distance, 0.0f);
     EXPECT_NEAR(inside->normal.z, -1.0f, 1e-6f);
+}
+
+// A body gone to NaN or infinity is filed nowhere; the others are still found, once
+// each, however many cells they cover.
+TEST(ProbeGridTest, ABadBoxSpoilsNothingForTheOthers) {
+    const float nan = std::nanf("");
+    std::vector<OrientedBox> boxes = {
+        orientedBox({nan, 0, 0}, kNone, Vec3(1)),
+        orientedBox({0, 0, 0}, kNone, Vec3(40, 1, 1)),  // across several cells
+        orientedBox({INFINITY, 0, 0}, kNone, Vec3(1)),
+        orientedBox({100, 0, 100}, kNone, Vec3(1)),
+    };
+    ProbeGrid grid;
+    grid.build(boxes);
+    std::vector<int> seen;
+    grid.forEachNear({-35, -1, -1}, {35, 1, 1}, [&](int i) { seen.push_back(i); });
+    EXPECT_EQ(seen, std::vector<int>{1});
+    seen.clear();
+    grid.forEachNear({99, -1, 99}, {101, 1, 101}, [&](int i) { seen.push_back(i); });
+    EXPECT_EQ(seen, std::vector<int>{3});
+    seen.clear();
+    grid.forEachNear({nan, 0, 0}, {nan, 0, 0}, [&](int i) { seen.push_back(i); });
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace
