@@ -212,8 +212,6 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
 
     const Collider::WorldBox box = slot.collider->worldBox();
     const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
-    slot.worldPose = btTransform(toBt(box.rotation), toBt(box.center));
-
     if (loose) {
         dropStandalone(slot);
         slot.childIndex = -1;
@@ -224,9 +222,10 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         slot.box = orientedBox(box.center, box.rotation, half);
         slot.boxValid = true;
         slot.boxSync = slot.fullSyncs;
-        return;
+        return;  // Bullet never sees it, so no Bullet pose
     }
     slot.loose = false;
+    slot.worldPose = btTransform(toBt(box.rotation), toBt(box.center));
 
     if (slot.body && !trigger) {
         // A solid part of its body: the body's compound holds it.
