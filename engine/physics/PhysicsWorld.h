@@ -156,7 +156,15 @@ private:
     ColliderSlot* colliderOf(const btCollisionObject* object, int childIndex) const;
     static bool stillTakesPart(const Handle<Collider>& handle, std::uint64_t id);
 
-    btDefaultCollisionConfiguration m_configuration;
+    // Bullet's pools are sized for many more pairs than a match has now that the crowd
+    // stays out of it (a pair past the pool is allocated on its own, as before).
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration m_configuration{poolSizes()};
     btCollisionDispatcher m_dispatcher{&m_configuration};
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
