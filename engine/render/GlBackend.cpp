@@ -38,7 +38,8 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+out vec2 vLight;  // n.l and n.y of the unit normal
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
@@ -49,7 +50,12 @@ void main() {
     vec3 invScaleSq = vec3(1.0 / max(dot(iModel0.xyz, iModel0.xyz), 1e-8),
                            1.0 / max(dot(iModel1.xyz, iModel1.xyz), 1e-8),
                            1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
-    vNormal = mat3(model) * (aNormal * invScaleSq);
+    vec3 n = normalize(mat3(model) * (aNormal * invScaleSq));
+    // The two products the bands need, per vertex: on a flat face (nearly every face
+    // of the city and the cars) they are the same at every pixel, and on the few
+    // rounded parts the bands only move by a hair. A software rasteriser saves the
+    // normalisation of an interpolated normal at every pixel.
+    vLight = vec2(dot(n, -uLightDirection), n.y);
     vColor = aColor * iColor;
     // The distance for fog is taken per fragment: the ground is a few huge faces, and a
     // distance interpolated between far corners would fog the ground under the camera.
@@ -59,11 +65,10 @@ void main() {
 )";
 
 const char* kToonFragment = R"(
-in vec3 vNormal;
+in vec2 vLight;
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
@@ -71,14 +76,13 @@ uniform vec3 uFog;  // start, end, on
 uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 color = vColor.rgb;
     if (uLit > 0.5) {
         // Three flat bands with narrow soft edges: the cartoon look.
-        float ndl = dot(n, -uLightDirection);
+        float ndl = vLight.x;
         float band = 0.26 * smoothstep(0.02, 0.08, ndl) + 0.3 * smoothstep(0.5, 0.56, ndl);
         // A touch of sky from above keeps the shadowed sides from going grey.
-        vec3 ambient = uAmbient * (0.9 + 0.2 * n.y);
+        vec3 ambient = uAmbient * (0.9 + 0.2 * vLight.y);
         color *= ambient + uLightColor * band;
     }
     float vDistance = distance(vWorld, uCameraPosition);
