@@ -45,6 +45,7 @@ struct GameWindow::State {
     double pollMs = 0.0;  // this frame's event poll, added to the profile's input
     // The last frame was drawn and flushed but not swapped yet (see present()).
     bool swapPending = false;
+    bool firstSwapDone = false;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -511,17 +512,22 @@ void GameWindow::present() {
     ImGui_ImplOpenGL3_RenderDrawData(data);
     profile.renderSubmit += msSince(t);
 
-    // A software renderer draws when the frame is flushed, read back or swapped. A
-    // frame to be written out is read back and swapped at once; any other is flushed
-    // and swapped at the start of the next present().
+    // A software renderer draws when the frame is flushed, read back or swapped. The
+    // first frame goes on screen at once, and a frame to be written out is read back
+    // and swapped at once; any other is flushed and swapped at the start of the next
+    // present().
     t = Clock::now();
+    const bool swapNow = !s.firstSwapDone || !s.screenshotPath.empty();
     if (!s.screenshotPath.empty()) {
         s.screenshotOk =
             writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
         if (!s.screenshotOk)
             logError("render", "cannot write the screenshot '{}'", s.screenshotPath);
         s.screenshotPath.clear();
+    }
+    if (swapNow) {
         SDL_GL_SwapWindow(s.window);
+        s.firstSwapDone = true;
     } else {
         glFlush();
         s.swapPending = true;
