@@ -194,7 +194,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         plan.stats.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size()) +
                                 (pass.shadowCount ? 1 : 0) + (pass.particleCount ? 1 : 0);
         plan.stats.triangles +=
-            2 * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
+            kDiscTriangles * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
         plan.stats.shadows += static_cast<int>(pass.shadowCount);
         plan.stats.particles += static_cast<int>(pass.particleCount);
         plan.passes.push_back(std::move(pass));

@@ -33,6 +33,13 @@ struct MeshInstance {
     Vec4 color{1.0f};
 };
 
+// Blob shadows and particles are soft discs of radius 1 in their own space, drawn on a
+// polygon of this many sides round the disc rather than on a square: everything
+// outside the disc is transparent, and the square's corners are a fifth of its area
+// that a software rasteriser would shade and blend for nothing.
+inline constexpr int kDiscSides = 12;
+inline constexpr int kDiscTriangles = kDiscSides - 2;
+
 struct BillboardInstance {
     Vec4 positionSize{0.0f};  // world position, world size
     Vec4 color{1.0f};

@@ -43,6 +43,9 @@ struct GameWindow::State {
     int msaa = 0;
     bool software = false;
     double pollMs = 0.0;  // this frame's event poll, added to the profile's input
+    // The last frame was drawn and flushed but not swapped yet (see present()).
+    bool swapPending = false;
+    bool firstSwapDone = false;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -468,8 +471,18 @@ void GameWindow::present() {
     const Vec2 window = s.windowSize();
     FrameProfile& profile = s.engine->profile();
 
-    // The 3D scene and the UI overlay.
+    // The last frame goes on screen first. It was flushed at the end of the last
+    // present(), so a software renderer has been drawing it on its own threads while
+    // this frame's game logic ran; the swap waits for what is left of that.
     auto t = Clock::now();
+    if (s.swapPending) {
+        SDL_GL_SwapWindow(s.window);
+        s.swapPending = false;
+    }
+    profile.present = msSince(t);
+
+    // The 3D scene and the UI overlay.
+    t = Clock::now();
     s.renderer->render(drawable);
     profile.renderSubmit = msSince(t);
 
@@ -499,8 +512,12 @@ void GameWindow::present() {
     ImGui_ImplOpenGL3_RenderDrawData(data);
     profile.renderSubmit += msSince(t);
 
-    // A software renderer draws here, when the frame is read back or swapped.
+    // A software renderer draws when the frame is flushed, read back or swapped. The
+    // first frame goes on screen at once, and a frame to be written out is read back
+    // and swapped at once; any other is flushed and swapped at the start of the next
+    // present().
     t = Clock::now();
+    const bool swapNow = !s.firstSwapDone || !s.screenshotPath.empty();
     if (!s.screenshotPath.empty()) {
         s.screenshotOk =
             writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
@@ -508,8 +525,14 @@ void GameWindow::present() {
             logError("render", "cannot write the screenshot '{}'", s.screenshotPath);
         s.screenshotPath.clear();
     }
-    SDL_GL_SwapWindow(s.window);
-    profile.present = msSince(t);
+    if (swapNow) {
+        SDL_GL_SwapWindow(s.window);
+        s.firstSwapDone = true;
+    } else {
+        glFlush();
+        s.swapPending = true;
+    }
+    profile.present += msSince(t);
 
     profile.input += s.pollMs;
     profile.total += s.pollMs + profile.gui + profile.renderSubmit + profile.present;

@@ -60,6 +60,10 @@ public:
     bool step(float dt);
     // The parts of step(), for runners that need to go between them.
     bool pollEvents();
+    // Swaps the frame drawn by the last call onto the screen, then draws this one and
+    // flushes it; it is swapped by the next call, so a software renderer draws it
+    // while the next frame's game logic runs. The first frame, and a frame with a
+    // screenshot requested, are swapped at once (the screenshot read back first).
     void present();
 
     // Writes the next presented frame to a PNG file (before it is swapped).

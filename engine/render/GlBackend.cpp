@@ -13,13 +13,16 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/ReferenceScreen.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -38,7 +41,8 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+out vec2 vLight;  // n.l and n.y of the unit normal
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
@@ -49,7 +53,12 @@ void main() {
     vec3 invScaleSq = vec3(1.0 / max(dot(iModel0.xyz, iModel0.xyz), 1e-8),
                            1.0 / max(dot(iModel1.xyz, iModel1.xyz), 1e-8),
                            1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
-    vNormal = mat3(model) * (aNormal * invScaleSq);
+    vec3 n = normalize(mat3(model) * (aNormal * invScaleSq));
+    // The two products the bands need, per vertex: on a flat face (nearly every face
+    // of the city and the cars) they are the same at every pixel, and on the few
+    // rounded parts the bands only move by a hair. A software rasteriser saves the
+    // normalisation of an interpolated normal at every pixel.
+    vLight = vec2(dot(n, -uLightDirection), n.y);
     vColor = aColor * iColor;
     // The distance for fog is taken per fragment: the ground is a few huge faces, and a
     // distance interpolated between far corners would fog the ground under the camera.
@@ -59,11 +68,10 @@ void main() {
 )";
 
 const char* kToonFragment = R"(
-in vec3 vNormal;
+in vec2 vLight;
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
@@ -71,14 +79,13 @@ uniform vec3 uFog;  // start, end, on
 uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
     vec3 color = vColor.rgb;
     if (uLit > 0.5) {
         // Three flat bands with narrow soft edges: the cartoon look.
-        float ndl = dot(n, -uLightDirection);
+        float ndl = vLight.x;
         float band = 0.26 * smoothstep(0.02, 0.08, ndl) + 0.3 * smoothstep(0.5, 0.56, ndl);
         // A touch of sky from above keeps the shadowed sides from going grey.
-        vec3 ambient = uAmbient * (0.9 + 0.2 * n.y);
+        vec3 ambient = uAmbient * (0.9 + 0.2 * vLight.y);
         color *= ambient + uLightColor * band;
     }
     float vDistance = distance(vWorld, uCameraPosition);
@@ -236,6 +243,23 @@ struct GpuTexture {
     GLuint id = 0;
 };
 
+// The corners of the polygon round the unit disc (kDiscSides), counter-clockwise, as a
+// triangle list fanned from the first corner.
+std::vector<Vec2> discTriangles() {
+    const float pi = 3.14159265f;
+    const float r = 1.0f / std::cos(pi / kDiscSides);  // the edges touch the disc
+    std::vector<Vec2> corners;
+    for (int i = 0; i < kDiscSides; ++i) {
+        const float a = 2.0f * pi * static_cast<float>(i) / kDiscSides;
+        corners.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    std::vector<Vec2> out;
+    for (int i = 1; i + 1 < kDiscSides; ++i)
+        out.insert(out.end(), {corners[0], corners[static_cast<std::size_t>(i)],
+                               corners[static_cast<std::size_t>(i + 1)]});
+    return out;
+}
+
 void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = firstInstance * sizeof(MeshInstance);
@@ -292,13 +316,14 @@ bool GlBackend::init(bool gles) {
 
     glGenBuffers(1, &m_instanceBuffer);
 
-    // Billboards: one quad, instance data from a stream buffer.
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    // Billboards: one disc polygon, instance data from a stream buffer.
+    const std::vector<Vec2> corners = discTriangles();
     glGenVertexArrays(1, &m_particleVao);
     glBindVertexArray(m_particleVao);
     glGenBuffers(1, &m_particleQuad);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleQuad);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec2)),
+                 corners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenBuffers(1, &m_particleBuffer);
@@ -335,7 +360,16 @@ bool GlBackend::init(bool gles) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    m_shadowDisc = MeshBuilder().plane({2.0f, 2.0f}).build("blob shadow");
+    // The shadow disc lies on the ground (x, z); its faces are drawn from both sides.
+    std::vector<MeshVertex> discVertices;
+    std::vector<std::uint32_t> discIndices;
+    for (const Vec2& c : corners) {
+        discIndices.push_back(static_cast<std::uint32_t>(discVertices.size()));
+        discVertices.push_back(MeshVertex{Vec3(c.x, 0.0f, c.y)});
+    }
+    auto disc = std::make_shared<Mesh>("blob shadow");
+    disc->setData(std::move(discVertices), std::move(discIndices));
+    m_shadowDisc = std::move(disc);
     return true;
 }
 
@@ -568,7 +602,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         ++stats.drawCalls;
-        stats.triangles += 2 * static_cast<std::int64_t>(pass.shadowCount);
+        stats.triangles += kDiscTriangles * static_cast<std::int64_t>(pass.shadowCount);
     }
 
     // Faded meshes, back to front.
@@ -591,9 +625,10 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
                 loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
                 reinterpret_cast<const void*>(pass.firstParticle * sizeof(BillboardInstance) +
                                               (loc - 1) * sizeof(Vec4)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(pass.particleCount));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 3 * kDiscTriangles,
+                              static_cast<GLsizei>(pass.particleCount));
         ++stats.drawCalls;
-        stats.triangles += 2 * static_cast<std::int64_t>(pass.particleCount);
+        stats.triangles += kDiscTriangles * static_cast<std::int64_t>(pass.particleCount);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
