@@ -10,8 +10,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <sched.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +48,8 @@ struct GameWindow::State {
     // The last frame was drawn and flushed but not swapped yet (see present()).
     bool swapPending = false;
     bool firstSwapDone = false;
+    // Whether frames are swapped one present() late (see there).
+    bool overlapFrames = true;
     SDL_GameController* pad = nullptr;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
@@ -164,6 +168,14 @@ bool isSoftwareRenderer(const char* renderer) {
     return false;
 }
 
+// The processors this process may run on (taskset narrows them).
+int usableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 bool writePng(const std::string& path, int width, int height) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
                                      static_cast<std::size_t>(height) * 4);
@@ -254,6 +266,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         error = std::string("cannot open an OpenGL 3.3 window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // A software renderer rasterises on one thread a processor. With two or three of
+    // them its threads already fill the processors while a frame is drawn, and game
+    // logic run alongside only slows them (measured: 73 against 62 frames a second on
+    // two); with more there are processors to spare.
+    state->overlapFrames = !state->software || usableProcessors() >= 4;
     SDL_ShowWindow(state->window);
     if (!options.iconRgba.empty()) {
         const int size = options.iconSize;
@@ -517,7 +534,7 @@ void GameWindow::present() {
     // and swapped at once; any other is flushed and swapped at the start of the next
     // present().
     t = Clock::now();
-    const bool swapNow = !s.firstSwapDone || !s.screenshotPath.empty();
+    const bool swapNow = !s.overlapFrames || !s.firstSwapDone || !s.screenshotPath.empty();
     if (!s.screenshotPath.empty()) {
         s.screenshotOk =
             writePng(s.screenshotPath, static_cast<int>(drawable.x), static_cast<int>(drawable.y));
