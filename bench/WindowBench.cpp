@@ -4,7 +4,7 @@
 // calls and triangles of a frame and the process's peak memory. Run it through
 // scripts/bench-window, which also pins it to two processors.
 //
-//   bench_window [--frames N] [--msaa 0|2|4] [--profile-out FILE.csv]
+//   bench_window [--frames N] [--msaa 0|2|4] [--steady] [--profile-out FILE.csv]
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     int frames = 1200;
     int msaa = -1;
     std::string profileOut;
+    bool steady = false;
     CLI::App cli{
         "The match in the window with the autopilot: fps, frame times, draw calls, peak memory."};
     cli.add_option("--frames", frames, "frames to draw")->check(CLI::PositiveNumber);
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--profile-out", profileOut,
                    "also write the frame profile, one CSV row a frame");
+    cli.add_flag("--steady", steady,
+                 "game frames of exactly 1/60 s however long they take to draw, so that two "
+                 "builds draw the same frames (for before/after comparisons)");
     CLI11_PARSE(cli, argc, argv);
 
     const auto start = std::chrono::steady_clock::now();
@@ -87,7 +91,8 @@ int main(int argc, char** argv) {
         drawCalls += p.drawCalls;
         triangles += static_cast<double>(p.triangles);
         const auto now = Clock::now();
-        dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, 0.25f);
+        if (!steady)
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, 0.25f);
         last = now;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
