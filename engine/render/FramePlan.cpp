@@ -111,6 +111,14 @@ void FramePlan::clear() {
     stats = {};
 }
 
+Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd) {
+    // The view looks down its -z: the depth of a point is minus its view z, the third
+    // row of the view matrix (glm stores columns).
+    const Vec4 depth(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
+    const float span = std::max(fogEnd - fogStart, 0.001f);
+    return (depth - Vec4(0.0f, 0.0f, 0.0f, fogStart)) / span;
+}
+
 void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan) {
     plan.clear();
     plan.settings = RenderSettings::current();

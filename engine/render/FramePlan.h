@@ -86,6 +86,10 @@ struct FramePlan {
     void clear();
 };
 
+// The fog's plane for a camera's view: dot(world, xyz) + w is 0 at `fogStart` along the
+// camera's view, 1 at `fogEnd`, and linear in between (and beyond).
+Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd);
+
 // Fills `plan` from the shown render components of `world`.
 void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan);
 

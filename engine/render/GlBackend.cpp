@@ -42,9 +42,10 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
+uniform vec4 uFogPlane;  // world position -> 0 where the fog starts, 1 where it ends
 out vec2 vLight;  // n.l and n.y of the unit normal
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -60,9 +61,11 @@ void main() {
     // normalisation of an interpolated normal at every pixel.
     vLight = vec2(dot(n, -uLightDirection), n.y);
     vColor = aColor * iColor;
-    // The distance for fog is taken per fragment: the ground is a few huge faces, and a
-    // distance interpolated between far corners would fog the ground under the camera.
-    vWorld = world.xyz;
+    // Fog grows with the depth along the camera's view. Depth is linear in the world
+    // position, so interpolating it is exact even across the ground's few huge faces
+    // (a radial distance would have to be taken per pixel), and a software rasteriser
+    // then spends one clamp a pixel on it.
+    vFog = dot(world.xyz, uFogPlane.xyz) + uFogPlane.w;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -70,12 +73,11 @@ void main() {
 const char* kToonFragment = R"(
 in vec2 vLight;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
+in float vFog;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
+uniform float uFogStrength;  // 0 with fog off
 uniform float uLit;
 out vec4 fragColor;
 void main() {
@@ -88,9 +90,7 @@ void main() {
         vec3 ambient = uAmbient * (0.9 + 0.2 * vLight.y);
         color *= ambient + uLightColor * band;
     }
-    float vDistance = distance(vWorld, uCameraPosition);
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, fog * 0.85);
+    color = mix(color, uFogColor, uFogStrength * clamp(vFog, 0.0, 1.0));
     fragColor = vec4(color, vColor.a);
 }
 )";
@@ -176,6 +176,9 @@ void main() {
     fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
+
+// How far the fog goes at its end: a hint of the far city stays.
+constexpr float kFogStrength = 0.85f;
 
 // ---- program helpers -------------------------------------------------------------------
 
@@ -286,7 +289,7 @@ private:
     void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box,
                   RenderStats& stats);
     void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
-                     const Mat4& viewProjection, const Vec3& cameraPosition, RenderStats& stats);
+                     const CameraPass& pass, const Mat4& viewProjection, RenderStats& stats);
     void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
 
     Program m_toon, m_shadow, m_particle, m_ui;
@@ -524,18 +527,18 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
 }
 
 void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
-                            const Mat4& viewProjection, const Vec3& cameraPosition,
+                            const CameraPass& pass, const Mat4& viewProjection,
                             RenderStats& stats) {
     if (batches.empty()) return;
     glUseProgram(m_toon.id);
     glUniformMatrix4fv(m_toon.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(m_toon.at("uCameraPosition"), 1, &cameraPosition[0]);
+    const Vec4 fog = fogPlane(pass.view, plan.settings.fogStart, plan.settings.fogEnd);
+    glUniform4fv(m_toon.at("uFogPlane"), 1, &fog[0]);
     glUniform3fv(m_toon.at("uLightDirection"), 1, &plan.lightDirection[0]);
     glUniform3fv(m_toon.at("uLightColor"), 1, &plan.lightColor[0]);
     glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
     glUniform3fv(m_toon.at("uFogColor"), 1, &plan.settings.fogColor[0]);
-    glUniform3f(m_toon.at("uFog"), plan.settings.fogStart, plan.settings.fogEnd,
-                plan.settings.fog ? 1.0f : 0.0f);
+    glUniform1f(m_toon.at("uFogStrength"), plan.settings.fog ? kFogStrength : 0.0f);
     for (const MeshBatch& b : batches) {
         GpuMesh& g = upload(b.mesh);
         glUniform1f(m_toon.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
@@ -582,7 +585,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
 
     // Opaque meshes.
     glDisable(GL_BLEND);
-    drawBatches(plan, pass.opaque, viewProjection, pass.cameraPosition, stats);
+    drawBatches(plan, pass.opaque, pass, viewProjection, stats);
 
     // Blob shadows: soft discs on the ground, blended, not writing depth.
     glEnable(GL_BLEND);
@@ -606,7 +609,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     }
 
     // Faded meshes, back to front.
-    drawBatches(plan, pass.transparent, viewProjection, pass.cameraPosition, stats);
+    drawBatches(plan, pass.transparent, pass, viewProjection, stats);
 
     // Particles: camera-facing billboards.
     if (pass.particleCount > 0) {

@@ -2,8 +2,13 @@
 // transparent objects are drawn back to front, the overlay merges its commands.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePlan.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -159,4 +164,20 @@ TEST(Renderer, HeadlessEnginesWithoutARendererStillRunRenderComponents) {
     for (int i = 0; i < 12; ++i)
         engine.runFrame(1.0f / 60.0f);  // 10 a second by default
     EXPECT_GT(ps->particleCount(), 0u);
+}
+
+TEST(FogPlane, FogFollowsTheDepthAlongTheViewNotTheSidewaysOffset) {
+    const Vec3 eye(5.0f, 20.0f, -10.0f);
+    const Vec3 forward = glm::normalize(Vec3(0.0f, 0.0f, 10.0f) - eye);
+    const Vec3 side = glm::normalize(glm::cross(forward, Vec3(0.0f, 1.0f, 0.0f)));
+    const Mat4 view = glm::lookAt(eye, eye + forward, Vec3(0.0f, 1.0f, 0.0f));
+    const Vec4 plane = fogPlane(view, 40.0f, 120.0f);
+    const auto fogAt = [&](Vec3 p) { return glm::dot(Vec3(plane), p) + plane.w; };
+    EXPECT_NEAR(fogAt(eye + forward * 40.0f), 0.0f, 1e-4f);
+    EXPECT_NEAR(fogAt(eye + forward * 120.0f), 1.0f, 1e-4f);
+    EXPECT_NEAR(fogAt(eye + forward * 80.0f + side * 30.0f), 0.5f, 1e-4f);
+    EXPECT_LT(fogAt(eye), 0.0f);  // clear all the way to the camera
+    // A fog that ends where it starts does not divide by zero.
+    const Vec4 sharp = fogPlane(view, 50.0f, 50.0f);
+    EXPECT_TRUE(std::isfinite(sharp.w));
 }
