@@ -28,6 +28,7 @@
 #include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/ProfileOverlay.h"
+#include "engine/render/RasterThreads.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -271,6 +272,9 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // logic run alongside only slows them (measured: 73 against 62 frames a second on
     // two); with more there are processors to spare.
     state->overlapFrames = !state->software || usableProcessors() >= 4;
+    // On so few processors the rasteriser's threads also stack up on one of them when
+    // woken (see RasterThreads.h); with more, the scheduler finds them idle ones.
+    if (state->software && usableProcessors() < 4) spreadRasterThreads();
     SDL_ShowWindow(state->window);
     if (!options.iconRgba.empty()) {
         const int size = options.iconSize;
