@@ -1,9 +1,11 @@
 #include "engine/render/FramePlan.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ReferenceScreen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -108,6 +110,7 @@ void FramePlan::clear() {
     passes.clear();
     overlay = nullptr;
     overlayBatches.clear();
+    overlayCoversBottom = 0.0f;
     stats = {};
 }
 
@@ -117,6 +120,43 @@ Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd) {
     const Vec4 depth(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
     const float span = std::max(fogEnd - fogStart, 0.001f);
     return (depth - Vec4(0.0f, 0.0f, 0.0f, fogStart)) / span;
+}
+
+float opaqueBottomStrip(const ui::UiDrawList& list) {
+    float covered = 0.0f;
+    for (const ui::UiDrawCommand& c : list.commands) {
+        // A texture may have holes; only plain colour is known to cover.
+        if (c.texture) continue;
+        for (std::uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+            Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            bool opaque = true;
+            for (std::uint32_t k = i; k < i + 6; ++k) {
+                const ui::UiVertex& v = list.vertices[list.indices[k]];
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                opaque = opaque && (v.rgba >> 24) == 0xFF;
+            }
+            if (!opaque || lo.x > 0.0f || hi.x < kReferenceWidth || lo.y > 0.0f) continue;
+            // The two triangles must fill the box of their corners: each one three corners
+            // of it, and the corners they leave out opposite each other (the two halves of
+            // one diagonal). Corners are numbered round the box: 0 1 2 3.
+            int missing[2] = {-1, -1};
+            for (int t = 0; t < 2; ++t) {
+                unsigned corners = 0;
+                for (std::uint32_t k = i + 3 * t; k < i + 3 * t + 3; ++k) {
+                    const Vec2 p = list.vertices[list.indices[k]].position;
+                    const bool right = p.x == hi.x, top = p.y == hi.y;
+                    if ((!right && p.x != lo.x) || (!top && p.y != lo.y)) corners = 0xF0;
+                    corners |= 1u << (top ? (right ? 2 : 3) : (right ? 1 : 0));
+                }
+                for (int m = 0; m < 4; ++m)
+                    if (corners == (0xFu & ~(1u << m))) missing[t] = m;
+            }
+            if (missing[0] >= 0 && missing[1] >= 0 && (missing[0] ^ missing[1]) == 2)
+                covered = std::max(covered, hi.y);
+        }
+    }
+    return covered;
 }
 
 void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan) {
@@ -224,6 +264,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
             }
             plan.overlayBatches.push_back(OverlayBatch{c.texture, c.firstIndex, c.indexCount});
         }
+        plan.overlayCoversBottom = opaqueBottomStrip(*overlay);
         plan.stats.drawCalls += static_cast<int>(plan.overlayBatches.size());
         for (const OverlayBatch& b : plan.overlayBatches)
             plan.stats.triangles += b.indexCount / 3;

@@ -78,6 +78,10 @@ struct FramePlan {
     std::vector<CameraPass> passes;  // in camera depth order
     const ui::UiDrawList* overlay = nullptr;
     std::vector<OverlayBatch> overlayBatches;
+    // How far up from the bottom edge the overlay hides the screen completely (a
+    // full-width opaque strip, such as an ad banner), in reference-screen pixels: the
+    // camera passes need not draw under it.
+    float overlayCoversBottom = 0.0f;
     RenderSettings settings;
     Vec3 lightDirection{0.0f, -1.0f, 0.0f};
     Vec3 lightColor{1.0f};
@@ -89,6 +93,10 @@ struct FramePlan {
 // The fog's plane for a camera's view: dot(world, xyz) + w is 0 at `fogStart` along the
 // camera's view, 1 at `fogEnd`, and linear in between (and beyond).
 Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd);
+
+// The height of the tallest untextured, opaque, axis-aligned quad in `list` that spans
+// the reference screen's full width from its bottom edge; 0 if there is none.
+float opaqueBottomStrip(const ui::UiDrawList& list);
 
 // Fills `plan` from the shown render components of `world`.
 void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan);

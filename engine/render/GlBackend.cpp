@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -574,6 +575,11 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Rows wholly under an opaque strip of the overlay (the ad banner) are not drawn:
+    // the overlay paints over them anyway. The clear above still covers them: a
+    // software renderer clears a whole surface far faster than a part of one.
+    const GLint covered = static_cast<GLint>(std::floor(box.y + plan.overlayCoversBottom * s));
+    if (covered > sy0) glScissor(sx0, covered, std::max(0, sx1 - sx0), std::max(0, sy1 - covered));
 
     const Mat4 viewProjection = pass.projection * pass.view;
     // Fronts run counter-clockwise on screen (see Mesh.h).

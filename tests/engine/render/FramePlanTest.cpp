@@ -2,6 +2,7 @@
 // transparent objects are drawn back to front, the overlay merges its commands.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -154,6 +155,66 @@ TEST_F(PlanFixture, OverlayCommandsMergeWhileTheTextureStaysTheSame) {
     EXPECT_EQ(renderer->plan().overlayBatches.size(), 3u);
     EXPECT_EQ(s.drawCalls, 3);
     EXPECT_EQ(s.triangles, 341 * 2);
+}
+
+namespace {
+
+// A rectangle as the UI and the ad strip draw one: corners bottom left, top left, top
+// right, bottom right; triangles 0 1 2 and 0 2 3 (or `indices` to say otherwise).
+void addRect(ui::UiDrawList& list, Vec2 min, Vec2 max, std::uint32_t rgba,
+             const ui::UiTexture* texture = nullptr,
+             std::array<std::uint32_t, 6> indices = {0, 1, 2, 0, 2, 3}) {
+    const auto base = static_cast<std::uint32_t>(list.vertices.size());
+    for (Vec2 p : {min, Vec2(min.x, max.y), max, Vec2(max.x, min.y)})
+        list.vertices.push_back({p, {0, 0}, rgba});
+    const auto first = static_cast<std::uint32_t>(list.indices.size());
+    for (std::uint32_t i : indices)
+        list.indices.push_back(base + i);
+    list.commands.push_back({texture, first, 6});
+}
+
+}  // namespace
+
+TEST(OverlayCover, OnlyAFullWidthOpaquePlainStripFromTheBottomHidesTheScene) {
+    constexpr std::uint32_t kOpaque = 0xff808080u, kSeeThrough = 0xf0808080u;
+    ui::UiTexture atlas;
+    atlas.id = 3;
+    struct Case {
+        const char* what;
+        Vec2 min, max;
+        std::uint32_t rgba;
+        const ui::UiTexture* texture;
+        std::array<std::uint32_t, 6> indices;
+        float covered;
+    };
+    const std::array<std::uint32_t, 6> quad{0, 1, 2, 0, 2, 3};
+    const Case cases[] = {
+        {"the banner", {0, 0}, {1080, 170}, kOpaque, nullptr, quad, 170.0f},
+        {"wider than the screen", {-20, -5}, {1100, 120}, kOpaque, nullptr, quad, 120.0f},
+        {"see-through", {0, 0}, {1080, 170}, kSeeThrough, nullptr, quad, 0.0f},
+        {"textured", {0, 0}, {1080, 170}, kOpaque, &atlas, quad, 0.0f},
+        {"not the full width", {24, 0}, {1080, 170}, kOpaque, nullptr, quad, 0.0f},
+        {"off the bottom edge", {0, 10}, {1080, 170}, kOpaque, nullptr, quad, 0.0f},
+        {"a triangle drawn twice", {0, 0}, {1080, 170}, kOpaque, nullptr, {0, 1, 2, 0, 1, 2}, 0.0f},
+        {"two halves of different diagonals",
+         {0, 0},
+         {1080, 170},
+         kOpaque,
+         nullptr,
+         {0, 1, 2, 0, 1, 3},
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        ui::UiDrawList list;
+        addRect(list, c.min, c.max, c.rgba, c.texture, c.indices);
+        EXPECT_FLOAT_EQ(opaqueBottomStrip(list), c.covered) << c.what;
+    }
+    // Several: the tallest counts, whatever lies over it.
+    ui::UiDrawList list;
+    addRect(list, {0, 0}, {1080, 90}, kOpaque);
+    addRect(list, {0, 0}, {1080, 170}, kOpaque);
+    addRect(list, {24, 40}, {124, 130}, kOpaque, &atlas);
+    EXPECT_FLOAT_EQ(opaqueBottomStrip(list), 170.0f);
 }
 
 TEST(Renderer, HeadlessEnginesWithoutARendererStillRunRenderComponents) {
