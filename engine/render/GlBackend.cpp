@@ -181,6 +181,45 @@ void main() {
 // How far the fog goes at its end: a hint of the far city stays.
 constexpr float kFogStrength = 0.85f;
 
+// A rectangle of drawable pixels, x0 y0 inclusive, x1 y1 exclusive.
+struct PixelRect {
+    GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+PixelRect letterboxPixels(const Letterbox& box) {
+    return {static_cast<GLint>(box.x), static_cast<GLint>(box.y),
+            static_cast<GLint>(box.x + box.width + 0.5f),
+            static_cast<GLint>(box.y + box.height + 0.5f)};
+}
+
+// Where a camera draws: its rectangle on the reference screen in drawable pixels (it
+// may hang over the edge, when the camera shakes), and the part of that inside the
+// letterbox, which the scissor keeps it to.
+struct PassArea {
+    GLint vx, vy;
+    GLsizei vw, vh;
+    PixelRect scissor;
+};
+
+PassArea passArea(const CameraPass& pass, const Letterbox& box) {
+    const float s = box.scale();
+    PassArea a{};
+    a.vx = static_cast<GLint>(box.x + pass.pixelRect.x * s);
+    a.vy = static_cast<GLint>(box.y + pass.pixelRect.y * s);
+    a.vw = static_cast<GLsizei>(pass.pixelRect.z * s + 0.5f);
+    a.vh = static_cast<GLsizei>(pass.pixelRect.w * s + 0.5f);
+    const PixelRect lb = letterboxPixels(box);
+    a.scissor = {std::max(a.vx, lb.x0), std::max(a.vy, lb.y0), std::min(a.vx + a.vw, lb.x1),
+                 std::min(a.vy + a.vh, lb.y1)};
+    return a;
+}
+
+void scissorTo(const PixelRect& r) {
+    glScissor(r.x0, r.y0, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0));
+}
+
 // ---- program helpers -------------------------------------------------------------------
 
 GLuint compile(GLenum type, const std::string& source, const char* label) {
@@ -287,7 +326,8 @@ public:
 private:
     GpuMesh& upload(const MeshPtr& mesh);
     GLuint texture(const ui::UiTexture* tex);
-    void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box,
+    // `cleared`: the pass's area already holds its background and a cleared depth.
+    void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, bool cleared,
                   RenderStats& stats);
     void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
                      const CameraPass& pass, const Mat4& viewProjection, RenderStats& stats);
@@ -475,13 +515,37 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
         }
     }
 
-    // Bars around the letterboxed screen.
+    // A software renderer clears a whole surface far faster than a part of one (a part
+    // is drawn like a quad, at the cost of shading every pixel of it). So the whole
+    // surface is cleared once, to the background of the first camera when that camera
+    // fills the letterboxed screen (it need not clear again), and only the bars beside
+    // the screen, usually none or thin, are cleared as parts.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
-    glClearColor(0.04f, 0.04f, 0.07f, 1.0f);
+    const Vec4 kBars(0.04f, 0.04f, 0.07f, 1.0f);
+    const PixelRect screen = letterboxPixels(box);
+    const bool firstFills =
+        !plan.passes.empty() && passArea(plan.passes.front(), box).scissor == screen;
+    const Vec4 background = firstFills ? plan.passes.front().clearColor : kBars;
+    glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (firstFills) {
+        const GLint w = static_cast<GLint>(drawableSize.x), h = static_cast<GLint>(drawableSize.y);
+        const PixelRect bars[] = {{0, 0, screen.x0, h},
+                                  {screen.x1, 0, w, h},
+                                  {screen.x0, 0, screen.x1, screen.y0},
+                                  {screen.x0, screen.y1, screen.x1, h}};
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(kBars.r, kBars.g, kBars.b, 1.0f);
+        for (const PixelRect& bar : bars)
+            if (!bar.empty()) {
+                scissorTo(bar);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        glDisable(GL_SCISSOR_TEST);
+    }
 
     // One upload of every instance this frame: meshes first, then the shadow discs.
     const std::size_t instanceCount = plan.instances.size() + plan.shadows.size();
@@ -518,8 +582,8 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
                         plan.particles.data());
     }
 
-    for (const CameraPass& pass : plan.passes)
-        drawPass(plan, pass, box, stats);
+    for (std::size_t i = 0; i < plan.passes.size(); ++i)
+        drawPass(plan, plan.passes[i], box, /*cleared=*/i == 0 && firstFills, stats);
     drawOverlay(plan, box, stats);
 
     glBindVertexArray(0);
@@ -557,29 +621,26 @@ void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>&
 }
 
 void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box,
-                         RenderStats& stats) {
-    // The camera's rectangle on the reference screen, then in drawable pixels; it may
-    // hang over the edge (shake), the scissor keeps it inside the letterbox.
+                         bool cleared, RenderStats& stats) {
     const float s = box.scale();
-    const GLint vx = static_cast<GLint>(box.x + pass.pixelRect.x * s);
-    const GLint vy = static_cast<GLint>(box.y + pass.pixelRect.y * s);
-    const GLsizei vw = static_cast<GLsizei>(pass.pixelRect.z * s + 0.5f);
-    const GLsizei vh = static_cast<GLsizei>(pass.pixelRect.w * s + 0.5f);
-    glViewport(vx, vy, vw, vh);
-    const GLint sx0 = std::max(vx, static_cast<GLint>(box.x)),
-                sy0 = std::max(vy, static_cast<GLint>(box.y));
-    const GLint sx1 = std::min(vx + vw, static_cast<GLint>(box.x + box.width + 0.5f));
-    const GLint sy1 = std::min(vy + vh, static_cast<GLint>(box.y + box.height + 0.5f));
+    const PassArea area = passArea(pass, box);
+    glViewport(area.vx, area.vy, area.vw, area.vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(sx0, sy0, std::max(0, sx1 - sx0), std::max(0, sy1 - sy0));
-    glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scissorTo(area.scissor);
+    if (!cleared) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // Rows wholly under an opaque strip of the overlay (the ad banner) are not drawn:
-    // the overlay paints over them anyway. The clear above still covers them: a
-    // software renderer clears a whole surface far faster than a part of one.
+    // the overlay paints over them anyway. They are still cleared with the rest (see
+    // draw()): clearing a part of a surface costs a software renderer more than this saves.
     const GLint covered = static_cast<GLint>(std::floor(box.y + plan.overlayCoversBottom * s));
-    if (covered > sy0) glScissor(sx0, covered, std::max(0, sx1 - sx0), std::max(0, sy1 - covered));
+    if (covered > area.scissor.y0) {
+        PixelRect above = area.scissor;
+        above.y0 = covered;
+        scissorTo(above);
+    }
 
     const Mat4 viewProjection = pass.projection * pass.view;
     // Fronts run counter-clockwise on screen (see Mesh.h).
