@@ -168,6 +168,17 @@ void main() {
 }
 )";
 
+// Plain-colour UI (panels, bars, the banner): no texture to sample, which a software
+// renderer would otherwise do, filtered, at every pixel.
+const char* kUiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -333,7 +344,7 @@ private:
                      const CameraPass& pass, const Mat4& viewProjection, RenderStats& stats);
     void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
 
-    Program m_toon, m_shadow, m_particle, m_ui;
+    Program m_toon, m_shadow, m_particle, m_ui, m_uiPlain;
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
     GLuint m_particleVao = 0, m_particleQuad = 0, m_particleBuffer = 0;
@@ -355,7 +366,8 @@ bool GlBackend::init(bool gles) {
     if (!link(m_toon, header, kMeshVertex, kToonFragment, "toon") ||
         !link(m_shadow, header, kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
-        !link(m_ui, header, kUiVertex, kUiFragment, "ui"))
+        !link(m_ui, header, kUiVertex, kUiFragment, "ui") ||
+        !link(m_uiPlain, header, kUiVertex, kUiPlainFragment, "ui plain"))
         return false;
 
     glGenBuffers(1, &m_instanceBuffer);
@@ -430,7 +442,7 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &m_particleVao);
     glDeleteVertexArrays(1, &m_uiVao);
     glDeleteTextures(1, &m_white);
-    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui})
+    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui, &m_uiPlain})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -719,6 +731,7 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
     glUseProgram(m_ui.id);
     glUniform1i(m_ui.at("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    GLuint program = m_ui.id;
     glBindVertexArray(m_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
     glBufferData(GL_ARRAY_BUFFER,
@@ -729,7 +742,10 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
                  list.indices.data(), GL_STREAM_DRAW);
     for (const OverlayBatch& b : plan.overlayBatches) {
         if (b.firstIndex + b.indexCount > list.indices.size()) continue;  // a damaged list
-        glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+        const GLuint tex = texture(b.texture);
+        const GLuint wanted = tex == m_white ? m_uiPlain.id : m_ui.id;
+        if (wanted != program) glUseProgram(program = wanted);
+        if (tex != m_white) glBindTexture(GL_TEXTURE_2D, tex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(b.firstIndex * sizeof(std::uint32_t)));
         ++stats.drawCalls;
