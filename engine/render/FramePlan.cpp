@@ -182,6 +182,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         pass.view = camera->viewMatrix();
         pass.projection = camera->projectionMatrix();
         pass.cameraPosition = camera->transform().position();
+        pass.fogPlane = fogPlane(pass.view, plan.settings.fogStart, plan.settings.fogEnd);
         pass.pixelRect = camera->pixelRect();
         pass.clearColor = camera->backgroundColor;
         const Frustum frustum(pass.projection * pass.view);

@@ -56,6 +56,7 @@ struct CameraPass {
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Vec3 cameraPosition{0.0f};
+    Vec4 fogPlane{0.0f};   // fogPlane() of this camera's view and the frame's fog
     Vec4 pixelRect{0.0f};  // reference-screen pixels
     Vec4 clearColor{0.0f};
     std::vector<MeshBatch> opaque;

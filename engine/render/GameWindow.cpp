@@ -271,10 +271,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // them its threads already fill the processors while a frame is drawn, and game
     // logic run alongside only slows them (measured: 73 against 62 frames a second on
     // two); with more there are processors to spare.
-    state->overlapFrames = !state->software || usableProcessors() >= 4;
+    const bool fewProcessors = usableProcessors() < 4;
+    state->overlapFrames = !state->software || !fewProcessors;
     // On so few processors the rasteriser's threads also stack up on one of them when
     // woken (see RasterThreads.h); with more, the scheduler finds them idle ones.
-    if (state->software && usableProcessors() < 4) spreadRasterThreads();
+    if (state->software && fewProcessors) spreadRasterThreads();
     SDL_ShowWindow(state->window);
     if (!options.iconRgba.empty()) {
         const int size = options.iconSize;

@@ -171,7 +171,6 @@ void main() {
 // Plain-colour UI (panels, bars, the banner): no texture to sample, which a software
 // renderer would otherwise do, filtered, at every pixel.
 const char* kUiPlainFragment = R"(
-in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -609,8 +608,7 @@ void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>&
     if (batches.empty()) return;
     glUseProgram(m_toon.id);
     glUniformMatrix4fv(m_toon.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    const Vec4 fog = fogPlane(pass.view, plan.settings.fogStart, plan.settings.fogEnd);
-    glUniform4fv(m_toon.at("uFogPlane"), 1, &fog[0]);
+    glUniform4fv(m_toon.at("uFogPlane"), 1, &pass.fogPlane[0]);
     glUniform3fv(m_toon.at("uLightDirection"), 1, &plan.lightDirection[0]);
     glUniform3fv(m_toon.at("uLightColor"), 1, &plan.lightColor[0]);
     glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);

@@ -35,7 +35,7 @@ int spreadRasterThreads(std::string_view prefix) {
         unsigned index = 0;
         const auto [end, err] =
             std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (err != std::errc() || end != digits.data() + digits.size() || digits.empty()) continue;
+        if (err != std::errc() || end != digits.data() + digits.size()) continue;
         const std::string tidText = entry.path().filename().string();
         pid_t tid = 0;
         std::from_chars(tidText.data(), tidText.data() + tidText.size(), tid);

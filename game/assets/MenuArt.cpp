@@ -6,6 +6,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -247,31 +248,34 @@ void MenuArt::ensure() {
     bool ok = true;
     // The pictures take their places now and are painted by the first draw, so a run
     // without a window never paints them; with one they are painted ahead, on workers.
-    std::vector<PaintAhead::Picture> pictures;
-    for (int skin = 0; skin < kCarSkinCount; ++skin)
-        pictures.emplace_back(skinPicture, skin);
-    for (int badge = 0; badge < 6; ++badge)
-        pictures.emplace_back(qualityBadge, badge);
-    for (int rank = 0; rank < 5; ++rank)
-        pictures.emplace_back(rankBadge, rank);
-    std::shared_ptr<PaintAhead> ahead =
-        ui->drawsEachFrame() ? std::make_shared<PaintAhead>(pictures) : nullptr;
-    std::size_t next = 0;
-    const auto painted = [&](Canvas (*picture)(int), int which) {
-        return [picture, which, ahead, i = next++](const engine::ui::UiTexture&) {
-            return ahead ? ahead->take(i) : std::move(picture(which).rgba());
-        };
+    struct Entry {
+        std::string sprite;
+        int pixels;
+        PaintAhead::Picture picture;
     };
+    std::vector<Entry> entries;
     for (int skin = 0; skin < kCarSkinCount; ++skin)
-        ok =
-            atlas.add(skinSprite(skin), kSkinPixels, kSkinPixels, painted(skinPicture, skin)) && ok;
+        entries.push_back({skinSprite(skin), kSkinPixels, {skinPicture, skin}});
     for (int badge = 0; badge < 6; ++badge)
-        ok = atlas.add(qualitySprite(badge), kBadgePixels, kBadgePixels,
-                       painted(qualityBadge, badge)) &&
-             ok;
+        entries.push_back({qualitySprite(badge), kBadgePixels, {qualityBadge, badge}});
     for (int rank = 0; rank < 5; ++rank)
-        ok =
-            atlas.add(rankSprite(rank), kBadgePixels, kBadgePixels, painted(rankBadge, rank)) && ok;
+        entries.push_back({rankSprite(rank), kBadgePixels, {rankBadge, rank}});
+    std::shared_ptr<PaintAhead> ahead;
+    if (ui->drawsEachFrame()) {
+        std::vector<PaintAhead::Picture> pictures;
+        for (const Entry& e : entries)
+            pictures.push_back(e.picture);
+        ahead = std::make_shared<PaintAhead>(std::move(pictures));
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PaintAhead::Picture picture = entries[i].picture;
+        ok = atlas.add(entries[i].sprite, entries[i].pixels, entries[i].pixels,
+                       [picture, ahead, i](const engine::ui::UiTexture&) {
+                           return ahead ? ahead->take(i)
+                                        : std::move(picture.first(picture.second).rgba());
+                       }) &&
+             ok;
+    }
     ok = struckThrough(atlas, "icon_music", "icon_music_off") && ok;
     ok = struckThrough(atlas, "icon_vibration", "icon_vibration_off") && ok;
     if (!ok)
