@@ -72,8 +72,8 @@ bool EventFile::append(std::string_view sdk, std::string_view name, std::optiona
     if (!ec && size > 0 && size + text.size() > limit) {
         std::filesystem::rename(path, Storage::pathOf(kRolledName), ec);
         if (ec) {
-            stopKeeping(LogType::Warning, fmt::format("roll {} over to {} ({})", path,
-                                                      kRolledName, ec.message()));
+            stopKeeping(LogType::Warning,
+                        fmt::format("roll {} over to {} ({})", path, kRolledName, ec.message()));
             return false;
         }
     }

@@ -4,8 +4,8 @@
 // mode 000 as if it had every permission). Tests run the player's side in a child
 // process that calls become() right after fork().
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
