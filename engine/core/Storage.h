@@ -38,9 +38,9 @@ public:
     // folder is flushed. Returns false (and logs) when the write fails; the old file
     // is then untouched.
     // A file that is there but cannot be read (no permission, another owner's) is never
-    // written over: what it holds may be a player's progress that the
-    // game could not load, and it must still be there once the file can be read again.
-    // The write is refused (false, logged) instead.
+    // written over: it may hold a player's progress that the game could not load, and
+    // that must still be there once the file can be read again. The write is refused
+    // (false, logged) instead.
     [[nodiscard]] static bool writeFile(std::string_view name, std::string_view text);
     // Appends `text` at the end of the file (created when missing) whole or not at all:
     // after a short write (a full disk, a size limit) the file is cut back to where it
