@@ -22,7 +22,8 @@ namespace {
 // build without the menus).
 constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
 
-// Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window).
+// Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window). The
+// data folder's status is also that of a folder that cannot be locked.
 constexpr int kDataDirInUse = 3;
 constexpr int kUsageError = 64;  // as sysexits.h has it
 
@@ -104,11 +105,23 @@ int main(int argc, char** argv) {
     engine::Storage::setAppName(options.appName);
     if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
     // One copy of the game per data folder, or two copies would tear each other's saves.
-    if (engine::Storage::lockDataDir() == engine::Storage::LockResult::InUse) {
-        std::cerr
-            << "crush-derby: the data folder " << engine::Storage::dataDir().string()
-            << " is in use by another copy of the game; close it or pass another --data-dir\n";
-        return kDataDirInUse;
+    // A folder that cannot be locked is refused too: running unlocked would let a
+    // second copy in.
+    std::string lockError;
+    switch (engine::Storage::lockDataDir(&lockError)) {
+        case engine::Storage::LockResult::Locked:
+            break;
+        case engine::Storage::LockResult::InUse:
+            std::cerr
+                << "crush-derby: the data folder " << engine::Storage::dataDir().string()
+                << " is in use by another copy of the game; close it or pass another --data-dir\n";
+            return kDataDirInUse;
+        case engine::Storage::LockResult::Failed:
+            std::cerr << "crush-derby: cannot lock the data folder "
+                      << engine::Storage::dataDir().string() << " (" << lockError
+                      << "), so another copy of the game could use it too; make it a folder you "
+                         "can read and write, or pass another --data-dir\n";
+            return kDataDirInUse;
     }
     if (options.demo) options.headless = true;
     // Headless has no sound device: its mixer moves voices on by the clips' declared

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@ struct StorageState {
     fs::path dir;                    // the folder in use once ready
     bool ready = false;
     std::function<bool(std::string_view)> writeFault;
+    std::function<bool(std::string_view)> readFault;
     std::optional<Date> today;
     int lockFd = -1;  // the data folder's lock, once taken
 };
@@ -51,6 +53,19 @@ bool writeAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool readFaultOn(std::string_view name) {
+    return state().readFault && state().readFault(name);
+}
+
+// Whether replacing `path` can cost nothing the game could not have read: the file is
+// missing, or it opens for reading. (A FIFO must not block the save: O_NONBLOCK.)
+bool safeToReplace(const std::string& path, std::string_view name) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT;
+    ::close(fd);
+    return !readFaultOn(name);
 }
 
 bool syncFolder(const fs::path& dir) {
@@ -130,6 +145,7 @@ std::optional<std::string> Storage::readFile(std::string_view name) {
         logError("storage", "refused file name {}", quoteInput(name));
         return std::nullopt;
     }
+    if (readFaultOn(name)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -145,6 +161,10 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
     const std::string path = pathOf(name);
     if (path.empty()) {
         logError("storage", "refused file name {}", quoteInput(name));
+        return false;
+    }
+    if (!safeToReplace(path, name)) {
+        logError("storage", "{} is there but cannot be read; not writing over it", path);
         return false;
     }
     // A temporary of its own in the same folder (created exclusively, so no other
@@ -181,23 +201,52 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
     return true;
 }
 
-Storage::LockResult Storage::lockDataDir() {
+bool Storage::appendWhole(std::string_view name, std::string_view text) {
+    const std::string path = pathOf(name);
+    if (path.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // The file's end before the write: where a short write is cut back to. Only one
+    // copy of the game appends (the folder lock), so nobody else moves it meanwhile.
+    struct stat before {};
+    int error = 0;
+    if (::fstat(fd, &before) != 0) {
+        error = errno;
+    } else {
+        errno = 0;
+        if (!writeAll(fd, text)) {
+            error = errno ? errno : EIO;
+            (void)::ftruncate(fd, before.st_size);
+        }
+    }
+    if (error) {
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+Storage::LockResult Storage::lockDataDir(std::string* reason) {
     StorageState& s = state();
     if (s.lockFd >= 0) return LockResult::Locked;
     const fs::path& dir = dataDir();
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        logError("storage", "cannot open the data folder {}: {}", dir.string(),
-                 std::strerror(errno));
+    const auto failed = [&](std::string_view what, int error) {
+        logError("storage", "cannot {} the data folder {}: {}", what, dir.string(),
+                 std::strerror(error));
+        if (reason) *reason = std::strerror(error);
         return LockResult::Failed;
-    }
+    };
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed("open", errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) return LockResult::InUse;
-        logError("storage", "cannot lock the data folder {}: {}", dir.string(),
-                 std::strerror(error));
-        return LockResult::Failed;
+        return failed("lock", error);
     }
     // Held until the process ends; the system drops it then, even after a kill.
     s.lockFd = fd;
@@ -234,6 +283,10 @@ bool Storage::copyFile(std::string_view from, std::string_view to) {
 
 void Storage::setWriteFault(std::function<bool(std::string_view)> shouldFail) {
     state().writeFault = std::move(shouldFail);
+}
+
+void Storage::setReadFault(std::function<bool(std::string_view)> shouldFail) {
+    state().readFault = std::move(shouldFail);
 }
 
 Date Clock::today() {

@@ -37,15 +37,26 @@ public:
     // exclusively), is flushed to disk, then renamed over the old file, and the
     // folder is flushed. Returns false (and logs) when the write fails; the old file
     // is then untouched.
+    // A file that is there but cannot be read (no permission, another owner's) is never
+    // written over: it may hold a player's progress that the game could not load, and
+    // that must still be there once the file can be read again. The write is refused
+    // (false, logged) instead.
     [[nodiscard]] static bool writeFile(std::string_view name, std::string_view text);
+    // Appends `text` at the end of the file (created when missing) whole or not at all:
+    // after a short write (a full disk, a size limit) the file is cut back to where it
+    // ended, so it never holds part of `text`. False on failure, with errno telling
+    // why; nothing is logged, so that a caller appending often can log once.
+    [[nodiscard]] static bool appendWhole(std::string_view name, std::string_view text);
     [[nodiscard]] static bool copyFile(std::string_view from, std::string_view to);
 
     // One copy of the game per data folder: the first takes an advisory lock on the
     // folder and holds it until the process ends (or setDataDir moves elsewhere). A
     // second copy gets InUse and must not touch the folder. Taking the lock also
     // removes the temporary files of saves that a killed run never finished.
+    // Failed: the folder cannot be opened to lock it (no permission to read it, not
+    // a folder); `reason` (when given) then says why. The game does not run unlocked.
     enum class LockResult { Locked, InUse, Failed };
-    [[nodiscard]] static LockResult lockDataDir();
+    [[nodiscard]] static LockResult lockDataDir(std::string* reason = nullptr);
     // Removes "NAME.tmp-XXXXXX" (and older "NAME.tmp") files; how many went. Only
     // safe while holding the lock.
     static int removeStaleTemporaries();
@@ -55,6 +66,10 @@ public:
     // Tests: make writes of a file fail after its temporary file has been partly written
     // (as a full disk or a crash would). Pass an empty function to switch off.
     static void setWriteFault(std::function<bool(std::string_view name)> shouldFail);
+    // Tests: make a file unreadable, as mode 000 or another owner's file is to a
+    // player (but not to root): readFile gives nothing and writeFile takes it as there
+    // and unreadable. Pass an empty function to switch off.
+    static void setReadFault(std::function<bool(std::string_view name)> shouldFail);
 };
 
 struct Date {

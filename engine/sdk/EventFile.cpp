@@ -1,9 +1,9 @@
 #include "engine/sdk/EventFile.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -19,7 +19,7 @@ constexpr std::string_view kTag = "analytics";
 
 struct FileState {
     long lines = 0;
-    bool failing = false;  // the last write failed and was logged
+    bool failing = false;  // events are not kept, and that was logged
     std::uintmax_t rollBytes = 0;
 };
 
@@ -28,12 +28,16 @@ FileState& state() {
     return s;
 }
 
-void failed(const std::string& path, std::string_view what) {
+// Stops keeping events until one is kept again, saying why once. A write that fails
+// is an error; a roll-over that cannot happen (the rolled name taken by a folder, no
+// permission) is a warning: growing past the limit instead would let the file fill
+// the disk.
+void stopKeeping(LogType type, std::string_view what) {
     FileState& s = state();
     if (s.failing) return;
     s.failing = true;
-    logError(kTag, "cannot write {} ({}); analytics events are not kept until it works again", path,
-             what);
+    Log::write(type, kTag,
+               fmt::format("cannot {}; analytics events are not kept until it works again", what));
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ bool EventFile::append(std::string_view sdk, std::string_view name, std::optiona
 
     const std::string path = Storage::pathOf(kFileName);
     if (path.empty()) {
-        failed(std::string(kFileName), "no data folder");
+        stopKeeping(LogType::Error, fmt::format("write {} (no data folder)", kFileName));
         return false;
     }
     FileState& s = state();
@@ -67,19 +71,17 @@ bool EventFile::append(std::string_view sdk, std::string_view name, std::optiona
         std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
     if (!ec && size > 0 && size + text.size() > limit) {
         std::filesystem::rename(path, Storage::pathOf(kRolledName), ec);
-        if (ec) logWarning(kTag, "cannot roll {} over ({}); it keeps growing", path, ec.message());
+        if (ec) {
+            stopKeeping(LogType::Warning,
+                        fmt::format("roll {} over to {} ({})", path, kRolledName, ec.message()));
+            return false;
+        }
     }
 
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        failed(path, std::strerror(errno));
-        return false;
-    }
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!wrote || !flushed || !closed) {
-        failed(path, "write failed");
+    // Whole or not at all: a full disk must not leave a cut line for the next one to
+    // be glued onto.
+    if (!Storage::appendWhole(kFileName, text)) {
+        stopKeeping(LogType::Error, fmt::format("write {} ({})", path, std::strerror(errno)));
         return false;
     }
     if (s.failing) logInfo(kTag, "writing {} works again", path);

@@ -4,11 +4,13 @@
 //
 //   {"t":12.5,"frame":750,"sdk":"analytics","name":"Main_Show:1","value":null,"params":{}}
 //
-// t is game seconds, frame the engine's frame count. Every line is written and
-// flushed on its own, so a crash loses at most the line being written. When the file
-// would grow past kRollBytes it becomes "analytics.1.jsonl" (replacing an older one)
-// and a new file starts. A write that fails (full disk, no permission) is logged
-// once, until a write succeeds again, and never stops the game.
+// t is game seconds, frame the engine's frame count. Every line is written on its
+// own, whole or not at all: a write cut short (a full disk) is taken back, so a reader
+// only ever finds whole lines. When the file would grow past kRollBytes it becomes
+// "analytics.1.jsonl" (replacing an older one) and a new file starts; while it cannot
+// roll over, events are not kept rather than let the file grow past the limit. A
+// write that fails (full disk, no permission) or a blocked roll-over is logged once,
+// until an event is kept again, and never stops the game.
 
 #include <cstdint>
 #include <map>

@@ -31,9 +31,13 @@ void GameManager::Start() {
 
     const std::optional<std::string> text = engine::Storage::readFile(Playerinfo::kSaveFile);
     if (!text) {
-        // There is a file but it cannot be read: play on with a new player's record and
-        // leave the file alone until the next save.
-        engine::logError(kTag, "cannot read {}; starting from the new-player values",
+        // There is a file but it cannot be read (no permission, another owner's): play
+        // on with a new player's record. Storage never writes over a file it cannot
+        // read, so this run saves nothing and the player's progress is there again
+        // once the file can be read.
+        engine::logError(kTag,
+                         "cannot read {}; playing with the new-player values, and this run "
+                         "does not save over it",
                          engine::Storage::pathOf(Playerinfo::kSaveFile));
         record.loaddata(Playerinfo::kDefaultSaveLine);
         return;

@@ -1,6 +1,7 @@
 // A stand-in for a player who never stops buying: takes the data folder the way the
 // game does (lock, stale temporaries cleared), loads the save like the game's launch
-// and then saves again and again, one more gold each time, until it is killed.
+// and then saves again and again, one more gold each time, until it is killed. It
+// prints "ready" once it holds the folder and has loaded, before the first save.
 // Usage: save_writer DIR
 
 #include <cstdio>

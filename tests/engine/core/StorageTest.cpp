@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Storage.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using engine::Clock;
@@ -28,6 +30,7 @@ protected:
     }
     void TearDown() override {
         Storage::setWriteFault({});
+        Storage::setReadFault({});
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -111,4 +114,40 @@ TEST_F(StorageTest, TheFolderLockIsExclusiveAndClearsWhatAKilledRunLeft) {
     Storage::setDataDir(dir / "elsewhere");
     EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     ::close(other);
+}
+
+// A file that is there but cannot be read may hold a player's progress that could not
+// be loaded: it is never written over, whether a read fails by the test's fault or by
+// the file's permissions, and other files are written as ever.
+TEST_F(StorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    ASSERT_TRUE(Storage::writeFile("data.txt", "the player's progress"));
+    Storage::setReadFault([](std::string_view name) { return name == "data.txt"; });
+    EXPECT_FALSE(Storage::readFile("data.txt").has_value());
+    EXPECT_FALSE(Storage::writeFile("data.txt", "a new player"));
+    EXPECT_TRUE(Storage::writeFile("other.txt", "written as ever"));
+    EXPECT_FALSE(Storage::copyFile("other.txt", "data.txt"));
+    Storage::setReadFault({});
+    EXPECT_EQ(Storage::readFile("data.txt").value(), "the player's progress");
+
+    // Mode 000, for a player (the child process: nobody when the tests run as root).
+    const testsupport::Unprivileged player = testsupport::Unprivileged::player();
+    fs::permissions(dir / "data.txt", fs::perms::none);
+    player.own(dir);
+    player.own(dir / "data.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!player.become()) ::_exit(2);
+        const bool unreadable = !Storage::readFile("data.txt").has_value();
+        const bool refused = !Storage::writeFile("data.txt", "a new player");
+        ::_exit(!unreadable ? 3 : refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written over, 2: no player, 3: still readable";
+    fs::permissions(dir / "data.txt", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Storage::readFile("data.txt").value(), "the player's progress");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("data.txt.tmp")) << entry.path();
 }

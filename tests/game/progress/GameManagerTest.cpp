@@ -97,4 +97,26 @@ TEST_F(GameManagerTest, InterruptedSaveLeavesTheOldFileAndTheNextSaveTriesAgain)
     EXPECT_EQ(readFile(Playerinfo::kSaveFile), "|5|3|1|2|0,7|14|0|1|0|812|40|9|31|");
 }
 
+TEST_F(GameManagerTest, AnUnreadableSaveIsNeverWrittenOver) {
+    // As mode 000 or another owner's file is to a player: there, but unreadable.
+    const std::string saved = "|2350|3|1|2|0,7|14|0|1|0|812|40|9|31|";
+    writeSave(saved);
+    engine::Storage::setReadFault(
+        [](std::string_view name) { return name == Playerinfo::kSaveFile; });
+    launch();
+    Playerinfo& p = Playerinfo::Instance();
+    EXPECT_EQ(p.gold, 1000);  // plays on as a new player
+    EXPECT_EQ(saveErrorsMentioning("cannot read"), 1);
+
+    // Every save of the session is refused; what the player had stays.
+    for (int gold : {1200, 1500}) {
+        p.gold = gold;
+        p.savedata();
+        EXPECT_EQ(saveErrorsMentioning("not saved"), 1);
+    }
+    engine::Storage::setReadFault({});
+    EXPECT_EQ(readFile(Playerinfo::kSaveFile), saved);
+    EXPECT_FALSE(engine::Storage::exists(Playerinfo::kDamagedSaveFile));
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-progress");
         engine::Storage::setWriteFault({});
+        engine::Storage::setReadFault({});
         setDay(14);
         Playerinfo::resetForTests();
         engine::SceneRegistry::registerScene(kBootScene, [](engine::SceneBuilder& scene) {
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         eng.reset();
         engine::Storage::setWriteFault({});
+        engine::Storage::setReadFault({});
         engine::Clock::setToday(std::nullopt);
         std::filesystem::remove_all(dir);
     }
