@@ -22,9 +22,21 @@ void sign::Awake() {
 }
 
 void sign::LateUpdate() {
+    place();
+    m_placedFrame = engine::time().frameCount;
+    if (!m_spacing)
+        if (engine::GameObject* layer = gameObject().parent())
+            m_spacing = layer->getComponent<MarkerSpacing>();
+    if (MarkerSpacing* spacing = m_spacing.get()) spacing->markerPlaced();
+}
+
+void sign::place() {
     engine::GameObject* car = target.get();
     engine::GameObject* marker = UI_RectTransform.get();
-    if (!car || !marker) return;
+    if (!car || !marker) {
+        m_offScreen = false;
+        return;
+    }
     if (!car->activeInHierarchy()) marker->setActive(false);
 
     screen_width_divide2 = static_cast<float>(kScreenWidth / 2);
@@ -35,12 +47,6 @@ void sign::LateUpdate() {
     markBoundary_bottom = 0;
     markBoundary_top = kScreenHeight;
     Control_UI_RectTransform_posion(*car, *marker);
-
-    m_placedFrame = engine::time().frameCount;
-    if (!m_spacing)
-        if (engine::GameObject* layer = gameObject().parent())
-            m_spacing = layer->getComponent<MarkerSpacing>();
-    if (MarkerSpacing* spacing = m_spacing.get()) spacing->markerPlaced();
 }
 
 void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::GameObject& marker) {

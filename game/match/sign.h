@@ -65,6 +65,8 @@ public:
     std::uint64_t placedInFrame() const { return m_placedFrame; }
 
 private:
+    // The marker's own rule, every frame.
+    void place();
     void Control_UI_RectTransform_posion(engine::GameObject& car, engine::GameObject& marker);
     // Turns the marker so its +x axis (its forward in the screen plane) faces `point`.
     void face(engine::GameObject& marker, engine::Vec2 point) const;
