@@ -49,6 +49,8 @@ protected:
     void checkPlaced(Vec3 p) {
         ++placements;
         SCOPED_TRACE(::testing::Message() << "zombie at " << p.x << ", " << p.z);
+        // Within the line the car's centre may reach, give or take the mesh's own edge
+        // (it keeps 1.5 from the walls, whose faces stand 2.5 beyond that line).
         EXPECT_LE(std::abs(p.x), barrier + 1.0f);
         EXPECT_LE(std::abs(p.z), barrier + 1.0f);
         for (const auto& f : footprints)
