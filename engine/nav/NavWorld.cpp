@@ -81,6 +81,38 @@ bool NavWorld::nearestPoint(Vec3 point, Vec3 halfExtents, Vec3& onMesh, std::uin
     return true;
 }
 
+bool NavWorld::nearestPointJoinedTo(Vec3 point, Vec3 halfExtents, Vec3 from, Vec3& onMesh) const {
+    Vec3 start;
+    std::uint64_t startRef = 0;
+    if (!nearestPoint(from, kSearchHalfExtents, start, startRef)) return false;
+    const auto island = [&](dtPolyRef ref) {
+        return m_mesh->islands[m_mesh->mesh->decodePolyIdPoly(ref)];
+    };
+    const int wanted = island(static_cast<dtPolyRef>(startRef));
+    constexpr int kMaxPolys = 1024;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    const dtQueryFilter filter;
+    if (dtStatusFailed(m_mesh->query->queryPolygons(&point.x, &halfExtents.x, &filter, polys,
+                                                    &count, kMaxPolys)))
+        return false;
+    float best = -1.0f;
+    for (int i = 0; i < count; ++i) {
+        if (island(polys[i]) != wanted) continue;
+        float closest[3];
+        if (dtStatusFailed(m_mesh->query->closestPointOnPoly(polys[i], &point.x, closest, nullptr)))
+            continue;
+        const Vec3 c{closest[0], closest[1], closest[2]};
+        const float d = glm::length(c - point);
+        // Ties go to the polygon listed first, so the same query gives the same point.
+        if (best < 0.0f || d < best) {
+            best = d;
+            onMesh = c;
+        }
+    }
+    return best >= 0.0f;
+}
+
 // ---- agents ---------------------------------------------------------------------------
 
 void NavWorld::addAgent(NavMeshAgent* agent) {

@@ -43,6 +43,9 @@ public:
     PathError warp(NavMeshAgent& agent, Vec3 position);
 
     bool nearestPoint(Vec3 point, Vec3 halfExtents, Vec3& onMesh, std::uint64_t& ref) const;
+    // The nearest point to `point`, within the box of `halfExtents` round it, on the
+    // island of the mesh point nearest `from`.
+    bool nearestPointJoinedTo(Vec3 point, Vec3 halfExtents, Vec3 from, Vec3& onMesh) const;
     void update(float deltaTime);
 
     int agentCount() const { return static_cast<int>(m_agents.size()) - m_removedAgents; }

@@ -79,6 +79,15 @@ bool Navigation::samplePosition(Vec3 point, float maxDistance, Vec3& onMesh) con
     return true;
 }
 
+bool Navigation::sampleReachablePosition(Vec3 point, Vec3 from, float maxDistance,
+                                         Vec3& onMesh) const {
+    Vec3 found;
+    if (!m_world->nearestPointJoinedTo(point, Vec3(maxDistance), from, found)) return false;
+    if (glm::length(found - point) > maxDistance) return false;
+    onMesh = found;
+    return true;
+}
+
 void Navigation::beforeUpdate(float deltaTime) {
     m_world->update(deltaTime);
 }

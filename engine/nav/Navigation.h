@@ -86,6 +86,10 @@ public:
     // The nearest point of the mesh within `maxDistance` of `point` (horizontally and
     // vertically), or false when there is none.
     [[nodiscard]] bool samplePosition(Vec3 point, float maxDistance, Vec3& onMesh) const;
+    // As samplePosition, but only points an agent standing at `from` can walk to (the
+    // same connected part of the mesh); false when there is none within `maxDistance`.
+    [[nodiscard]] bool sampleReachablePosition(Vec3 point, Vec3 from, float maxDistance,
+                                               Vec3& onMesh) const;
 
     void beforeUpdate(float deltaTime) override;
     void prepareScene(SceneBuilder& scene) override;

@@ -124,6 +124,11 @@ std::vector<SpriteRecipe> gameIcons() {
         return unite({sdBox(p, {-0.28f, 0.0f}, {0.52f, 0.16f}, 0.05f),
                       sdPolygon({{0.12f, 0.6f}, {0.9f, 0.0f}, {0.12f, -0.6f}}, p) - 0.03f});
     }));
+    // The marker's strength cue: an open chevron, pointing up (turned over for down).
+    out.push_back(recipe("icon_chevron", [](Vec2 p) {
+        return std::min(sdSegment(p, {-0.66f, -0.3f}, {0.0f, 0.36f}, 0.24f),
+                        sdSegment(p, {0.0f, 0.36f}, {0.66f, -0.3f}, 0.24f));
+    }));
     out.push_back(recipe("icon_crown", [](Vec2 p) {
         const float body = sdPolygon({{-0.84f, -0.5f},
                                       {-0.84f, 0.42f},

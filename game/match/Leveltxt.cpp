@@ -6,6 +6,7 @@
 #include "engine/ui/UiQueries.h"
 #include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
+#include "game/match/RivalStanding.h"
 
 void Leveltxt::Start() {
     name = getComponent<engine::ui::Text>();
@@ -48,9 +49,7 @@ void Leveltxt::LateUpdate() {
     if (info->gameObject().name() == names::kPlayerCar) return;
     const Carinfo* player = playerinfo.get();
     if (!player) return;
-    const engine::Vec4 color = info->level == player->level  ? kSame
-                               : info->level > player->level ? kStronger
-                                                             : kWeaker;
+    const engine::Vec4 color = standingColor(rivalStanding(info->level, player->level));
     if (n) n->color = color;
     if (lv) lv->color = color;
 }

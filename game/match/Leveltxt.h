@@ -1,9 +1,9 @@
 #pragma once
 // The floating label over one car: the driver's name and "LV.n", following the car
 // on the screen and growing with its level. A rival's label is coloured by how its
-// level compares with the player's car: red when stronger (deadly to the player),
-// white when equal, green when weaker (prey). The player's own label keeps its
-// colour. A destroyed rival's label goes blank.
+// level compares with the player's car (RivalStanding.h): red when stronger (deadly
+// to the player), white when equal, green when weaker (prey). The player's own label
+// keeps its colour. A destroyed rival's label goes blank.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
@@ -23,9 +23,6 @@ public:
 
     // Canvas units between the car's screen point and the label.
     static constexpr float kLift = 100.0f;
-    static constexpr engine::Vec4 kSame{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr engine::Vec4 kStronger{1.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr engine::Vec4 kWeaker{0.0f, 1.0f, 0.0f, 1.0f};
 
     void Start() override;
     // After the camera rig has followed the car this frame, so the label does not lag.

@@ -3,8 +3,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/SceneNames.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/Carinfo.h"
 #include "game/match/FixedFollowCamera.h"
@@ -65,6 +67,11 @@ Vec2 PlayerC::keyboardDirection() const {
 }
 
 void PlayerC::FixedUpdate() {
+    // The walls of the last step's contacts serve this step only.
+    struct ForgetWalls {
+        std::vector<Vec3>& walls;
+        ~ForgetWalls() { walls.clear(); }
+    } forget{m_walls};
     // Dead, whatever killed it (a stronger rival, the explosion): the wreck keeps
     // still. Its collider is off, so a simulated body would drop through the road.
     if (isdead) {
@@ -118,7 +125,37 @@ void PlayerC::steer(Vec2 pointer) {
     const float step = engine::time().fixedDeltaTime;
     transform().setRotation(engine::lerpRotation(transform().rotation(), heading, 15.0f * step));
     const float upgrade = 1.0f + 0.02f * static_cast<float>(Playerinfo::Instance().speed);
-    transform().translate(Vec3(0.0f, 0.0f, step * upgrade * speed), engine::Space::Self);
+    const Vec3 forward = transform().rotation() * Vec3(0.0f, 0.0f, step * upgrade * speed);
+    transform().translate(slide(forward), engine::Space::World);
+}
+
+void PlayerC::OnCollisionEnter(const engine::Collision& collision) {
+    touch(collision);
+}
+
+void PlayerC::OnCollisionStay(const engine::Collision& collision) {
+    touch(collision);
+}
+
+void PlayerC::touch(const engine::Collision& collision) {
+    const engine::GameObject* other = collision.gameObject;
+    if (!other || other->compareTag(tags::kPlayer) || other->compareTag(tags::kCar)) return;
+    // Only the part across the ground: the road's normal points up and takes nothing.
+    const Vec3 across(collision.normal.x, 0.0f, collision.normal.z);
+    const float len = glm::length(across);
+    if (len < 0.5f) return;
+    m_walls.push_back(across / len);
+}
+
+Vec3 PlayerC::slide(Vec3 move) const {
+    // Two rounds: dropping the part into one wall can turn the move into a second
+    // (a corner); what still goes into a wall after that is dropped whole.
+    for (int round = 0; round < 2; ++round)
+        for (const Vec3& n : m_walls)
+            if (const float into = glm::dot(move, n); into < 0.0f) move -= into * n;
+    for (const Vec3& n : m_walls)
+        if (glm::dot(move, n) < -1e-6f) return Vec3(0.0f);
+    return move;
 }
 
 void PlayerC::pressJoystick(Vec2 at) {

@@ -4,6 +4,11 @@
 // physics step turns toward the joystick direction and drives forward. Rams into
 // buildings freeze it briefly; a stronger rival or the explosion kills it, and one
 // second later the revive or results panel opens.
+//
+// Against a wall (the arena barrier, a building, anything solid that is not a car)
+// the car slides: of each step's forward move, the part into a wall it touched in
+// the last physics step is dropped and the part along the wall is kept. The turn and
+// the speed of the step are the driving rule's own; the wall only takes away.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include <vector>
@@ -44,6 +49,8 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
 
     // Kills the car: explosion, collider off, models hidden, panel after 1 s.
     void dead();
@@ -60,11 +67,18 @@ private:
     void pressJoystick(engine::Vec2 at);
     void releaseJoystick();
     void steer(engine::Vec2 pointer);
+    // Notes the wall of a contact (none for cars and for the road under the car).
+    void touch(const engine::Collision& collision);
+    // `move` (world units) less its parts into the walls touched in the last step.
+    engine::Vec3 slide(engine::Vec3 move) const;
 
     // While dead the body is held still; the revive gives it back its own setting.
     void holdWreck();
     void releaseWreck();
 
+    // Horizontal unit normals, out of each wall toward the car, of the walls the car
+    // touched in the last physics step; used and cleared by the next step.
+    std::vector<engine::Vec3> m_walls;
     bool m_keyboardSteering = false;
     bool m_holdingWreck = false;
     bool m_wasKinematic = false;

@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/match/CanvasPoint.h"
 #include "game/match/Carinfo.h"
+#include "game/match/MarkerSpacing.h"
+#include "game/match/RivalStanding.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -18,9 +22,21 @@ void sign::Awake() {
 }
 
 void sign::LateUpdate() {
+    place();
+    m_placedFrame = engine::time().frameCount;
+    if (!m_spacing)
+        if (engine::GameObject* layer = gameObject().parent())
+            m_spacing = layer->getComponent<MarkerSpacing>();
+    if (MarkerSpacing* spacing = m_spacing.get()) spacing->markerPlaced();
+}
+
+void sign::place() {
     engine::GameObject* car = target.get();
     engine::GameObject* marker = UI_RectTransform.get();
-    if (!car || !marker) return;
+    if (!car || !marker) {
+        m_offScreen = false;
+        return;
+    }
     if (!car->activeInHierarchy()) marker->setActive(false);
 
     screen_width_divide2 = static_cast<float>(kScreenWidth / 2);
@@ -74,14 +90,31 @@ void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::Game
             place({w2 - g, static_cast<float>(markBoundary_bottom) + kInset});
     }
     face(marker, centre);
-    if (engine::ui::Text* t = text.get()) {
-        const Carinfo* info = car.getComponent<Carinfo>();
-        t->text = fmt::format("LV{}", info ? info->level : 0);
-    }
+    const Carinfo* info = car.getComponent<Carinfo>();
+    if (engine::ui::Text* t = text.get()) t->text = fmt::format("LV{}", info ? info->level : 0);
     if (engine::GameObject* label = leveltxtgo.get())
         label->transform().setRotation(engine::kQuatIdentity);
     m_offScreen = true;
     showArt(marker, true);
+    showStanding(info);
+}
+
+void sign::showStanding(const Carinfo* car) {
+    if (!m_player)
+        if (engine::GameObject* player = engine::find(names::kPlayerCar, true))
+            m_player = player->getComponent<Carinfo>();
+    const Carinfo* player = m_player.get();
+    if (!car || !player) return;
+    const RivalStanding standing = rivalStanding(car->level, player->level);
+    const engine::Vec4 color = standingColor(standing);
+    if (engine::ui::Text* t = text.get()) t->color = color;
+    for (const auto& h : tinted)
+        if (engine::ui::Graphic* g = h.get()) g->color = color;
+    if (engine::GameObject* c = chevron.get()) {
+        const int way = standingChevron(standing);
+        if (c->activeSelf() != (way != 0)) c->setActive(way != 0);
+        c->transform().setLocalEulerAngles({0.0f, 0.0f, way < 0 ? 180.0f : 0.0f});
+    }
 }
 
 void sign::face(engine::GameObject& marker, Vec2 point) const {
@@ -103,4 +136,5 @@ void sign::reflect(engine::Fields& f) {
     f.add("markBoundary_left", markBoundary_left).add("markBoundary_right", markBoundary_right);
     f.add("markBoundary_top", markBoundary_top).add("markBoundary_bottom", markBoundary_bottom);
     f.add("leveltxtgo", leveltxtgo).add("text", text).add("markDistance", markDistance);
+    f.add("tinted", tinted).add("chevron", chevron);
 }

@@ -6,15 +6,27 @@
 // 1080 x 1920 reference screen, origin bottom left.
 //
 // The marker's pictures (its children) show only while the car is off the screen, so
-// cars in view carry just their floating label.
+// cars in view carry just their floating label. Off the screen the marker tells how
+// the car compares with the player's (RivalStanding.h, the labels' rule): its level
+// text and `tinted` pictures take the standing's colour, and `chevron` points up for
+// a stronger car, down for a weaker one, and hides for an equal one.
+//
+// A MarkerSpacing on the marker's parent spreads the markers once all have placed
+// themselves in a frame; without one the marker stays where this rule puts it.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 #include "engine/core/ReferenceScreen.h"
 
+#include <cstdint>
+#include <vector>
+
+class Carinfo;
+class MarkerSpacing;
 namespace engine::ui {
+class Graphic;
 class Text;
-}
+}  // namespace engine::ui
 
 class sign : public engine::Component {
 public:
@@ -30,6 +42,10 @@ public:
     engine::Handle<engine::GameObject> leveltxtgo;  // first child of the first child of this object
     engine::Handle<engine::ui::Text> text;          // the text on leveltxtgo
     engine::Vec3 markDistance{0.0f, 0.7f, 0.0f};    // added to the car's position before projecting
+    // The look, wired by the marker's template: pictures tinted by the standing, and
+    // the chevron, drawn pointing up (a child of the level text, so it stays upright).
+    std::vector<engine::Handle<engine::ui::Graphic>> tinted;
+    engine::Handle<engine::GameObject> chevron;
 
     static constexpr int kScreenWidth = static_cast<int>(engine::kReferenceWidth);
     static constexpr int kScreenHeight = static_cast<int>(engine::kReferenceHeight);
@@ -42,15 +58,25 @@ public:
 
     // Whether the latest update found the car off the screen.
     bool offScreen() const { return m_offScreen; }
-    // Where the latest update put the marker (screen px).
+    // Where the latest update put the marker by its own rule (screen px), before any
+    // spreading.
     engine::Vec2 markerPoint() const { return m_point; }
+    // The frame count of the latest update (0 before the first).
+    std::uint64_t placedInFrame() const { return m_placedFrame; }
 
 private:
+    // The marker's own rule, every frame.
+    void place();
     void Control_UI_RectTransform_posion(engine::GameObject& car, engine::GameObject& marker);
     // Turns the marker so its +x axis (its forward in the screen plane) faces `point`.
     void face(engine::GameObject& marker, engine::Vec2 point) const;
     void showArt(engine::GameObject& marker, bool shown);
+    // Colours the text and the tinted pictures and turns the chevron for `car`.
+    void showStanding(const Carinfo* car);
 
+    engine::Handle<Carinfo> m_player;  // the player's car, found on the first update
+    engine::Handle<MarkerSpacing> m_spacing;
+    std::uint64_t m_placedFrame = 0;
     bool m_offScreen = false;
     engine::Vec2 m_point{0.0f};  // where the marker was last put (screen px)
 };

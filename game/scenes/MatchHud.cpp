@@ -6,10 +6,12 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/sdk/AdScreen.h"
 #include "game/effects/TextPulse.h"
 #include "game/match/CarTags.h"
 #include "game/match/Champion.h"
 #include "game/match/Leveltxt.h"
+#include "game/match/MarkerSpacing.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
 #include "game/match/hp.h"
@@ -27,7 +29,11 @@ namespace {
 using palette::kGold;
 using palette::kWhite;
 constexpr Vec4 kBackdrop = palette::kHudBackdrop;
-constexpr Vec4 kDanger{0.9f, 0.16f, 0.2f, 1.0f};
+// The marker's arrow: its centre's distance from the marker's, and its size (px).
+constexpr float kSignArrowAt = 66.0f;
+constexpr float kSignArrow = 52.0f;
+// Least distance between two markers' centres: the rim's width and a little air.
+constexpr float kSignGap = 112.0f;
 
 // A gold crown with five points and jewels, its band on the origin.
 engine::MeshPtr crownMesh() {
@@ -101,19 +107,28 @@ GameObject* carTag(SceneBuilder& b) {
     return root;
 }
 
-// The off-screen marker of a rival: a red badge with its level and an arrow toward
-// the car (the marker's +x faces the screen centre, the arrow sits opposite).
+// The off-screen marker of a rival: a dark badge with its level, a rim and an arrow
+// toward the car in the colour of its standing, and a chevron over the level (up for
+// a stronger rival, down for a weaker one). The marker's +x faces the screen centre,
+// the arrow sits opposite; the chevron is a child of the level text, which the
+// marker keeps upright.
 GameObject* carSign(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "carsign", {0.5f, 0.5f}, {0, -4000}, {100, 100});
     GameObject* badge = uibuild::rect(b, root, "badge", {0.5f, 0.5f}, {0, 0}, {96, 96});
-    uibuild::image(badge, "circle", kDanger);
-    uibuild::text(uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40}), "", 30, kWhite);
-    uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}), "ring",
-                   kWhite);
-    GameObject* arrow = uibuild::rect(b, root, "arrow", {0.5f, 0.5f}, {-72, 0}, {58, 58});
+    uibuild::image(badge, "circle", {0.05f, 0.06f, 0.14f, 0.85f});
+    GameObject* lv = uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40});
+    uibuild::text(lv, "", 28, kWhite);
+    GameObject* chevron = uibuild::rect(b, lv, "chevron", {0.5f, 0.5f}, {0, 25}, {40, 40});
+    auto* cue = uibuild::image(chevron, "icon_chevron", kWhite);
+    auto* rim = uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}),
+                               "ring", kWhite);
+    GameObject* arrow =
+        uibuild::rect(b, root, "arrow", {0.5f, 0.5f}, {-kSignArrowAt, 0}, {kSignArrow, kSignArrow});
     arrow->transform().setLocalEulerAngles({0, 0, 180});
-    uibuild::image(arrow, "icon_arrow", kDanger);
-    root->addComponent<sign>();
+    auto* pointer = uibuild::image(arrow, "icon_arrow", kWhite);
+    auto* s = root->addComponent<sign>();
+    s->tinted = {cue, rim, pointer};
+    s->chevron = chevron;
     return root;
 }
 
@@ -123,6 +138,11 @@ void addMatchHud(SceneBuilder& b, PlayerC* driver) {
     GameObject* hud = uibuild::canvas(b, "hud", -1);
     GameObject* labels = uibuild::stretch(b, hud, "labellist");
     GameObject* markers = uibuild::stretch(b, hud, "signlist");
+    auto* spacing = markers->addComponent<MarkerSpacing>();
+    spacing->topStrip = kHudTopStrip;
+    spacing->bottomStrip = engine::AdScreen::kBannerHeight;
+    spacing->reach = kSignArrowAt + kSignArrow / 2.0f + 4.0f;
+    spacing->gap = kSignGap;
     addTimer(b, hud, driver);
 
     auto* tags = hud->addComponent<CarTags>();

@@ -3,6 +3,9 @@
 // collider alone would not stop them; every frame, after the physics steps, any car
 // (the object tagged "Player" and those tagged "car") that has crossed the line is put
 // back on it. The cars are found once: a match never makes new ones.
+//
+// Only the coordinate that crossed is put back, so a car pressing on the barrier at a
+// slant keeps its motion along it: it slides, as against any wall (PlayerC.h).
 
 #include <vector>
 

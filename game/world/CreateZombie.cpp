@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
 #include "game/SceneNames.h"
+#include "game/world/ArenaBoundary.h"
 #include "game/world/Zombie.h"
 
 void CreateZombie::Start() {
@@ -17,6 +19,10 @@ void CreateZombie::Start() {
     for (const auto& child : gameObject().children())
         zombieapool.emplace_back(child.get());
     player = engine::find(names::kPlayerCar);
+    m_barrier = 0.0f;
+    engine::world().forEachObject([this](engine::GameObject& o) {
+        if (const auto* wall = o.getComponent<ArenaBoundary>()) m_barrier = wall->halfSize;
+    });
     startRoutine(create());
     startRoutine(gamestarcreate());
 }
@@ -59,8 +65,26 @@ void CreateZombie::placeInSquare(engine::GameObject& zombie, engine::Vec3 car) {
     engine::Random& rng = engine::random();
     const int a = rng.range(-kSquareHalf, kSquareHalf);
     const int b = rng.range(-kSquareHalf, kSquareHalf);
-    zombie.transform().setPosition(
-        {car.x + static_cast<float>(a), 0.0f, car.z + static_cast<float>(b)});
+    placeReachable(zombie, {car.x + static_cast<float>(a), 0.0f, car.z + static_cast<float>(b)});
+}
+
+void CreateZombie::placeReachable(engine::GameObject& zombie, engine::Vec3 wanted) const {
+    engine::Vec3 at = wanted;
+    if (m_barrier > 0.0f) {
+        at.x = std::clamp(at.x, -m_barrier, m_barrier);
+        at.z = std::clamp(at.z, -m_barrier, m_barrier);
+    }
+    const engine::Navigation* nav = engine::Navigation::get();
+    const engine::GameObject* car = player.get();
+    if (nav && car && nav->hasMesh()) {
+        engine::Vec3 onMesh;
+        if (nav->sampleReachablePosition(at, car->transform().position(), kReachSearch, onMesh)) {
+            // The drawn height stays: the road is flat and the mesh lies on it.
+            at.x = onMesh.x;
+            at.z = onMesh.z;
+        }
+    }
+    zombie.transform().setPosition(at);
 }
 
 void CreateZombie::randomHeading(engine::GameObject& zombie) {
@@ -81,8 +105,8 @@ engine::Routine CreateZombie::create() {
                         // The near ring, on the side of the arena's centre.
                         const float d = static_cast<float>(rng.range(kRingNear, kRingFar));
                         const float e = static_cast<float>(rng.range(kRingNear, kRingFar));
-                        zombie->transform().setPosition(
-                            {p.x < 0.0f ? p.x + d : p.x - d, p.y, p.z < 0.0f ? p.z + e : p.z - e});
+                        placeReachable(*zombie, {p.x < 0.0f ? p.x + d : p.x - d, p.y,
+                                                 p.z < 0.0f ? p.z + e : p.z - e});
                     }
                     randomHeading(*zombie);
                 }
@@ -118,7 +142,7 @@ void CreateZombie::createbuildzombie(engine::Vec3 pos) {
         engine::Random& rng = engine::random();
         const float a = rng.range(-kBuildSpread, kBuildSpread);
         const float b = rng.range(-kBuildSpread, kBuildSpread);
-        zombie->transform().setPosition({pos.x + a, pos.y, pos.z + b});
+        placeReachable(*zombie, {pos.x + a, pos.y, pos.z + b});
         release(*zombie);
     }
 }

@@ -10,6 +10,11 @@
 //  - createbuildzombie: three around a collapsing building, whatever the cap.
 // Every `Zombie` `dead` event puts its zombie back at the end of the pool.
 //
+// Every zombie lands where the player's car can reach it: a drawn point outside the
+// barrier (a lawn) is pulled back inside it, and a point in a building's footprint
+// or on a patch the car cannot drive to goes to the nearest reachable point of the
+// walkable mesh. Without a mesh (a fixture scene) only the barrier applies.
+//
 // A spawn that finds the pool empty skips that zombie (logged once) and goes on; a
 // collapse always completes.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
@@ -36,6 +41,9 @@ public:
     static constexpr int kSquareHalf = 40;               // the square is [-40, 40) on x and z
     static constexpr int kRingNear = 15, kRingFar = 25;  // the ring offsets, [15, 25)
     static constexpr float kBuildSpread = 2.0f;          // collapse zombies within +-2
+    // How far a drawn point may be moved onto the reachable mesh (world units): more
+    // than half the widest building, so a point in any footprint finds a street.
+    static constexpr float kReachSearch = 30.0f;
 
     void Start() override;
     void OnDisable() override;
@@ -56,8 +64,13 @@ private:
     // Switches the navigation agent on once the zombie is in place.
     static void release(engine::GameObject& zombie);
     void placeInSquare(engine::GameObject& zombie, engine::Vec3 car);
+    // Puts the zombie at `wanted`, or at the nearest point to it the car can reach.
+    void placeReachable(engine::GameObject& zombie, engine::Vec3 wanted) const;
     static void randomHeading(engine::GameObject& zombie);
 
+    // The barrier's half size (world units, on x and z), from the scene's
+    // ArenaBoundary; 0 when the scene has none.
+    float m_barrier = 0.0f;
     bool m_subscribed = false;
     bool m_reportedEmpty = false;
 };

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr const char* kIcons[] = {"icon_coin",   "icon_skull", "icon_star",  "icon_lock",
-                                  "icon_play",   "icon_gear",  "icon_music", "icon_vibration",
-                                  "icon_trophy", "icon_arrow", "icon_crown", "icon_plus",
-                                  "icon_close",  "icon_check"};
+constexpr const char* kIcons[] = {"icon_coin",   "icon_skull", "icon_star",    "icon_lock",
+                                  "icon_play",   "icon_gear",  "icon_music",   "icon_vibration",
+                                  "icon_trophy", "icon_arrow", "icon_chevron", "icon_crown",
+                                  "icon_plus",   "icon_close", "icon_check"};
 
 }  // namespace
 

@@ -43,8 +43,7 @@ TEST_F(LeveltxtTest, ARivalLabelIsColouredByItsLevelAgainstThePlayers) {
         int level;
         engine::Vec4 color;
     };
-    for (const Case& c :
-         {Case{4, Leveltxt::kStronger}, Case{3, Leveltxt::kSame}, Case{2, Leveltxt::kWeaker}}) {
+    for (const Case& c : {Case{4, {1, 0, 0, 1}}, Case{3, {1, 1, 1, 1}}, Case{2, {0, 1, 0, 1}}}) {
         SCOPED_TRACE(c.level);
         info(rival(0)).level = c.level;
         frames(1);
