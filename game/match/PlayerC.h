@@ -59,6 +59,8 @@ private:
     engine::Vec2 keyboardDirection() const;
     void pressJoystick(engine::Vec2 at);
     void releaseJoystick();
+    // Hides the joystick when the pointer was steering; the pointer steers no more.
+    void endPointerSteering();
     void steer(engine::Vec2 pointer);
 
     // While dead the body is held still; the revive gives it back its own setting.
@@ -66,6 +68,7 @@ private:
     void releaseWreck();
 
     bool m_keyboardSteering = false;
+    bool m_pointerSteering = false;  // the held pointer is the joystick: pressed off the UI
     bool m_holdingWreck = false;
     bool m_wasKinematic = false;
 };
