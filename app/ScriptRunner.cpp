@@ -450,8 +450,11 @@ void ScriptRunner::runLine(std::string_view raw) {
     } else if (command == "seed") {
         m_engine.setSeed(script::seedNumber(nextWord(rest)));
     } else if (command == "clock") {
-        const auto date = engine::Clock::parse(nextWord(rest));
-        if (!date) fail("clock needs a date YYYY-MM-DD");
+        const std::string_view text = nextWord(rest);
+        const auto date = engine::Clock::parse(text);
+        if (!date)
+            fail(fmt::format("clock needs a date YYYY-MM-DD that exists, got {}",
+                             engine::quoteInput(text)));
         engine::Clock::setToday(*date);
     } else if (command == "until") {
         const std::string targetText = nextTargetWord(rest);

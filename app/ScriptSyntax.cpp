@@ -102,11 +102,11 @@ std::int64_t wholeInRange(std::string_view text, const char* what, std::int64_t 
     return v < lo || v > hi ? refuse() : v;
 }
 
-std::uint64_t seedNumber(std::string_view text) {
+std::uint64_t seedNumber(std::string_view text, const char* what) {
     std::uint64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
-        fail(fmt::format("seed must be a whole number from 0 to {} in digits, got {}",
+        fail(fmt::format("{} must be a whole number from 0 to {} in digits, got {}", what,
                          std::numeric_limits<std::uint64_t>::max(), engine::quoteInput(text)));
     return v;
 }

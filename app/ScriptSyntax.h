@@ -50,8 +50,9 @@ double realInRange(std::string_view text, const char* what, double lo, double hi
 // otherwise fails with "WHAT must be a whole number from LO to HI".
 std::int64_t wholeInRange(std::string_view text, const char* what, std::int64_t lo,
                           std::int64_t hi);
-// A random seed: any whole number from 0 to 2^64 - 1, in digits.
-std::uint64_t seedNumber(std::string_view text);
+// A random seed: any whole number from 0 to 2^64 - 1, in digits; otherwise fails with
+// "WHAT must be a whole number from 0 to 18446744073709551615 in digits".
+std::uint64_t seedNumber(std::string_view text, const char* what = "seed");
 // Whole seconds rounded to 1/60 s frames (seconds are checked to fit kMaxFrames).
 std::int64_t framesOfSeconds(double seconds);
 

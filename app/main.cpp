@@ -6,6 +6,8 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/NumberOptions.h"
+#include "app/ScriptSyntax.h"
 #include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
 #include "engine/audio/ClipLibrary.h"
@@ -26,6 +28,13 @@ constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
 // data folder's status is also that of a folder that cannot be locked.
 constexpr int kDataDirInUse = 3;
 constexpr int kUsageError = 64;  // as sysexits.h has it
+
+// The ranges of the number options beyond those the script runner shares (frames,
+// seeds): demo runs of up to 100000 matches, a frame cap above any display's rate,
+// and the largest window side GL drivers commonly allow.
+constexpr int kMaxMatches = 100000;
+constexpr int kMaxFpsCap = 1000;
+constexpr int kMaxWindowSide = 16384;
 
 bool applyLogLevel(const std::string& level) {
     using engine::Log;
@@ -54,17 +63,25 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", options.demo,
                  "headless: the autopilot plays through the menus and a match, then prints a "
                  "summary");
-    cli.add_option("--matches", options.matches,
-                   "demo: play this many matches in a row through the menus")
-        ->check(CLI::PositiveNumber);
+    addWholeOption(cli, "--matches", options.matches, 1, kMaxMatches,
+                   "demo: play this many matches in a row through the menus");
     cli.add_option("--scene", options.scene, "start scene (default: the splash)")
         ->type_name("NAME");
-    cli.add_option("--frames", options.frames, "stop after this many frames")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "seed of the random generator");
+    addWholeOption(cli, "--frames", options.frames, 0, script::kMaxFrames,
+                   "stop after this many frames");
+    addSeedOption(cli, "--seed", options.seed, "seed of the random generator");
     cli.add_option("--data-dir", options.dataDir,
                    "folder for the save file (default: the per-user folder)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](const std::string& dir) {
+                // An empty name would quietly mean the player's own folder.
+                return dir.empty() ? std::string(
+                                         "--data-dir needs a folder name; leave the "
+                                         "option out for the per-user folder")
+                                   : std::string();
+            },
+            ""));
     cli.add_option("--script", options.script, "run an automation script (see README)")
         ->check(CLI::ExistingFile);
     cli.add_option("--log-level", options.logLevel, "log, warning, error or none")
@@ -73,11 +90,10 @@ int main(int argc, char** argv) {
                    "windowed: write a PNG after --frames frames and exit")
         ->needs("--frames")
         ->type_name("FILE.png");
-    cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
-    cli.add_option("--height", options.height, "window height in pixels")
-        ->check(CLI::PositiveNumber);
+    addWholeOption(cli, "--fps-cap", options.fpsCap, 0, kMaxFpsCap,
+                   "windowed: cap the frame rate (0: vsync only)");
+    addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide, "window width in pixels");
+    addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide, "window height in pixels");
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
 
     // Speed: anti-aliasing and the frame profile.

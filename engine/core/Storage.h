@@ -84,7 +84,8 @@ public:
     // The local date: the machine's, unless a test or script has set one.
     static Date today();
     static void setToday(std::optional<Date> date);
-    // Parses "YYYY-MM-DD".
+    // Parses "YYYY-MM-DD" of a day that exists (2028-02-29 does, 2026-02-29 and
+    // 2100-02-29 do not).
     static std::optional<Date> parse(std::string_view text);
 };
 

@@ -62,11 +62,7 @@ void InputField::deactivate() {
 }
 
 void InputField::insertTyped(std::string_view utf8Text) {
-    std::string clean;
-    for (std::size_t i = 0; i < utf8Text.size();) {
-        const char32_t cp = utf8::next(utf8Text, i);
-        if (cp >= 0x20 && cp != 0x7F) utf8::append(clean, cp);
-    }
+    std::string clean = utf8::filtered(utf8Text, utf8::isControl);
     if (clean.empty()) return;
     if (characterLimit > 0) {
         const int room = characterLimit - static_cast<int>(utf8::count(m_text));

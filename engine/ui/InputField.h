@@ -42,7 +42,8 @@ public:
     void deactivate();
 
     // ---- editing, as typed by the player (the UI calls these while focused) ----------
-    // Inserts typed UTF-8 at the caret, control characters dropped, up to the limit.
+    // Inserts typed UTF-8 at the caret, up to the limit: control characters (C1 ones
+    // included) dropped, each bad sequence one U+FFFD.
     void insertTyped(std::string_view utf8);
     void backspace();
     void deleteForward();

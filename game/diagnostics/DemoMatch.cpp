@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Saturate.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -290,8 +291,10 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         }
         if (engine::GameObject* pilot = engine::find("Autopilot")) engine::destroy(pilot);
         p.wait(30);  // the end plays out; the results show
-        const int plain = r.current / 2;
-        const int goldBefore = r.gold;
+        // What the results pay, as they work it out: in 64 bits (three times half a
+        // huge earning does not fit 32), then held at the 32-bit limit.
+        const std::int64_t plain = r.current / 2;
+        const std::int64_t goldBefore = r.gold;
         // Read now: the results panel goes with the match scene.
         const int place = panel ? panel->place : 0;
         bool tripled = false;
@@ -310,13 +313,13 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         p.wait(2);
         checks.afterSceneSwitch();
         ++played;
-        const int milestones = r.gold - goldBefore - (tripled ? plain * 3 : plain);
+        const int paid = engine::saturateToInt(tripled ? plain * 3 : plain);
+        const std::int64_t milestones = r.gold - goldBefore - paid;
         out << fmt::format(
             "match {}: {} of 8 ({}), {:.0f} s; paid {} gold{}{}; gold now {}; power {}, speed {}, "
             "earning {}; {} skin{} owned\n",
             k, ordinal(place), death.empty() ? "the countdown ran out" : death,
-            engine.time().time - startedAt, tripled ? plain * 3 : plain,
-            tripled ? " (tripled after a video)" : "",
+            engine.time().time - startedAt, paid, tripled ? " (tripled after a video)" : "",
             milestones > 0 ? fmt::format(" + {} for kill milestones", milestones) : "", r.gold,
             r.power, r.speed, r.earning, r.skinlist.size(), r.skinlist.size() == 1 ? "" : "s");
         out << fmt::format("  kills this match: {} zombies, {} buildings, {} rival cars\n",

@@ -88,13 +88,27 @@ void PlayerC::FixedUpdate() {
     // car would jump toward the old point for one step on every new touch). The
     // point is where the finger landed, not where it is now: a quick drag brings the
     // press and its first move in one frame, and steers at once.
-    if (in->pointerWentDown()) pressJoystick(in->pointerPressPosition());
-    if (in->pointerHeld()) steer(in->pointerPosition());
-    if (in->pointerWentUp()) releaseJoystick();
+    //
+    // A press that begins on a UI element (the gear, a panel's button) belongs to the
+    // UI until it is released, however far it is dragged: it never becomes the
+    // joystick. Nor does a press that was held before the car appeared, or a tap that
+    // both began and ended since the last step. When a release and a press both came
+    // since the last step and the pointer is held, the release ended the earlier press.
+    const bool down = in->pointerWentDown();
+    const bool up = in->pointerWentUp();
+    const bool held = in->pointerHeld();
+    if (up && held) endPointerSteering();
+    if (down) {
+        m_pointerSteering = held && !in->pointerOverUi();
+        if (m_pointerSteering) pressJoystick(in->pointerPressPosition());
+    }
+    const bool pointerSteers = m_pointerSteering && held;
+    if (pointerSteers) steer(in->pointerPosition());
+    if (up && !held) endPointerSteering();
 
     // Keys and the stick steer exactly as the joystick pushed that way, the knob
     // showing the direction. The pointer wins when both are used.
-    if (in->pointerHeld()) return;
+    if (pointerSteers) return;
     const Vec2 dir = keyboardDirection();
     if (glm::length(dir) > 0.0f) {
         if (!m_keyboardSteering) {
@@ -169,6 +183,12 @@ void PlayerC::pressJoystick(Vec2 at) {
     if (engine::GameObject* knob = rockerpoint.get()) setScreenPosition(*knob, at);
     if (auto* l = leftsmook.get()) l->play();
     if (auto* r = rightsmook.get()) r->play();
+}
+
+void PlayerC::endPointerSteering() {
+    if (!m_pointerSteering) return;
+    m_pointerSteering = false;
+    releaseJoystick();
 }
 
 void PlayerC::releaseJoystick() {

@@ -66,6 +66,8 @@ private:
     engine::Vec2 keyboardDirection() const;
     void pressJoystick(engine::Vec2 at);
     void releaseJoystick();
+    // Hides the joystick when the pointer was steering; the pointer steers no more.
+    void endPointerSteering();
     void steer(engine::Vec2 pointer);
     // Notes the wall of a contact (none for cars and for the road under the car).
     void touch(const engine::Collision& collision);
@@ -80,6 +82,7 @@ private:
     // touched in the last physics step; used and cleared by the next step.
     std::vector<engine::Vec3> m_walls;
     bool m_keyboardSteering = false;
+    bool m_pointerSteering = false;  // the held pointer is the joystick: pressed off the UI
     bool m_holdingWreck = false;
     bool m_wasKinematic = false;
 };

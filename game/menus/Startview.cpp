@@ -7,12 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "game/menus/MenuAds.h"
 #include "game/menus/MenuReport.h"
 #include "game/progress/Playerinfo.h"
 
 std::string Startview::multiplier(int level) {
-    const float m = static_cast<float>(2 * level + 100) / 100.0f;
+    const float m =
+        static_cast<float>(engine::saturateToInt(2 * std::int64_t{level} + 100)) / 100.0f;
     return fmt::format("*{:.2f}", m);
 }
 
@@ -98,8 +100,9 @@ void Startview::Refreshtext() {
 void Startview::buy(int& level, const char* report) {
     menuReport(report);
     Playerinfo& r = Playerinfo::Instance();
-    if (r.gold < price(level)) return;
-    r.gold -= price(level);
+    const int cost = price(level);
+    if (r.gold < cost) return;
+    r.gold = engine::addSaturated(r.gold, -std::int64_t{cost});
     level = engine::addSaturated(level, 1);
     r.savedata();
     clickSound();
@@ -171,7 +174,11 @@ void Startview::changename() {
     menuReport("Main_Click:ChangeName:");
     Playerinfo& r = Playerinfo::Instance();
     if (auto* field = inputfield.get()) {
-        r.name = field->text();
+        // Valid UTF-8 only, and nothing invisible that could disguise the name: no
+        // control characters, no bidirectional overrides or isolates.
+        r.name = engine::ui::utf8::filtered(field->text(), [](char32_t c) {
+            return engine::ui::utf8::isControl(c) || engine::ui::utf8::isBidiControl(c);
+        });
         // The field is for typing; the name shows in its own label.
         field->setText("");
     }

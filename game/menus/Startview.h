@@ -53,9 +53,11 @@ public:
     H<engine::GameObject> loading;         // the loading panel, hidden until a match starts
     H<engine::AudioSource> audioSource;    // click sound, whatever the music setting
 
-    // Gold price of the next level of an upgrade at level L: 50 L + 200.
+    // Gold price of the next level of an upgrade at level L: 50 L + 200, held at the
+    // 32-bit limit.
     static int price(int level) { return engine::saturateToInt(50 * std::int64_t{level} + 200); }
-    // The multiplier label of level L: "*" and (2 L + 100) / 100 with two decimals.
+    // The multiplier label of level L: "*" and (2 L + 100) / 100 with two decimals, the
+    // sum held at the 32-bit limit as the price is.
     static std::string multiplier(int level);
 
     void Start() override;
@@ -74,7 +76,9 @@ public:
     void casesfunc();
     void setupfunc();
 
-    // Takes the input field's text, exactly as typed, as the driver name (not saved).
+    // Takes the input field's text as the driver name (not saved), as typed but for
+    // what a name must not hold: bad UTF-8 (each bad sequence becomes U+FFFD), control
+    // characters and the bidirectional overrides and isolates.
     void changename();
     void Refreshtext();
     // Shows the car model of the record's nowskin and hides the others.

@@ -1,7 +1,8 @@
 # Runs the game with ARGS (separated by "|") and checks how it ends: exit status EXPECT, the
 # output (standard output and error together) matching MATCH when given and never
 # matching REFUSE when given. UNSET names environment variables to drop first, SETENV
-# gives NAME=VALUE pairs to set.
+# gives NAME=VALUE pairs to set. An argument "<empty>" is passed as an empty one (a
+# CMake list cannot carry it).
 string(REPLACE "|" ";" UNSET "${UNSET}")
 string(REPLACE "|" ";" SETENV "${SETENV}")
 foreach(var ${UNSET})
@@ -13,9 +14,19 @@ foreach(pair ${SETENV})
   set(ENV{${var}} "${value}")
 endforeach()
 string(REPLACE "|" ";" ARGS "${ARGS}")
-execute_process(
-  COMMAND ${BINARY} ${ARGS}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+list(FIND ARGS "<empty>" empty_at)
+if(empty_at EQUAL -1)
+  execute_process(
+    COMMAND ${BINARY} ${ARGS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+else()
+  list(SUBLIST ARGS 0 ${empty_at} before)
+  list(SUBLIST ARGS ${empty_at} -1 after)
+  list(POP_FRONT after)
+  execute_process(
+    COMMAND ${BINARY} ${before} "" ${after}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+endif()
 set(all "${out}${err}")
 if(NOT status STREQUAL "${EXPECT}")
   message(FATAL_ERROR "crush-derby ${ARGS}: expected exit status ${EXPECT}, got ${status}\n${all}")

@@ -328,6 +328,8 @@ TEST_F(ScriptRunnerTest, NumbersOutsideTheirRangeFailTheLineAndNameTheRange) {
         {"expect probe:Probe.list[99999999999] == 1",
          "an index must be a whole number from 0 to 2147483647"},
         {"pointer down 1e300 5", "X must be a number from -100000 to 100000, got \"1e300\""},
+        {"clock 2026-02-29", "clock needs a date YYYY-MM-DD that exists, got \"2026-02-29\""},
+        {"clock 2100-02-29", "clock needs a date YYYY-MM-DD that exists"},
         {"set @Fixture.count 4294967296",
          "@Fixture.count does not take 4294967296: an int field takes whole numbers from "
          "-2147483648 to 2147483647"},

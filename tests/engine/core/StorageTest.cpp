@@ -73,6 +73,22 @@ TEST(ClockTest, ASetDateWinsAndDatesParseStrictly) {
     EXPECT_FALSE(Clock::parse("yesterday").has_value());
 }
 
+TEST(ClockTest, OnlyDaysThatExistParseLeapYearsIncluded) {
+    struct Case {
+        const char* text;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"2026-02-28", true},  {"2026-02-29", false}, {"2028-02-29", true},  {"2028-02-30", false},
+        {"2000-02-29", true},  {"2100-02-29", false}, {"1900-02-29", false}, {"2400-02-29", true},
+        {"2026-04-30", true},  {"2026-04-31", false}, {"2026-06-31", false}, {"2026-09-31", false},
+        {"2026-11-31", false}, {"2026-01-31", true},  {"2026-00-10", false}, {"2026-05-00", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Clock::parse(c.text).has_value(), c.exists) << c.text;
+    EXPECT_EQ(Clock::parse("2028-02-29"), (engine::Date{2028, 2, 29}));
+}
+
 TEST_F(StorageTest, EveryWriteHasATemporaryOfItsOwnAndLeavesNoneBehind) {
     // Writes that overlap (two copies of the game once did) must never share one
     // temporary file: each is created exclusively, then renamed.

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/UiQueries.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/world/bigbang.h"
@@ -91,6 +92,45 @@ TEST_F(PlayerCarTest, AQuickDragSteersFromWhereThePressLanded) {
     EXPECT_EQ(driver->rockerpos, Vec2(540, 700));
     EXPECT_GT(position().z, 2.0f) << "the car drives up the screen";
     EXPECT_NEAR(position().x, 0.0f, 1e-3f);
+}
+
+// A press that begins on the gear belongs to the UI however far it is dragged and
+// until it is released: the joystick never shows and the car stays, where the same
+// drag begun on open ground drives it.
+TEST_F(PlayerCarTest, APressThatBeginsOnTheGearNeverSteers) {
+    engine::GameObject* gear = engine::find("Canvas/setupbutton");
+    ASSERT_NE(gear, nullptr);
+    const std::optional<Vec2> onGear = engine::ui::screenCenterOf(*gear);
+    ASSERT_TRUE(onGear.has_value());
+    const Vec2 drag(450, -760);  // down and right, into the middle of the screen
+    struct Case {
+        const char* where;
+        Vec2 from;
+        bool steers;
+    };
+    for (const Case& c :
+         {Case{"on the gear", *onGear, false}, Case{"on open ground", {300, 1200}, true}}) {
+        SCOPED_TRACE(c.where);
+        car->transform().setPosition({0, 0, 0});
+        car->transform().setRotation(engine::kQuatIdentity);
+        input().pointerDown(c.from);
+        frames(3);
+        for (int i = 1; i <= 10; ++i) {
+            input().pointerMove(c.from + drag * (static_cast<float>(i) / 10.0f));
+            frames(6);
+        }
+        EXPECT_EQ(engine::find("Canvas/rocker") != nullptr, c.steers);
+        input().pointerUp();
+        frames(2);
+        if (c.steers) {
+            EXPECT_GT(glm::length(position()), 5.0f);
+        } else {
+            EXPECT_EQ(position(), Vec3(0, 0, 0));
+        }
+        EXPECT_EQ(engine::find("Canvas/rocker"), nullptr);
+        // Released away from the gear: no click, so the settings stay shut.
+        EXPECT_EQ(engine::find("Canvas/setup"), nullptr);
+    }
 }
 
 TEST_F(PlayerCarTest, ScreenRightSteersTowardWorldRight) {
