@@ -107,8 +107,7 @@ namespace {
 // before the ad's close callback.
 template <typename Ad>
 FullScreenAd cardFor(Ad& ad, const char* label, bool rewarded, std::function<void()> Ad::*closeCb,
-                     std::function<void()> Ad::*goneCb,
-                     std::function<void(NetworkAd&)> rewardPoint,
+                     std::function<void()> Ad::*goneCb, std::function<void(NetworkAd&)> rewardPoint,
                      std::function<void(NetworkAd&)> beforeClose = {}) {
     // The card holds the ad while it is on screen, as the network holds a shown ad
     // even when the game has let go of it.
@@ -184,9 +183,10 @@ void RewardedVideoAd::show() {
     auto beforeClose = [payout, pay](NetworkAd& base) {
         if (payout->reached) pay(static_cast<RewardedVideoAd&>(base));
     };
-    if (!AdScreen::open(cardFor<RewardedVideoAd>(
-            *this, "Rewarded video", true, &RewardedVideoAd::didClose,
-            &RewardedVideoAd::videoScreenDestroyed, std::move(rewardPoint), std::move(beforeClose))))
+    if (!AdScreen::open(cardFor<RewardedVideoAd>(*this, "Rewarded video", true,
+                                                 &RewardedVideoAd::didClose,
+                                                 &RewardedVideoAd::videoScreenDestroyed,
+                                                 std::move(rewardPoint), std::move(beforeClose))))
         return;
     m_shown = true;
     m_loaded = false;

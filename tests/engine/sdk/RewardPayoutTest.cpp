@@ -82,8 +82,12 @@ TEST_P(RewardPayoutTest, OneVideoPaysAtMostOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RewardPayoutTest,
     ::testing::Values(
-        PayoutCase{"validated", kValidated, "ok", "watch", {"validated", "reward", "close", "gone"}},
-        PayoutCase{"validationFailed", kValidated, "fail", "watch",
+        PayoutCase{
+            "validated", kValidated, "ok", "watch", {"validated", "reward", "close", "gone"}},
+        PayoutCase{"validationFailed",
+                   kValidated,
+                   "fail",
+                   "watch",
                    {"not validated", "reward", "close", "gone"}},
         PayoutCase{"noValidationCame", kValidated, "none", "watch", {"reward", "close", "gone"}},
         PayoutCase{"validatedClosedEarly", kValidated, "ok", "close-early", {"close", "gone"}},

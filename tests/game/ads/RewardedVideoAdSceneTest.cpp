@@ -170,8 +170,7 @@ TEST_P(Placement1ViewerTest, PlacementOnePaysOnCloseAfterItsRewardPointOnly) {
 
 // Closed before its reward point, a video pays nothing, whichever source showed it.
 INSTANTIATE_TEST_SUITE_P(Viewer, Placement1ViewerTest,
-                         ::testing::Values(ViewerCase{"watch", 1, 0},
-                                           ViewerCase{"click", 1, 0},
+                         ::testing::Values(ViewerCase{"watch", 1, 0}, ViewerCase{"click", 1, 0},
                                            ViewerCase{"close-early", 0, 0},
                                            ViewerCase{"destroy", 0, 1}));
 
