@@ -103,10 +103,12 @@ void NetworkAd::dispose() {
 namespace {
 
 // The card for a loaded network ad; every callback goes through the ad object.
+// `rewardPoint` runs when the viewer has watched long enough, `beforeClose` just
+// before the ad's close callback.
 template <typename Ad>
 FullScreenAd cardFor(Ad& ad, const char* label, bool rewarded, std::function<void()> Ad::*closeCb,
-                     std::function<void()> Ad::*goneCb,
-                     std::function<void(NetworkAd&)> rewardPoint) {
+                     std::function<void()> Ad::*goneCb, std::function<void(NetworkAd&)> rewardPoint,
+                     std::function<void(NetworkAd&)> beforeClose = {}) {
     // The card holds the ad while it is on screen, as the network holds a shown ad
     // even when the game has let go of it.
     std::shared_ptr<NetworkAd> strong = ad.shared_from_this();
@@ -125,8 +127,10 @@ FullScreenAd cardFor(Ad& ad, const char* label, bool rewarded, std::function<voi
         if (a.didClick) a.didClick();
     });
     if (rewardPoint) card.onRewardPoint = via([rewardPoint](Ad& a) { rewardPoint(a); });
-    card.onClose = via([closeCb](Ad& a) {
-        if (a.*closeCb) (a.*closeCb)();
+    card.onClose = via([closeCb, beforeClose](Ad& a) {
+        if (beforeClose) beforeClose(a);
+        // The ad may have been disposed by what ran before.
+        if (a.reachable() && a.*closeCb) (a.*closeCb)();
     });
     card.onGone = [via, goneCb](bool) {
         via([goneCb](Ad& a) {
@@ -148,25 +152,41 @@ void RewardedVideoAd::show() {
         logWarning(kTag, "rewarded video {} has no loaded video to show", placementId());
         return;
     }
-    std::function<void(NetworkAd&)> validate;
-    if (role() == PlacementRole::Rewarded2) {
-        validate = [](NetworkAd& base) {
-            auto& a = static_cast<RewardedVideoAd&>(base);
-            switch (SdkKnobs::values().validation) {
-                case Validation::Ok:
-                    if (a.didSucceed) a.didSucceed();
-                    break;
-                case Validation::Fail:
-                    if (a.didFail) a.didFail();
-                    break;
-                case Validation::None:
-                    break;  // the server never answers
-            }
-        };
-    }
-    if (!AdScreen::open(
-            cardFor<RewardedVideoAd>(*this, "Rewarded video", true, &RewardedVideoAd::didClose,
-                                     &RewardedVideoAd::videoScreenDestroyed, std::move(validate))))
+    // What this one showing has come to: the reward point reached, the reward paid.
+    struct Payout {
+        bool reached = false;
+        bool paid = false;
+    };
+    auto payout = std::make_shared<Payout>();
+    auto pay = [payout](RewardedVideoAd& a) {
+        if (payout->paid) return;
+        payout->paid = true;
+        if (a.didEarnReward) a.didEarnReward();
+    };
+    const bool validated = role() == PlacementRole::Rewarded2;
+    auto rewardPoint = [payout, pay, validated](NetworkAd& base) {
+        auto& a = static_cast<RewardedVideoAd&>(base);
+        payout->reached = true;
+        if (!validated) return;
+        switch (SdkKnobs::values().validation) {
+            case Validation::Ok:
+                if (a.didSucceed) a.didSucceed();
+                if (a.reachable()) pay(a);
+                break;
+            case Validation::Fail:
+                if (a.didFail) a.didFail();
+                break;
+            case Validation::None:
+                break;  // the server never answers
+        }
+    };
+    auto beforeClose = [payout, pay](NetworkAd& base) {
+        if (payout->reached) pay(static_cast<RewardedVideoAd&>(base));
+    };
+    if (!AdScreen::open(cardFor<RewardedVideoAd>(*this, "Rewarded video", true,
+                                                 &RewardedVideoAd::didClose,
+                                                 &RewardedVideoAd::videoScreenDestroyed,
+                                                 std::move(rewardPoint), std::move(beforeClose))))
         return;
     m_shown = true;
     m_loaded = false;

@@ -12,6 +12,11 @@
 // knobs (SdkKnobs): a placement identifier is tied to its knob by describePlacement().
 // The placement of role Rewarded2 is the one whose rewards the network's server
 // validates (didSucceed / didFail at the reward point).
+//
+// One shown video pays once: didEarnReward comes exactly once for a video the viewer
+// watched to its reward point, at the server's validation when one comes, otherwise
+// at the close (a failed or missing validation included). A video closed before its
+// reward point, or whose screen goes away without a close, never pays.
 
 #include <functional>
 #include <memory>
@@ -93,6 +98,9 @@ public:
     std::function<void()> didFail;     // validation failed (or never answered: not called)
     std::function<void()> didClose;
     std::function<void()> videoScreenDestroyed;
+    // The one reward of a shown video (see the top of this file); at the close it
+    // comes before didClose.
+    std::function<void()> didEarnReward;
 
 private:
     using NetworkAd::NetworkAd;

@@ -116,7 +116,6 @@ void RewardedVideoAdScene::wire(engine::RewardedVideoAd& ad, int placement) {
         });
         ad.didClose = on([](RewardedVideoAdScene& b) {
             b.didClose1 = true;
-            RewardedVideo.raise(b.videotype);
             if (b.rewardedVideoAd) b.rewardedVideoAd->dispose();
         });
         ad.videoScreenDestroyed = on([](RewardedVideoAdScene& b) {
@@ -124,7 +123,6 @@ void RewardedVideoAdScene::wire(engine::RewardedVideoAd& ad, int placement) {
             engine::logInfo(kTag, "Rewarded video activity destroyed without being closed first.");
             engine::logInfo(kTag, "Game should resume. User should not get a reward.");
         });
-        ad.didSucceed = [] { engine::logInfo(kTag, "Rewarded video ad validated by server"); };
     } else {
         ad.didLoad = on([](RewardedVideoAdScene& b) {
             engine::logInfo(kTag, "RewardedVideo ad loaded.");
@@ -135,7 +133,6 @@ void RewardedVideoAdScene::wire(engine::RewardedVideoAd& ad, int placement) {
         ad.didClose = on([](RewardedVideoAdScene& b) {
             engine::logInfo(kTag, "Rewarded video ad did close.");
             b.didClose2 = true;
-            RewardedVideo.raise(b.videotype);
             if (b.s2sRewardedVideoAd) b.s2sRewardedVideoAd->dispose();
         });
         ad.videoScreenDestroyed = on([](RewardedVideoAdScene& b) {
@@ -143,11 +140,11 @@ void RewardedVideoAdScene::wire(engine::RewardedVideoAd& ad, int placement) {
             engine::logInfo(kTag, "Rewarded video activity destroyed without being closed first.");
             engine::logInfo(kTag, "Game should resume. User should not get a reward.");
         });
-        ad.didSucceed = on([](RewardedVideoAdScene& b) {
-            RewardedVideo.raise(b.videotype);
-            engine::logInfo(kTag, "Rewarded video ad validated by server");
-        });
     }
+    ad.didSucceed = [] { engine::logInfo(kTag, "Rewarded video ad validated by server"); };
+    // One shown video, one raise: the network pays at the validation when one comes,
+    // otherwise at the close, and nothing for a video left before its reward point.
+    ad.didEarnReward = on([](RewardedVideoAdScene& b) { RewardedVideo.raise(b.videotype); });
     ad.didFailWithError = on([placement](RewardedVideoAdScene& b, const std::string& message) {
         b.loadFailed(placement, message);
     });

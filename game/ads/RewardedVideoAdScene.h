@@ -10,12 +10,13 @@
 // with the type of the latest request; the listening screens pay out. Nothing ready:
 // the request ends with a "_ShowFail:" report and no event.
 //
-// Showing one placement reloads the other one: the two take turns. Placement 1 pays
-// when its video closes. Placement 2 pays when the network's server validates the
-// reward and again when the video closes, so a validated placement-2 video raises
-// RewardedVideo twice. The mediation SDK's reward report is global (it also comes
-// for mediation videos other code shows) and raises RewardedVideo with the broker's
-// latest type, or an empty one before any request.
+// Showing one placement reloads the other one: the two take turns. One shown video
+// raises RewardedVideo once: placement 1 when its video closes, placement 2 when the
+// network's server validates the reward (or at the close when no validation came);
+// a network video closed before its reward point pays nothing, as a mediation video
+// does. The mediation SDK's reward report is global (it also comes for mediation
+// videos other code shows) and raises RewardedVideo with the broker's latest type,
+// or an empty one before any request.
 //
 // The broker reports its progress to analytics with its view name as the prefix:
 // "Main" from its first frame, then the view of the latest request, so a load that

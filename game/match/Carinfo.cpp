@@ -143,4 +143,5 @@ void Carinfo::reflect(engine::Fields& f) {
     f.add("levelup", levelup).add("levelupprb", levelupprb).add("left", left).add("right", right);
     f.add("expfirst", expfirst).add("expsecond", expsecond).add("warningprb", warningprb);
     f.add("audioSource", audioSource).add("hitzombiesAudioSource", hitzombiesAudioSource);
+    f.addReadOnly("wreck", "string", [this] { return engine::Json(wreck.text()); });
 }

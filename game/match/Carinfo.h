@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/match/DeadEvent.h"
+#include "game/match/Wreck.h"
 
 namespace engine {
 class AudioSource;
@@ -34,6 +35,9 @@ public:
     engine::Template warningprb;
     engine::Handle<engine::AudioSource> audioSource;
     engine::Handle<engine::AudioSource> hitzombiesAudioSource;
+    // The player's car: what wrecked it last (the revive offer and the results say it).
+    // Set where the car dies; None while it has never been wrecked.
+    Wreck wreck;
 
     // Level 8 is the top.
     static constexpr int kTopLevel = 8;

@@ -63,7 +63,9 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
         }
     } else if (other.compareTag(tags::kPlayer) && theirs && theirs->level < level) {
         // A car already dead explodes only once.
-        if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead)
+        if (PlayerC* driver = other.getComponent<PlayerC>(); driver && !driver->isdead) {
+            theirs->wreck = Wreck::rammedBy(name, level);
             driver->dead();
+        }
     }
 }

@@ -19,9 +19,20 @@ engine::Routine Timedown::Cal() {
             co_return;
         }
         show();
-        time -= 1;
         co_await engine::WaitForSeconds{1.0f};
+        // The results are up (the car was wrecked): the match is over, and the clock
+        // stops where it stood instead of running out beneath them.
+        if (resultsShown()) {
+            if (engine::GameObject* big = Countdown.get()) big->setActive(false);
+            co_return;
+        }
+        time -= 1;
     }
+}
+
+bool Timedown::resultsShown() const {
+    const engine::GameObject* panel = gameoverview.get();
+    return panel && panel->activeInHierarchy();
 }
 
 void Timedown::show() {

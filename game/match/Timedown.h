@@ -2,7 +2,8 @@
 // The match countdown: shows the remaining time as "mm:ss", a large number over the
 // arena during the last ten seconds, and opens the results panel when the time is
 // up. It ticks on scaled game time, so a time scale of 0 holds it; the death of the
-// player's car does not stop it.
+// player's car does not stop it, but the results panel opening does (within the
+// second, before the next tick).
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
@@ -26,4 +27,5 @@ public:
 private:
     engine::Routine Cal();
     void show();
+    bool resultsShown() const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/menus/Cases.h"
 #include "game/menus/MenuAds.h"
 #include "game/menus/MenuReport.h"
@@ -23,7 +24,24 @@ int Cardview::skinFor(int roll, int pick) {
 void Cardview::Start() {
     if (auto* b = buymoney.get()) b->onClick.add([this] { buymoneyfunc(); }, this);
     if (auto* b = buyvideo.get()) b->onClick.add([this] { buyvideofunc(); }, this);
+    if (auto* b = buymoney.get())
+        if (engine::ui::Graphic* g = b->targetGraphic.get()) m_buyColor = g->color;
+    if (auto* t = pricetext.get()) m_priceColor = t->color;
+    if (auto* t = tiptext.get()) m_tip = t->text, m_tipColor = t->color;
     Refreshcases();
+    Update();
+}
+
+void Cardview::Update() {
+    const bool afford = canAfford();
+    if (auto* b = buymoney.get())
+        if (engine::ui::Graphic* g = b->targetGraphic.get())
+            g->color = afford ? m_buyColor : kLockedColor;
+    if (auto* t = pricetext.get()) t->color = afford ? m_priceColor : kShortColor;
+}
+
+bool Cardview::canAfford() {
+    return Playerinfo::Instance().gold >= kDrawPrice;
 }
 
 void Cardview::OnEnable() {
@@ -34,6 +52,8 @@ void Cardview::OnEnable() {
 void Cardview::OnDisable() {
     if (m_subscribed) unsubscribeRewardedVideo(this);
     m_subscribed = false;
+    // Hiding ends the routine that would have put the tip back.
+    restoreTip();
 }
 
 void Cardview::OnDestroy() {
@@ -44,9 +64,30 @@ void Cardview::OnDestroy() {
 
 void Cardview::buymoneyfunc() {
     Playerinfo& r = Playerinfo::Instance();
-    if (r.gold < kDrawPrice) return;
+    if (!canAfford()) {
+        // Said again from the start on every press.
+        stopRoutine(m_saying);
+        m_saying = startRoutine(sayShort());
+        return;
+    }
     r.gold -= kDrawPrice;
     Draw();
+}
+
+engine::Routine Cardview::sayShort() {
+    engine::ui::Text* t = tiptext.get();
+    if (!t) co_return;
+    t->text = kShortText;
+    t->color = kShortColor;
+    co_await engine::WaitForSeconds{kShortSeconds};
+    restoreTip();
+}
+
+void Cardview::restoreTip() {
+    engine::ui::Text* t = tiptext.get();
+    if (!t || t->text != kShortText) return;
+    t->text = m_tip;
+    t->color = m_tipColor;
 }
 
 void Cardview::buyvideofunc() {
@@ -58,19 +99,28 @@ void Cardview::RewardedVideo(const std::string&) {
     Draw();
 }
 
-void Cardview::Draw() {
+int Cardview::rollSkin() {
     const int roll = engine::random().range(0, 100);
-    const int skin = skinFor(roll, engine::random().range(1, 6));
+    return skinFor(roll, engine::random().range(1, 6));
+}
+
+void Cardview::Draw() {
+    const int skin = rollSkin();
     auto& owned = Playerinfo::Instance().skinlist;
     const bool isNew = std::find(owned.begin(), owned.end(), skin) == owned.end();
     if (isNew) owned.push_back(skin);
     engine::GameObject* popup = caseview.get();
     if (!popup) return;
-    if (auto* box = popup->getComponent<boxview>()) {
+    auto* box = popup->getComponent<boxview>();
+    if (box) {
         box->opennew = isNew;
         box->value = skin;
     }
-    popup->setActive(true);
+    // Showing an open popup does nothing: it reveals this draw itself.
+    if (popup->activeInHierarchy() && box)
+        box->reveal();
+    else
+        popup->setActive(true);
 }
 
 void Cardview::Refreshcases() {
@@ -99,5 +149,5 @@ void Cardview::reflect(engine::Fields& f) {
     f.add("casesredprb", casesredprb)
         .add("casesyellowprb", casesyellowprb)
         .add("casesblueprb", casesblueprb);
-    f.add("caseslist", caseslist);
+    f.add("caseslist", caseslist).add("pricetext", pricetext).add("tiptext", tiptext);
 }

@@ -30,17 +30,21 @@ void Selectskin::changeskin() {
         engine::logError("menu", "skin entry \"{}\" is not named by its number", label);
         return;
     }
-    if (engine::GameObject* marker = select.get()) {
-        marker->setParent(&gameObject(), false);
-        if (auto* rt = marker->getComponent<engine::ui::RectTransform>()) {
-            rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            rt->anchoredPosition = kMarkerAt;
-        }
-        marker->transform().setLocalPosition({kMarkerAt.x, kMarkerAt.y, 0.0f});
-    }
+    placeMarker();
     Playerinfo::Instance().nowskin = number - 1;
     if (engine::GameObject* canvas = engine::find("Canvas"))
         if (auto* menu = canvas->getComponent<Startview>()) menu->changemode();
+}
+
+void Selectskin::placeMarker() {
+    engine::GameObject* marker = select.get();
+    if (!marker) return;
+    marker->setParent(&gameObject(), false);
+    if (auto* rt = marker->getComponent<engine::ui::RectTransform>()) {
+        rt->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->anchoredPosition = kMarkerAt;
+    }
+    marker->transform().setLocalPosition({kMarkerAt.x, kMarkerAt.y, 0.0f});
 }
 
 void Selectskin::reflect(engine::Fields& f) {

@@ -22,5 +22,7 @@ public:
     void OnDestroy() override;
     void setactivation();
     void changeskin();
+    // Moves the shared marker (the tick of the car being driven) onto this entry.
+    void placeMarker();
     void reflect(engine::Fields& f) override;
 };

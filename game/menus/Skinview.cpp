@@ -21,11 +21,16 @@ void Skinview::OnDestroy() {
 }
 
 void Skinview::RefreshSkin() {
-    for (int n : Playerinfo::Instance().skinlist) {
-        if (n < 0 || static_cast<std::size_t>(n) >= skinicon.size()) continue;
-        if (engine::GameObject* entry = skinicon[static_cast<std::size_t>(n)].get())
-            if (auto* s = entry->getComponent<Selectskin>()) s->setactivation();
-    }
+    const Playerinfo& r = Playerinfo::Instance();
+    auto entryOf = [this](int n) -> Selectskin* {
+        if (n < 0 || static_cast<std::size_t>(n) >= skinicon.size()) return nullptr;
+        engine::GameObject* entry = skinicon[static_cast<std::size_t>(n)].get();
+        return entry ? entry->getComponent<Selectskin>() : nullptr;
+    };
+    for (int n : r.skinlist)
+        if (Selectskin* s = entryOf(n)) s->setactivation();
+    // The tick sits on the car being driven, also in a menu made anew after a match.
+    if (Selectskin* driven = entryOf(r.nowskin)) driven->placeMarker();
 }
 
 void Skinview::closefunc() {

@@ -1,7 +1,8 @@
 #pragma once
 // The skin gallery of the menu (`skinview`): one entry per skin, in skin order under
 // `Content`; owned skins are unlocked each time it is shown (entries never lock
-// again), and pressing an unlocked entry chooses that skin.
+// again) and the car being driven carries the tick; pressing an unlocked entry
+// chooses that skin.
 
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    // Unlocks the entry of every owned skin.
+    // Unlocks the entry of every owned skin and ticks the one being driven.
     void RefreshSkin();
     void closefunc();
     void reflect(engine::Fields& f) override;

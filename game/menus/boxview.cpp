@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/menus/Skinview.h"
 #include "game/progress/Playerinfo.h"
 
@@ -10,7 +11,12 @@ void boxview::Start() {
 }
 
 void boxview::OnEnable() {
+    reveal();
+}
+
+void boxview::reveal() {
     if (engine::ui::Image* badge = newimage.get()) badge->gameObject().setActive(opennew);
+    if (engine::ui::Text* t = title.get()) t->text = opennew ? kNewTitle : kOwnedTitle;
     const auto at = [](const std::vector<std::string>& list, int i) -> const std::string* {
         return i >= 0 && static_cast<std::size_t>(i) < list.size()
                    ? &list[static_cast<std::size_t>(i)]
@@ -36,5 +42,5 @@ void boxview::reflect(engine::Fields& f) {
         .add("pinzhilist", pinzhilist)
         .add("newimage", newimage)
         .add("close", close);
-    f.add("Skinview", Skinview);
+    f.add("Skinview", Skinview).add("title", title);
 }

@@ -47,12 +47,13 @@ void gameover::Start() {
     if (auto* b = video.get()) b->onClick.add([this] { videofunc(); }, this);
     if (auto* t = textnowgold.get()) t->text = fmt::format("{}", r.gold);
 
-    // Say how it ended: the countdown, or the car.
-    const Timedown* clock = timer ? timer->getComponent<Timedown>() : nullptr;
-    const bool timeout = clock && clock->isover && !(driver && driver->isdead);
-    if (auto* t = title.get()) t->text = timeout ? "TIME'S UP!" : "WRECKED!";
-    if (auto* t = reason.get())
-        t->text = timeout ? "The countdown ran out." : "Your car was destroyed.";
+    // Say how it ended: the countdown, or what wrecked the car.
+    const Wreck why = endOf(driver);
+    if (auto* t = title.get())
+        t->text = why.cause == Wreck::Cause::TimeUp || why.cause == Wreck::Cause::None
+                      ? kOverTitle
+                      : kWreckedTitle;
+    if (auto* t = reason.get()) t->text = why.text();
 
     ranking.clear();
     if (engine::GameObject* rows = name.get())
@@ -94,6 +95,16 @@ void gameover::Start() {
     cal(r.killzombiesarr, r.killzombiesgold, r.killzombies, r.zombieslevel, "zombies");
     cal(r.killbuildsarr, r.killbuildsgold, r.killbuilds, r.buildlevel, "build");
     cal(r.killcarsarr, r.killcarsgold, r.killcars, r.carslevel, "cars");
+}
+
+Wreck gameover::endOf(const PlayerC* driver) const {
+    const Timedown* clock = timer ? timer->getComponent<Timedown>() : nullptr;
+    const Carinfo* car = driver ? driver->getComponent<Carinfo>() : nullptr;
+    // A car wrecked just before the countdown ran out was still wrecked.
+    if (driver && driver->isdead && car && car->wreck.cause != Wreck::Cause::None)
+        return car->wreck;
+    if (clock && clock->isover) return Wreck::timeUp();
+    return {};
 }
 
 void gameover::cal(const std::array<int, 6>& Progress, const std::array<int, 6>& goldarr, int now,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/match/Wreck.h"
 #include "game/match/range.h"
 
 class Carinfo;
@@ -37,13 +38,20 @@ public:
     engine::Handle<engine::GameObject> enemy;                 // hidden when the results show
     engine::Handle<PlayerC> playerC;                          // switched off when the results show
     std::vector<engine::Handle<engine::GameObject>> ranking;  // the rows, filled at first show
-    // How the match ended, in words: a timeout and a wreck read differently.
+    // How the match ended, in words: the title says a wreck or the end of the match,
+    // `reason` what wrecked the car ("Rammed by NAME (LV n)", "Caught in the
+    // explosion") or "Time's up".
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> reason;
     engine::Handle<engine::GameObject> timer;  // the countdown (its Timedown says a timeout)
 
     // The player's place of the last ranking, 1-based (1 when no row is the player's).
     int place = 1;
+
+    static constexpr const char* kOverTitle = "MATCH OVER";
+    static constexpr const char* kWreckedTitle = "WRECKED!";
+    // How the match ended: the wreck of a dead car, else the countdown, else None.
+    Wreck endOf(const PlayerC* driver) const;
 
     void Start() override;
     void OnDisable() override;

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/menus/MenuAds.h"
 #include "game/progress/Playerinfo.h"
@@ -59,6 +60,12 @@ engine::Routine reborn::openbox(engine::Handle<engine::GameObject> models) {
     if (auto* body = car->getComponent<engine::Rigidbody>()) body->isKinematic = false;
 }
 
+void reborn::OnEnable() {
+    const PlayerC* driver = playerC.get();
+    const Carinfo* car = driver ? driver->getComponent<Carinfo>() : nullptr;
+    if (engine::ui::Text* t = causetext.get()) t->text = car ? car->wreck.text() : "";
+}
+
 void reborn::OnDisable() {
     if (m_subscribed) unsubscribeRevive(this);
     m_subscribed = false;
@@ -73,4 +80,5 @@ void reborn::OnDestroy() {
 void reborn::reflect(engine::Fields& f) {
     f.add("brebron", brebron).add("cancel", cancel).add("gameover", gameover).add("text", text);
     f.add("cardlist", cardlist).add("playerC", playerC).add("time", time).add("idx", idx);
+    f.add("causetext", causetext);
 }

@@ -24,6 +24,9 @@ public:
     engine::Handle<engine::GameObject>
         cardlist;  // the car's model container; its parent is the car
     engine::Handle<PlayerC> playerC;
+    // What wrecked the car ("Rammed by NAME (LV n)", "Caught in the explosion"), set
+    // each time the offer shows.
+    engine::Handle<engine::ui::Text> causetext;
     int time = 10;  // shown countdown
     int idx = 0;    // frames since the panel was first shown
 
@@ -32,6 +35,7 @@ public:
     static constexpr float kColliderDelay = 3.0f;
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

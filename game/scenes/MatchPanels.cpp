@@ -36,8 +36,16 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
         label(b, card, "title", {0.5f, 1}, {0, -90}, {900, 120}, "MATCH OVER", 100, kGold);
     results->reason = label(b, card, "reason", {0.5f, 1}, {0, -180}, {900, 60}, "", 42);
 
-    // The ranking: one row a car, the player's marked.
-    GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -660}, {880, 840});
+    // The ranking: one row a car, the player's marked, under the column heads (kept
+    // out of `name`, whose children are the rows).
+    constexpr Vec4 kHead{0.7f, 0.76f, 0.95f, 1.0f};
+    GameObject* heads = uibuild::rect(b, card, "heads", {0.5f, 1}, {0, -250}, {880, 44});
+    label(b, heads, "place", {0, 0.5f}, {70, 0}, {140, 44}, "PLACE", 28, kHead);
+    label(b, heads, "driver", {0, 0.5f}, {340, 0}, {420, 44}, "DRIVER", 28, kHead,
+          TextAnchor::MiddleLeft);
+    label(b, heads, "exp", {1, 0.5f}, {-130, 0}, {200, 44}, "EXPERIENCE", 28, kHead,
+          TextAnchor::MiddleRight);
+    GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -695}, {880, 840});
     for (int i = 0; i < MatchPanelSettings::kRows; ++i) {
         GameObject* row = uibuild::rect(b, rows, "row" + std::to_string(i + 1), {0.5f, 1},
                                         {0, -50.0f - static_cast<float>(i) * 98.0f}, {860, 88});
@@ -91,8 +99,9 @@ GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
     GameObject* panel = mb::modal(b, canvas, "rebornview", {860, 980}, "REVIVE?", card);
     auto* offer = panel->addComponent<reborn>();
-    label(b, card, "line", {0.5f, 1}, {0, -170}, {800, 70}, "Back into the derby where you fell",
-          40);
+    offer->causetext = label(b, card, "cause", {0.5f, 1}, {0, -110}, {800, 60}, "", 44, kGold);
+    label(b, card, "line", {0.5f, 1}, {0, -185}, {800, 60}, "Back into the derby where you fell",
+          38);
     GameObject* dial = uibuild::rect(b, card, "dial", {0.5f, 0.5f}, {0, 60}, {320, 320});
     uibuild::image(dial, "circle", mb::kPanelDark);
     uibuild::image(uibuild::rect(b, dial, "rim", {0.5f, 0.5f}, {0, 0}, {330, 330}), "ring", kGold);

@@ -231,14 +231,15 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     uibuild::image(back, "panel_rounded_large", mb::kOrange);
     uibuild::image(uibuild::rect(b, back, "icon", {0.5f, 0.5f}, {0, 0}, {200, 200}), "icon_star",
                    kWhite);
-    label(b, card, "odds", {0.5f, 0.5f}, {0, -185}, {820, 60},
-          "A new car skin, from everyday to legendary", 34);
+    cards->tiptext = label(b, card, "odds", {0.5f, 0.5f}, {0, -185}, {820, 60},
+                           "A new car skin, from everyday to legendary", 34);
     Button* money =
         mb::button(b, card, "buymoney", {0.5f, 0}, {0, 230}, {560, 140}, mb::kGreen, "");
     uibuild::image(
         uibuild::rect(b, &money->gameObject(), "coin", {0.5f, 0.5f}, {-150, 0}, {80, 80}),
         "icon_coin", kWhite);
-    label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {40, 0}, {360, 100}, "DRAW  600", 56);
+    cards->pricetext =
+        label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {40, 0}, {360, 100}, "DRAW  600", 56);
     cards->buymoney = money;
     if (menuHasRewardedVideo()) {
         Button* video =
@@ -253,8 +254,9 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     cards->caseslist = uibuild::rect(b, card, "caseslist", {0.5f, 0}, {0, 40}, {100, 100});
 
     GameObject* popupCard = nullptr;
-    GameObject* popup = mb::modal(b, canvas, "caseview", {760, 980}, "NEW CAR!", popupCard);
+    GameObject* popup = mb::modal(b, canvas, "caseview", {760, 980}, boxview::kNewTitle, popupCard);
     auto* reveal = popup->addComponent<boxview>();
+    reveal->title = popupCard->findChild("ribbon/title")->getComponent<Text>();
     GameObject* glow = uibuild::rect(b, popupCard, "glow", {0.5f, 0.5f}, {0, 90}, {520, 520});
     uibuild::image(glow, "circle", {1.0f, 0.9f, 0.5f, 0.25f});
     reveal->image =

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "game/SceneNames.h"
+#include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 
@@ -31,6 +32,7 @@ void bigbang::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (!o.compareTag(tags::kPlayer)) return;
+    if (auto* info = o.getComponent<Carinfo>()) info->wreck = Wreck::explosion();
     if (auto* driver = o.getComponent<PlayerC>()) driver->isdead = true;
     if (auto* box = o.getComponent<engine::BoxCollider>()) box->setEnabled(false);
     if (engine::GameObject* models = o.findChild(names::kPlayerModels)) models->setActive(false);

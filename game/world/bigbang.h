@@ -3,9 +3,9 @@
 // spot within 40 units of the player's car and its animation starts: the blast grows,
 // and whatever enters its trigger volume is out of the match. Rivals, buildings and
 // zombies simply vanish (no `dead` event, no effect, no reward; a zombie caught this
-// way does not go back to the pool). The player's car is disabled and, one second
-// later, the revive offer or the results panel opens; the car's own death sequence
-// does not run.
+// way does not go back to the pool). The player's car is disabled (its Carinfo
+// records "Caught in the explosion" as its wreck) and, one second later, the revive
+// offer or the results panel opens; the car's own death sequence does not run.
 //
 // The animation ends by sending "des", which removes the explosion; its trigger
 // volume is live only early in the animation, so the removal always comes well over

@@ -39,8 +39,8 @@ TEST_F(RewardedTest, StartsWithMainLoadsAllThreeAndTakesTurns) {
     rewarded().ShowRewardedVideo("skin", "SkinULVideo");
     EXPECT_NE(rewarded().rewardedVideoAd.get(), shownFirst);
     seconds(5.5f);
-    // Validated by the server, then closed: two raises.
-    EXPECT_EQ(events.rewards, (Texts{"power", "skin", "skin"}));
+    // Validated by the server, then closed: one video, one raise.
+    EXPECT_EQ(events.rewards, (Texts{"power", "skin"}));
     EXPECT_TRUE(shownSecond->isDisposed());
     EXPECT_EQ(logged("Rewarded video ad validated by server"), 1);
 }
@@ -119,7 +119,7 @@ struct Placement2Case {
 
 class ValidationTest : public AdsFixture, public ::testing::WithParamInterface<Placement2Case> {};
 
-TEST_P(ValidationTest, PlacementTwoPaysOnValidationAndOnClose) {
+TEST_P(ValidationTest, PlacementTwoPaysOnceAtTheValidationOrElseAtTheClose) {
     knob("rewarded1", "fail:no fill");
     knob("validation", GetParam().validation);
     boot();
@@ -142,7 +142,7 @@ TEST_P(ValidationTest, PlacementTwoPaysOnValidationAndOnClose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Server, ValidationTest,
-    ::testing::Values(Placement2Case{"ok", 2, "Rewarded video ad validated by server"},
+    ::testing::Values(Placement2Case{"ok", 1, "Rewarded video ad validated by server"},
                       Placement2Case{"fail", 1, "not validated, or no response from server"},
                       Placement2Case{"none", 1, nullptr}));
 
@@ -154,7 +154,7 @@ struct ViewerCase {
 
 class Placement1ViewerTest : public AdsFixture, public ::testing::WithParamInterface<ViewerCase> {};
 
-TEST_P(Placement1ViewerTest, PlacementOnePaysOnCloseAndNotWhenItsScreenGoesAway) {
+TEST_P(Placement1ViewerTest, PlacementOnePaysOnCloseAfterItsRewardPointOnly) {
     knob("viewer", GetParam().viewer);
     boot();
     seconds(0.6f);
@@ -168,11 +168,10 @@ TEST_P(Placement1ViewerTest, PlacementOnePaysOnCloseAndNotWhenItsScreenGoesAway)
               (std::vector<int>{lines, lines}));
 }
 
-// Closed early, placement 1 still pays: it raises on every close and waits for no
-// completion report.
+// Closed before its reward point, a video pays nothing, whichever source showed it.
 INSTANTIATE_TEST_SUITE_P(Viewer, Placement1ViewerTest,
-                         ::testing::Values(ViewerCase{"watch", 1, 0},
-                                           ViewerCase{"close-early", 1, 0},
+                         ::testing::Values(ViewerCase{"watch", 1, 0}, ViewerCase{"click", 1, 0},
+                                           ViewerCase{"close-early", 0, 0},
                                            ViewerCase{"destroy", 0, 1}));
 
 TEST_F(RewardedTest, TheMediationVideoIsTheThirdSourceAndItsRewardIsGlobal) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menus/Cardview.h"
 #include "game/menus/Selectskin.h"
 #include "game/menus/Skinview.h"
@@ -30,10 +33,10 @@ TEST_F(SkinsTest, TheBandsOfADrawComeOutAtTheirOddsAndSkinZeroNever) {
     eng->setSeed(1234);
     constexpr int kDraws = 20000;
     std::array<int, 21> seen{};
-    // The popup stays open, so only the first draw runs the reveal and its save.
     for (int i = 0; i < kDraws; ++i) {
-        cards->Draw();
-        ++seen[static_cast<std::size_t>(popup->value)];
+        const int skin = Cardview::rollSkin();
+        ASSERT_TRUE(skin >= 0 && skin <= 20) << skin;
+        ++seen[static_cast<std::size_t>(skin)];
     }
     EXPECT_EQ(seen[0], 0);
     auto share = [&](int from, int to) {
@@ -131,6 +134,91 @@ TEST_F(SkinsTest, ALockedEntryIgnoresPressesAndAnOwnedOneDrivesTheMenusCar) {
     EXPECT_FALSE(menu->carlist[0]->activeSelf());
     EXPECT_EQ(find("Canvas/skinview/card/Content/8/select") != nullptr, true)
         << "the marker moved to the entry";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SkinsTest, ADrawWhileTheRevealIsOpenShowsThatDrawAndNewCarOnlyForANewSkin) {
+    Playerinfo& r = Playerinfo::Instance();
+    r.skinlist = {0};
+    eng->setSeed(77);
+    cards->Draw();
+    ASSERT_TRUE(popup->gameObject().activeSelf());
+    const int first = popup->value;
+    EXPECT_EQ(popup->title->text, "NEW CAR!");
+    // Draws until one gives another skin, the popup open all along: each reveal is of
+    // the draw just made, its badge and title too.
+    for (int i = 0; i < 30 && popup->value == first; ++i)
+        cards->Draw();
+    ASSERT_NE(popup->value, first);
+    EXPECT_EQ(r.skinlist.back(), popup->value);
+    EXPECT_EQ(popup->image->sprite, "skin" + std::to_string(popup->value));
+    EXPECT_TRUE(popup->newimage->gameObject().activeSelf());
+    EXPECT_EQ(popup->title->text, "NEW CAR!");
+    EXPECT_NE(saved().find(std::to_string(popup->value)), std::string::npos)
+        << "each reveal saves its draw";
+
+    // Everything owned: a duplicate says so.
+    for (int s = 1; s <= 20; ++s)
+        if (std::find(r.skinlist.begin(), r.skinlist.end(), s) == r.skinlist.end())
+            r.skinlist.push_back(s);
+    cards->Draw();
+    EXPECT_FALSE(popup->newimage->gameObject().activeSelf());
+    EXPECT_EQ(popup->title->text, "ALREADY OWNED");
+}
+
+TEST_F(SkinsTest, TheGoldDrawLooksLockedWhenShortAndSaysSoWhenPressedByKey) {
+    Playerinfo& r = Playerinfo::Instance();
+    r.gold = 599;
+    component<Startview>()->casesfunc();
+    frames(2);
+    auto* price = cards->pricetext.get();
+    auto* tip = cards->tiptext.get();
+    ASSERT_TRUE(price && tip);
+    const std::string odds = tip->text;
+    EXPECT_EQ(price->color, Cardview::kShortColor);
+    EXPECT_EQ(cards->buymoney->targetGraphic->color, Cardview::kLockedColor);
+    EXPECT_TRUE(cards->buymoney->interactable) << "it still takes the press that says why";
+
+    // The keys reach it and press it: nothing is drawn, the tip line says why.
+    auto* ui = engine::ui::UiSystem::get();
+    engine::ui::UiBehaviour* gold = cards->buymoney.get();
+    for (int i = 0; i < 12 && ui->keyboardFocus() != gold; ++i)
+        key("Tab");
+    ASSERT_EQ(ui->keyboardFocus(), gold);
+    key("Return");
+    EXPECT_EQ(r.gold, 599);
+    EXPECT_FALSE(popup->gameObject().activeSelf());
+    EXPECT_EQ(tip->text, "NOT ENOUGH GOLD");
+    EXPECT_EQ(tip->color, Cardview::kShortColor);
+    seconds(Cardview::kShortSeconds + 0.1f);
+    EXPECT_EQ(tip->text, odds);
+
+    // Enough gold: the button looks as the scene made it, and the press draws.
+    r.gold = 600;
+    frames(1);
+    EXPECT_NE(price->color, Cardview::kShortColor);
+    EXPECT_NE(cards->buymoney->targetGraphic->color, Cardview::kLockedColor);
+    key("Return");
+    EXPECT_EQ(r.gold, 0);
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_EQ(tip->text, odds);
+}
+
+TEST_F(SkinsTest, ANewMenuTicksTheCarBeingDrivenInTheGallery) {
+    // The driver chose skin 7 before the match; the menu is made anew after it.
+    Playerinfo& r = Playerinfo::Instance();
+    r.skinlist = {0, 7};
+    r.nowskin = 7;
+    load("levelup");
+    component<Startview>()->skinfunc();
+    frames(1);
+    engine::GameObject* marker = find("Canvas/skinview/card/Content/8/select");
+    ASSERT_NE(marker, nullptr) << "the tick is on the entry of skin 7";
+    EXPECT_TRUE(marker->activeInHierarchy());
+    EXPECT_EQ(find("Canvas/skinview/card/Content/1/select"), nullptr);
 }
 
 }  // namespace
