@@ -7,6 +7,8 @@
 #include "MatchFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 #include "game/match/Carinfo.h"
 #include "game/match/FirstMatchHint.h"
 #include "game/match/Timedown.h"
@@ -27,6 +29,13 @@ TEST_F(FirstMatchHintTest, ShowsForTenSecondsOfTheFirstMatchOnly) {
     startMatch();
     ASSERT_TRUE(hintShown());
     EXPECT_FALSE(hintFile()) << "nothing noted while it is still up";
+    // It takes no presses: a drag that starts on it steers the car.
+    for (const char* part : {"", "/title", "/steer", "/gold"}) {
+        const auto at = engine::ui::screenCenterOf(
+            *engine::find((std::string("Canvas/howtoplay") + part).c_str(), true));
+        ASSERT_TRUE(at) << part;
+        EXPECT_EQ(engine::ui::UiSystem::get()->raycast(*at), nullptr) << part;
+    }
     // Game time: with the match held (time scale 0) it stays up however long.
     eng->time().timeScale = 0.0f;
     seconds(20.0f);
