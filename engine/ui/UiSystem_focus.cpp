@@ -101,7 +101,7 @@ void UiSystem::resolveFocus() {
     // hands the focus back to what had it when the panel opened ...
     for (std::size_t i = m_focusReturn.size(); i-- > 0;) {
         const Node* n = nodeOf(m_focusReturn[i].get());
-        if (!n || !reachable(*n)) continue;
+        if (!n || !uncovered(*n)) continue;
         m_focusReturn.resize(i);
         setKeyFocus(n);
         return;
