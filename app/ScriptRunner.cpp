@@ -26,6 +26,13 @@ using script::trim;
 // A PATH that names nothing yet: `until` waits for it (a scene may still be loading).
 struct MissingPath : ScriptError {};
 
+// The text of `type` and `text`: the rest of the line, or a "quoted" JSON string,
+// which keeps spaces and escapes.
+std::string typedText(std::string_view rest) {
+    const Json j = script::parseLiteral(rest);
+    return j.is_string() ? j.get<std::string>() : std::string(rest);
+}
+
 // ---- targets ------------------------------------------------------------------------
 
 // A resolved TARGET: how to read it and, when settable, how to write it.
@@ -520,13 +527,26 @@ void ScriptRunner::runLine(std::string_view raw) {
         const std::string_view state = nextWord(rest);
         if (name.empty() || (state != "down" && state != "up")) fail("key needs NAME down|up");
         needInput().key(name, state == "down");
+    } else if (command == "press") {
+        // A key pressed and let go, as a finger on the keyboard: down for one frame, up
+        // for the next.
+        const std::string_view name = nextWord(rest);
+        if (name.empty() || !trim(rest).empty()) fail("press needs one key NAME");
+        needInput().key(name, true);
+        if (!stepFrames(1)) return;
+        needInput().key(name, false);
+        stepFrames(1);
+    } else if (command == "text") {
+        // What the keyboard types, into whatever field is being edited (none: lost).
+        const std::string text = typedText(rest);
+        if (text.empty()) fail("text needs the TEXT typed");
+        needInput().feedText(text);
+        stepFrames(1);
     } else if (command == "type") {
         const std::string path = nextTargetWord(rest);
         engine::GameObject& o = requirePath(path);
         if (!m_ui.typeInto) fail("this run has no UI to type into");
-        std::string text(rest);
-        const Json j = script::parseLiteral(rest);
-        if (j.is_string()) text = j.get<std::string>();  // "quoted" keeps spaces and escapes
+        const std::string text = typedText(rest);
         if (!m_ui.typeInto(o, text)) fail(fmt::format("{} is not an input field", path));
         stepFrames(1);
     } else if (command == "set") {

@@ -53,12 +53,20 @@ void InputField::activate() {
     UiSystem* ui = UiSystem::get();
     if (!ui || !interactable || !isActiveAndEnabled()) return;
     m_caret = m_text.size();
+    if (!isFocused()) m_textBeforeEdit = m_text;
     ui->setFocus(this, true);
 }
 
 void InputField::deactivate() {
     UiSystem* ui = UiSystem::get();
     if (ui && ui->focusedField() == this) ui->setFocus(nullptr, true);
+}
+
+void InputField::cancel() {
+    UiSystem* ui = UiSystem::get();
+    if (!ui || ui->focusedField() != this) return;
+    ui->setFocus(nullptr, false);
+    setText(m_textBeforeEdit);
 }
 
 void InputField::insertTyped(std::string_view utf8Text) {

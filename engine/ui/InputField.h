@@ -1,8 +1,10 @@
 #pragma once
-// A one-line text entry. Clicking it focuses it; while focused it takes the text
-// typed each frame (Input::takeText), Backspace and Delete remove a character, Left
-// and Right move the caret, and Return (or Escape, or a press anywhere else) ends
-// editing, which raises onEndEdit with the text. Every change raises onValueChanged.
+// A one-line text entry. Clicking it (or Return on it under the focus ring) focuses
+// it; while focused it takes the text typed each frame (Input::takeText), Backspace
+// and Delete remove a character, Left and Right move the caret, and Return (the pad's
+// A, or a press anywhere else) ends editing, which raises onEndEdit with the text.
+// Escape (the pad's B) cancels: the text goes back to what it was when editing began
+// and onEndEdit is not raised. Every change raises onValueChanged.
 //
 // It shows its text through textComponent and shows placeholder only while the text
 // is empty; by default they are the children named "Text" and "Placeholder". A
@@ -40,6 +42,8 @@ public:
     void activate();
     // Ends editing; raises onEndEdit when the field was focused.
     void deactivate();
+    // Ends editing without onEndEdit, the text as it was when editing began.
+    void cancel();
 
     // ---- editing, as typed by the player (the UI calls these while focused) ----------
     // Inserts typed UTF-8 at the caret, up to the limit: control characters (C1 ones
@@ -61,7 +65,8 @@ private:
     void changed();
 
     std::string m_text;
-    std::size_t m_caret = 0;  // byte index
+    std::string m_textBeforeEdit;  // what cancel() puts back
+    std::size_t m_caret = 0;       // byte index
 };
 
 }  // namespace engine::ui

@@ -73,6 +73,8 @@ void UiSystem::unregisterCanvas(Canvas* canvas) {
 
 void UiSystem::sceneUnloading() {
     m_keyFocus.reset();
+    m_keyFocusParent.reset();
+    m_focusReturn.clear();
     m_ringShown = false;
     m_press.reset();
     m_pressOnUi = false;
@@ -235,6 +237,7 @@ void UiSystem::handlePointer(Input& input) {
         m_press.reset();
         if (pressed && isInteractable(pressed) && hitAt(p).handler == pressed) {
             // Listeners may change the tree; nothing below looks at the nodes again.
+            noteClickFocus(pressed);
             if (pressed->uiKind() == UiKind::Button) {
                 Button* b = static_cast<Button*>(pressed);
                 b->m_pressed = false;
@@ -260,7 +263,11 @@ void UiSystem::handleTyping(Input& input) {
     if (input.keyWentDown("Delete")) field->deleteForward();
     if (input.keyWentDown("Left")) field->moveCaret(-1);
     if (input.keyWentDown("Right")) field->moveCaret(1);
-    if (input.keyWentDown("Return") || input.keyWentDown("Escape")) field->deactivate();
+    if (input.keyWentDown("Escape") || input.keyWentDown(kPadB)) {
+        field->cancel();
+    } else if (input.keyWentDown("Return") || input.keyWentDown(kPadA)) {
+        field->deactivate();
+    }
 }
 
 InputField* UiSystem::focusedField() const {
@@ -290,11 +297,26 @@ void UiSystem::beginFrame() {
     if (!input) return;
     handlePointer(*input);
     // Before typing: the Return that ends an edit must not also press the field again.
+    const InputField* editing = m_focused.get();
     handleNavigation(*input);
+    // And the key that starts an edit (Return, Space, the pad's A) must not also end
+    // it, nor type itself into the field.
+    if (m_focused && m_focused.get() != editing) {
+        input->takeText();
+        return;
+    }
     handleTyping(*input);
 }
 
 void UiSystem::endFrame() {
+    // What this frame's listeners did (a panel opened or closed, a button swapped for
+    // another) moves the ring now, so it is drawn where the next key will act.
+    if (focusRingShown() || (m_ringShown && !m_focusReturn.empty())) {
+        layoutPass();
+        resolveFocus();
+        if (m_options.drawEachFrame) buildDrawList();
+        return;
+    }
     if (m_options.drawEachFrame) rebuildDrawList();
 }
 

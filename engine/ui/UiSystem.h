@@ -95,10 +95,20 @@ public:
     // between the shown, interactable, navigable buttons and input fields that a press
     // at their centre would reach (so an open modal panel keeps the ring to itself);
     // Return, Space or the pad's A press the focused one (a field starts editing);
-    // Escape or the pad's B press the topmost reachable cancel button. The first key
-    // only shows the ring, on the biggest element (the screen's main action). The ring is drawn
-    // only after such a key and goes away at the next pointer move or press. Nothing of this runs
-    // while a field is edited.
+    // Escape or the pad's B press the topmost reachable cancel button. Every such key
+    // shows the ring and acts at once, the first one after a mouse move included;
+    // only while nothing has the focus does a key just place it (on the biggest
+    // element, the screen's main action; Tab on the first in reading order). A click
+    // on a navigable element gives it the focus too. The ring is drawn only after a
+    // key and goes away at the next pointer move or press. Nothing of this runs while
+    // a field is edited.
+    //
+    // Where the focus goes when its element stops being there:
+    //  - a panel opens over it: into the panel, and back to it when the panel closes
+    //    (by Escape, its close button or the mouse);
+    //  - it stops being interactable: it stays (a press does nothing) until a key moves it;
+    //  - it is hidden and another element now stands in its place under the same
+    //    parent (a price button swapped for a video button): to that one.
     UiBehaviour* keyboardFocus() const { return m_keyFocus.get(); }
     bool focusRingShown() const { return m_ringShown && m_keyFocus; }
     // Whether the ring is on screen now: shown, and its element not covered by a panel
@@ -145,6 +155,9 @@ private:
     // Whether a press at the centre of `n` would reach its button or input field (it
     // is interactable and no panel lies over it): what the keys may focus.
     bool reachable(const Node& n) const;
+    // Whether a press at the centre of `n` would land on it, interactable or not.
+    bool uncovered(const Node& n) const;
+    const Node* nodeOf(const UiBehaviour* handler) const;
     void handlePointer(Input& input);
     void handleTyping(Input& input);
     // The focus ring (UiSystem_focus.cpp).
@@ -152,6 +165,11 @@ private:
     void handleNavigation(Input& input);
     std::vector<const Node*> focusCandidates(bool navigableOnly) const;
     void moveFocus(Vec2 direction);
+    void tabFocus(bool back);
+    void setKeyFocus(const Node* n);
+    // Brings the focus up to date with the tree laid out now (see the rules above).
+    void resolveFocus();
+    void noteClickFocus(UiBehaviour* clicked);
     void drawFocusRing(UiDrawList& list);
     void buildDrawList();  // UiSystem_draw.cpp
 
@@ -166,7 +184,11 @@ private:
     bool m_pressOnUi = false;
     Handle<InputField> m_focused;
     double m_focusTime = 0.0;
-    Handle<UiBehaviour> m_keyFocus;  // the element under the focus ring
+    Handle<UiBehaviour> m_keyFocus;       // the element under the focus ring
+    Vec2 m_keyFocusAt{-1.0f};             // its centre when last seen on screen
+    Handle<GameObject> m_keyFocusParent;  // its parent then (what a replacement shares)
+    // Elements that had the focus when a panel opened over them, latest last.
+    std::vector<Handle<UiBehaviour>> m_focusReturn;
     bool m_ringShown = false;
     Vec2 m_ringPointer{-1.0f};  // where the pointer was when the ring appeared
     bool m_stickArmed = true;   // the stick moves the ring once per push

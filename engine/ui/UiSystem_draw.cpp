@@ -256,9 +256,8 @@ void UiSystem::drawFocusRing(UiDrawList& list) {
     const UiBehaviour* focus = m_keyFocus.get();
     for (const Node& n : m_nodes) {
         if (n.button != focus && n.input != focus) continue;
-        // A panel opened over the element: no ring until the next key moves the focus
-        // to what can be reached.
-        if (!reachable(n)) return;
+        // A panel opened over the element: no ring until the focus moves into it.
+        if (!uncovered(n)) return;
         // A gold frame a little outside the element, over everything, pulsing gently.
         const Engine* engine = Engine::currentOrNull();
         const double now = engine ? engine->time().unscaledTime : 0.0;

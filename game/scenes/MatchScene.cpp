@@ -28,6 +28,7 @@
 #include "game/scenes/ArenaLayout.h"
 #include "game/scenes/BuildingTemplates.h"
 #include "game/scenes/EffectsBuild.h"
+#include "game/scenes/HowToPlay.h"
 #include "game/scenes/LogConsolesBuild.h"
 #include "game/scenes/MatchHud.h"
 #include "game/scenes/MatchPanels.h"
@@ -224,6 +225,9 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     fill->getComponent<engine::ui::RectTransform>()->pivot = {0, 0.5f};
     fill->transform().setLocalScale({0, 1, 1});
     uibuild::image(fill, "pill", {0.35f, 0.85f, 1.0f, 1.0f});
+
+    // The first match teaches; the joystick draws over the hint.
+    addFirstMatchHint(b, canvas);
 
     // The floating joystick: hidden until a finger goes down.
     GameObject* rocker = uibuild::rect(b, canvas, "rocker", {0, 0}, {540, 420}, {300, 300});

@@ -27,6 +27,7 @@
 #include "game/progress/GameManager.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/EffectsBuild.h"
+#include "game/scenes/HowToPlay.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -398,6 +399,7 @@ void buildMenu(SceneBuilder& b) {
     menu->audioSource = click;
 
     addTopBar(b, canvas, *menu);
+    engine::ui::Button* help = addHowToPlayButton(b, canvas);
     menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 420}, "icon_star",
                                       mb::kPurple, "SKINS");
     menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 180}, "icon_plus",
@@ -426,6 +428,7 @@ void buildMenu(SceneBuilder& b) {
     menu->casesview = addCards(b, canvas, gallery);
     menu->Achievemenview = addAchievements(b, canvas);
     menu->setupview = addSettings(b, canvas);
+    addHowToPlayPanel(b, canvas, help);
     menu->loading = addLoading(b, canvas);
 }
 

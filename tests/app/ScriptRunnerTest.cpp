@@ -174,6 +174,9 @@ TEST_F(ScriptRunnerTest, FailuresNameTheFileLineTargetAndValues) {
         {"jump around", "fixture.txt:1: unknown command \"jump\""},
         {"scene no_such_scene", "fixture.txt:1: no scene named \"no_such_scene\""},
         {"scene script_fixture\nclick Canvas/txt", "fixture.txt:2: this run has no UI to click"},
+        {"scene script_fixture\npress", "fixture.txt:2: press needs one key NAME"},
+        {"scene script_fixture\npress Left Right", "fixture.txt:2: press needs one key NAME"},
+        {"scene script_fixture\ntext", "fixture.txt:2: text needs the TEXT typed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.script), 1) << c.script;

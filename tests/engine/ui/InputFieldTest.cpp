@@ -1,5 +1,5 @@
-// The name input field: focus by click, typed text, editing keys, the character
-// limit, end of editing, the caret, and typeInto for scripts.
+// The name input field: focus by click or key, typed text, editing keys, the
+// character limit, end and cancel of editing, the caret, and typeInto for scripts.
 
 #include "UiFixture.h"
 
@@ -26,12 +26,6 @@ protected:
     Text* placeholder() { return static_cast<Text*>(field->placeholder.get()); }
     void type(std::string_view s) {
         input->feedText(s);
-        frame();
-    }
-    void key(const char* name) {
-        input->key(name, true);
-        frame();
-        input->key(name, false);
         frame();
     }
     // Untextured quads in the draw list: the caret is the only one here.
@@ -87,6 +81,59 @@ TEST_F(InputFieldTest, PressingElsewhereEndsEditing) {
     tap(kElsewhere);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"Ann"}));
+}
+
+TEST_F(InputFieldTest, ReturnEndsWithTheTypedTextAndEscapeCancels) {
+    field->setText("Old");
+    changes.clear();
+    tap(kOnField);
+    type("er");
+    key("Return");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends, (std::vector<std::string>{"Older"}));
+
+    tap(kOnField);
+    type("!!");
+    key("Backspace");
+    key("Escape");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Older") << "back to the text the edit began with";
+    EXPECT_EQ(textComponent()->text, "Older");
+    EXPECT_EQ(ends.size(), 1u) << "a cancelled edit does not end with its text";
+    EXPECT_EQ(changes.back(), "Older");
+    // The pad: B cancels, A ends.
+    tap(kOnField);
+    type("s");
+    key(UiSystem::kPadB);
+    EXPECT_EQ(field->text(), "Older");
+    tap(kOnField);
+    type("s");
+    key(UiSystem::kPadA);
+    EXPECT_EQ(ends, (std::vector<std::string>{"Older", "Olders"}));
+}
+
+// The key that starts an edit under the focus ring only starts it: it neither ends
+// the edit in the same frame nor types itself.
+TEST_F(InputFieldTest, TheKeyThatStartsAnEditOnlyStartsIt) {
+    for (const char* start : {"Return", "Space", UiSystem::kPadA}) {
+        SCOPED_TRACE(start);
+        field->setText("");
+        ends.clear();
+        key("Tab");
+        ASSERT_EQ(ui->keyboardFocus(), field);
+        input->key(start, true);
+        if (std::string(start) == "Space") input->feedText(" ");  // as the window sends it
+        frame();
+        input->key(start, false);
+        frame();
+        ASSERT_TRUE(field->isFocused());
+        EXPECT_EQ(field->text(), "");
+        EXPECT_TRUE(ends.empty());
+        type("Kim");
+        key("Return");
+        EXPECT_EQ(ends, (std::vector<std::string>{"Kim"}));
+        EXPECT_EQ(ui->keyboardFocus(), field) << "the ring stays on the field";
+    }
 }
 
 TEST_F(InputFieldTest, TheCharacterLimitCountsCharacters) {

@@ -81,6 +81,13 @@ protected:
         press(p);
         release(p);
     }
+    // A key pressed for one frame and let go in the next.
+    void key(const char* name) {
+        input->key(name, true);
+        frame();
+        input->key(name, false);
+        frame();
+    }
 };
 
 }  // namespace uitest

@@ -1,5 +1,5 @@
-// The splash, the loading panel, the two settings panels, and one walk round the
-// whole loop with the keyboard alone.
+// The splash, the loading panel, the two settings panels, the how-to-play panel, and
+// one walk round the whole loop with the keyboard alone.
 
 #include <fmt/format.h>
 
@@ -76,6 +76,33 @@ TEST_F(FramingScreensTest, TheSettingsSwitchesFlipTheirOwnFlagsAndCopyThemIntoTh
     EXPECT_TRUE(r.shake);
     inMatch->musicfunc();
     EXPECT_FALSE(r.music);
+}
+
+// The menu's "?" shows how to play, the same lines as the first match's hint, and
+// every way out closes it.
+TEST_F(FramingScreensTest, TheQuestionMarkShowsHowToPlayUntilClosed) {
+    load("levelup");
+    engine::GameObject* panel = find("Canvas/howtoplayview");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    auto* ui = engine::ui::UiSystem::get();
+    for (const char* way : {"Escape", "GamepadB", "close", "ok"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(click(find("Canvas/helpbutton")));
+        ASSERT_TRUE(panel->activeSelf());
+        for (const char* line : {"steer", "stronger", "equal", "weaker", "gold"})
+            EXPECT_NE(find((std::string("Canvas/howtoplayview/card/") + line).c_str()), nullptr)
+                << line;
+        if (std::string(way) == "close" || std::string(way) == "ok") {
+            ASSERT_TRUE(click(find((std::string("Canvas/howtoplayview/card/") + way).c_str())));
+        } else {
+            key(way);
+            EXPECT_EQ(ui->keyboardFocus()->gameObject().name(), "helpbutton")
+                << "the key gives the focus back to the button that opened the panel";
+        }
+        EXPECT_FALSE(panel->activeSelf());
+    }
+    EXPECT_EQ(eng->activeSceneName(), "levelup");
 }
 
 // Menu, match, results and back, with nothing but keys.

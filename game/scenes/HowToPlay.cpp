@@ -1,0 +1,82 @@
+#include "game/scenes/HowToPlay.h"
+
+#include "engine/core/GameObject.h"
+#include "game/assets/Palette.h"
+#include "game/match/FirstMatchHint.h"
+#include "game/match/Leveltxt.h"
+#include "game/scenes/MenuBuild.h"
+
+using engine::GameObject;
+using engine::SceneBuilder;
+using engine::Vec2;
+namespace mb = menubuild;
+
+namespace {
+
+constexpr const char* kTitle = "HOW TO PLAY";
+// Room the lines take below `top`, reference px.
+constexpr float kLinesHeight = 250.0f;
+
+// The lines, centred in `parent`, the first one `top` px below its top edge. The
+// colour words are drawn in the colours the car labels use.
+void addLines(SceneBuilder& b, GameObject* parent, float top) {
+    mb::label(b, parent, "steer", {0.5f, 1}, {0, top - 28}, {820, 56},
+              "Steer: drag, arrow keys / WASD or the stick", 34);
+    struct Word {
+        const char* name;
+        const char* text;
+        engine::Vec4 color;
+        float x;
+    };
+    for (const Word& w : {Word{"stronger", "RED: stronger", Leveltxt::kStronger, -270},
+                          Word{"equal", "WHITE: equal", Leveltxt::kSame, 0},
+                          Word{"weaker", "GREEN: weaker", Leveltxt::kWeaker, 270}})
+        mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52}, w.text, 31, w.color);
+    mb::label(b, parent, "labels", {0.5f, 1}, {0, top - 150}, {820, 50},
+              "Ram weaker cars, keep clear of stronger ones", 30);
+    mb::label(b, parent, "gold", {0.5f, 1}, {0, top - 218}, {820, 56},
+              "Gold buys upgrades and new cars", 34, palette::kGold);
+}
+
+}  // namespace
+
+GameObject* addFirstMatchHint(SceneBuilder& b, GameObject* canvas) {
+    // Bottom edge 200 px up, above the banner strip; the car drives in the middle, and
+    // the sides stay free for the off-screen markers along the screen's edges.
+    const float height = 80.0f + kLinesHeight + 30.0f;
+    GameObject* panel =
+        uibuild::rect(b, canvas, "howtoplay", {0.5f, 0}, {0, 200 + height / 2}, {860, height});
+    uibuild::image(panel, "panel_rounded_large", {0.05f, 0.06f, 0.14f, 0.72f});
+    mb::label(b, panel, "title", {0.5f, 1}, {0, -44}, {820, 64}, kTitle, 46, palette::kGold);
+    addLines(b, panel, -80.0f);
+    panel->addComponent<FirstMatchHint>();
+    return panel;
+}
+
+engine::ui::Button* addHowToPlayButton(SceneBuilder& b, GameObject* canvas) {
+    GameObject* o = uibuild::rect(b, canvas, "helpbutton", {0, 1}, {470, -200}, {84, 84});
+    auto* button = o->addComponent<engine::ui::Button>();
+    button->targetGraphic = uibuild::image(o, "circle", mb::kBlue, true);
+    uibuild::text(uibuild::stretch(b, o, "label"), "?", 58, palette::kWhite);
+    return button;
+}
+
+GameObject* addHowToPlayPanel(SceneBuilder& b, GameObject* canvas, engine::ui::Button* opener) {
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "howtoplayview", {960, 600}, kTitle, card);
+    addLines(b, card, -140.0f);
+    engine::ui::Button* ok =
+        mb::button(b, card, "ok", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "OK", 60);
+    ok->cancel = true;
+    const engine::Handle<GameObject> view(panel);
+    auto hide = [view] {
+        if (GameObject* p = view.get()) p->setActive(false);
+    };
+    ok->onClick.add(hide);
+    mb::closeButton(b, card, "close")->onClick.add(hide);
+    if (opener)
+        opener->onClick.add([view] {
+            if (GameObject* p = view.get()) p->setActive(true);
+        });
+    return panel;
+}
