@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/assets/Palette.h"
 #include "game/match/FirstMatchHint.h"
-#include "game/match/Leveltxt.h"
+#include "game/match/RivalStanding.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -28,9 +28,10 @@ void addLines(SceneBuilder& b, GameObject* parent, float top) {
         engine::Vec4 color;
         float x;
     };
-    for (const Word& w : {Word{"stronger", "RED: stronger", Leveltxt::kStronger, -270},
-                          Word{"equal", "WHITE: equal", Leveltxt::kSame, 0},
-                          Word{"weaker", "GREEN: weaker", Leveltxt::kWeaker, 270}})
+    for (const Word& w :
+         {Word{"stronger", "RED: stronger", standingColor(RivalStanding::Stronger), -270},
+          Word{"equal", "WHITE: equal", standingColor(RivalStanding::Equal), 0},
+          Word{"weaker", "GREEN: weaker", standingColor(RivalStanding::Weaker), 270}})
         mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52}, w.text, 31, w.color);
     mb::label(b, parent, "labels", {0.5f, 1}, {0, top - 150}, {820, 50},
               "Ram weaker cars, keep clear of stronger ones", 30);
