@@ -118,7 +118,7 @@ GameObject* carSign(SceneBuilder& b) {
     uibuild::image(badge, "circle", {0.05f, 0.06f, 0.14f, 0.85f});
     GameObject* lv = uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40});
     uibuild::text(lv, "", 28, kWhite);
-    GameObject* chevron = uibuild::rect(b, lv, "chevron", {0.5f, 0.5f}, {0, 25}, {40, 40});
+    GameObject* chevron = uibuild::rect(b, lv, "chevron", {0.5f, 0.5f}, {0, 30}, {38, 38});
     auto* cue = uibuild::image(chevron, "icon_chevron", kWhite);
     auto* rim = uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}),
                                "ring", kWhite);
