@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
                    "windowed: write a PNG after --frames frames and exit")
         ->needs("--frames")
         ->type_name("FILE.png");
-    cli.add_option("--fps-cap", options.fpsCap, "windowed: cap the frame rate (0: vsync only)")
+    cli.add_option("--fps-cap", options.fpsCap,
+                   "windowed: cap the frame rate (default: the display's refresh rate where "
+                   "there is no vsync; 0: no cap)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", options.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", options.height, "window height in pixels")
