@@ -388,9 +388,9 @@ void GameWindow::State::handle(const SDL_Event& e) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
-            // Only our window's: another of the process's windows taking the focus is
-            // this one losing it.
-            if (e.window.windowID != SDL_GetWindowID(window)) break;
+            // Only our window's (or one pushed for no window in particular): another of
+            // the process's windows taking the focus is this one losing it.
+            if (e.window.windowID != 0 && e.window.windowID != SDL_GetWindowID(window)) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closed = true;

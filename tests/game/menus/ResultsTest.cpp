@@ -6,6 +6,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdScreen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/match/Carinfo.h"
@@ -224,6 +226,29 @@ TEST_F(ReviveTest, TheOfferLastsAbout7Point3SecondsAtAnyFrameRate) {
         EXPECT_TRUE(find("Canvas/gameover")->activeSelf());
         EXPECT_EQ(offer.time, -1);
     }
+}
+
+TEST_F(ReviveTest, TheVideoHoldsTheOfferSoAReviveLateInItStillRevives) {
+    reborn& offer = wreck();
+    const int gold = Playerinfo::Instance().gold;
+    while (offer.idx < 430)
+        frames(1);
+    ASSERT_TRUE(click(&offer.brebron->gameObject()));
+    ASSERT_TRUE(engine::AdScreen::showing());
+    const int idx = offer.idx;
+    const auto frameCount = eng->time().frameCount;
+    // The headless viewer watches the card's 5 s in frames of 1/60 s; the game stands.
+    for (int i = 0; i < 300 && engine::AdScreen::showing(); ++i) {
+        frames(1);
+        ASSERT_EQ(offer.idx, idx);
+        ASSERT_FALSE(find("Canvas/gameover")->activeSelf()) << "frame " << i;
+    }
+    EXPECT_EQ(eng->time().frameCount, frameCount);
+    frames(3);
+    EXPECT_FALSE(offer.gameObject().activeSelf());
+    EXPECT_FALSE(component<PlayerC>()->isdead) << "revived";
+    EXPECT_FALSE(find("Canvas/gameover")->activeSelf());
+    EXPECT_EQ(Playerinfo::Instance().gold, gold);
 }
 
 TEST_F(ReviveTest, APauseHoldsTheCountAndTheMatch) {
