@@ -89,6 +89,7 @@ void ProfileOverlay::draw() const {
         row("late update", p.lateUpdate);
         row("end of frame", p.endOfFrame);
         row("UI", p.ui + p.gui);
+        if (p.held > 0.0) row("held (ad card)", p.held);
         row("render submit", p.renderSubmit);
         row("GPU / present", p.present);
         row("whole frame", p.total);

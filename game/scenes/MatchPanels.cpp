@@ -149,14 +149,14 @@ void addPause(SceneBuilder& b, GameObject* canvas) {
     pause->resume = resume;
     pause->quit = quit;
 
-    GameObject* ask = mb::modal(b, canvas, "quitconfirm", {760, 600}, "QUIT?", card);
+    GameObject* ask = mb::modal(b, canvas, "quitconfirm", {760, 700}, "QUIT?", card);
     label(b, card, "line", {0.5f, 1}, {0, -160}, {700, 60}, "End the match now?", 44);
     label(b, card, "line2", {0.5f, 1}, {0, -225}, {700, 50}, "You keep the gold earned so far", 36);
-    Button* no = mb::button(b, card, "no", {0.5f, 0.5f}, {0, -30}, {560, 140}, mb::kGreen,
-                            "KEEP PLAYING", 56);
+    Button* no =
+        mb::button(b, card, "no", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "KEEP PLAYING", 56);
     no->cancel = true;
-    Button* yes =
-        mb::button(b, card, "yes", {0.5f, 0}, {0, 90}, {420, 110}, mb::kPanelDark, "END MATCH", 46);
+    Button* yes = mb::button(b, card, "yes", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
+                             "END MATCH", 46);
     pause->confirm = ask;
     pause->no = no;
     pause->yes = yes;
