@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -139,6 +140,8 @@ TEST_F(MatchWindowTest, ARevivePressedAnywhereInTheOfferRevivesTheCarAndPaysNoth
             },
             10.0));
         EXPECT_GT(framesRun - before, 200) << "the card counted its 5 s in real frames";
+        std::printf("revive pressed at offer frame %d: the window ran %.0f frames a second\n",
+                    pressAt, static_cast<double>(framesRun - before) / 5.0);
         tap((engine::AdScreen::kCloseMin + engine::AdScreen::kCloseMax) * 0.5f);
         EXPECT_FALSE(engine::AdScreen::showing());
         ASSERT_TRUE(until([&] { return !offer->gameObject().activeSelf(); }, 2.0));

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/AdMediation.h"
@@ -281,12 +282,14 @@ TEST_F(ReviveTest, AMatchPausesByKeyAndQuitsAsTheCountdownWouldAfterAConfirm) {
         key(k);
         ASSERT_TRUE(pause->isopen) << k;
         EXPECT_EQ(eng->time().timeScale, 0.0f);
+        EXPECT_TRUE(engine::AudioSystem::get()->paused()) << "the sounds stop";
         const int left = timer->time;
         seconds(3.0f);
         EXPECT_EQ(timer->time, left) << "the match countdown waits";
         key(k);
         EXPECT_FALSE(pause->isopen) << "the same key goes on: " << k;
         EXPECT_EQ(eng->time().timeScale, 1.0f);
+        EXPECT_FALSE(engine::AudioSystem::get()->paused());
     }
     Playerinfo::Instance().current = 101;
     key("Pause");
