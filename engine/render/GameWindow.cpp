@@ -58,8 +58,9 @@ struct GameWindow::State {
     bool paused = false;
     bool hidden = false;   // minimised or hidden: nothing is drawn
     int refreshRate = 60;  // the display's, for the cap when vsync does not pace
-    // Whether vsync paces the presents, found from the first kPacingFrames intervals
-    // (llvmpipe under Xvfb accepts a swap interval and never waits).
+    // Whether vsync paces the presents, looked at kPacingFrames intervals at a time
+    // until they say it does not, for good (llvmpipe under Xvfb accepts a swap interval
+    // and never waits; a heavy first scene can hide that for a while).
     bool vsyncPaces = true;
     int pacingSeen = 0, pacingFast = 0;
     bool fullscreen = false;
@@ -137,14 +138,16 @@ void GameWindow::State::notePresentInterval(double seconds) {
         vsyncPaces = false;
         return;
     }
-    if (pacingSeen >= kPacingFrames) return;
+    if (!vsyncPaces) return;
     ++pacingSeen;
     if (seconds < 0.7 / refreshRate) ++pacingFast;
-    if (pacingSeen == kPacingFrames && pacingFast > kPacingFrames / 2) {
+    if (pacingSeen < kPacingFrames) return;
+    if (pacingFast > kPacingFrames / 2) {
         vsyncPaces = false;
         logInfo("render", "vsync does not pace the frames: capped at the display's {} Hz",
                 refreshRate);
     }
+    pacingSeen = pacingFast = 0;
 }
 
 // Fullscreen fills the window's display; the renderer letterboxes the reference screen
