@@ -20,7 +20,9 @@ struct AppOptions {
     std::string script;            // automation script
     std::string logLevel = "log";  // log, warning, error
     std::string screenshot;        // PNG written after --frames frames (windowed)
-    int fpsCap = 0;                // 0: vsync only
+    // Frames a second at most; -1: the display's refresh rate where vsync does not pace
+    // the frames; 0: no cap.
+    int fpsCap = -1;
     int width = 540;
     int height = 960;
     bool fullscreen = false;

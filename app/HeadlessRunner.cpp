@@ -25,7 +25,7 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
     }
     auto frame = [&] {
         engine.runFrame(kFrameSeconds);
-        if (csv) csv->write(engine.time().frameCount, engine.profile());
+        if (csv) csv->write(engine.time().realFrameCount, engine.profile());
     };
 
     if (!options.script.empty()) {

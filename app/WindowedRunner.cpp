@@ -47,7 +47,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     // One whole frame, drawn; its profile (render and present included) goes to the CSV.
     auto step = [&](float seconds) {
         const bool open = window->step(seconds);
-        if (csv) csv->write(engine.time().frameCount, engine.profile());
+        if (csv) csv->write(engine.time().realFrameCount, engine.profile());
         return open;
     };
 

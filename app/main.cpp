@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
         ->needs("--frames")
         ->type_name("FILE.png");
     addWholeOption(cli, "--fps-cap", options.fpsCap, 0, kMaxFpsCap,
-                   "windowed: cap the frame rate (0: vsync only)");
+                   "windowed: cap the frame rate (default: the display's refresh rate where "
+                   "there is no vsync; 0: no cap)");
     addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide, "window width in pixels");
     addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide, "window height in pixels");
     cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");

@@ -156,6 +156,7 @@ void BM_WindowedMatchFrame(benchmark::State& state) {
     Input::install(engine);
     GameWindow::Options options;
     options.vsync = false;  // measure the work, not the display's refresh
+    options.fpsCap = 0;
     std::string error;
     auto window = GameWindow::open(engine, options, error);
     if (!window) {

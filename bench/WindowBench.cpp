@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     engine::installWindowed(engine);
 
     engine::GameWindow::Options windowOptions;
+    // The work, not the display's refresh: neither vsync nor the cap that replaces it.
     windowOptions.vsync = false;
+    windowOptions.fpsCap = 0;
     windowOptions.msaa = msaa;
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);

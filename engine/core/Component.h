@@ -21,7 +21,13 @@
 //    later with a delay), only for components that were woken.
 //  - OnCollisionEnter/Stay/Exit, OnTriggerEnter/Exit: after each physics step, to
 //    every component of an active object, switched off or not.
-//  - OnApplicationPause(true/false): when the window loses or regains focus.
+//  - OnApplicationPause(true/false): when the app pauses or goes on: the window
+//    loses or regains the focus, the game is held under a full-screen ad or let go,
+//    or the game pauses itself (Engine::setApplicationPaused, hold, pauseApplication).
+//    Once per change, however many of these overlap.
+//  - While the game is held (Engine::hold), no Start, FixedUpdate, Update,
+//    LateUpdate, timed routine, contact or end-of-frame destroy runs; the platform
+//    services' callbacks (engine/sdk) still arrive, and a drawn frame's OnGUI.
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -118,6 +119,22 @@ void Engine::runFrame(float unscaledSeconds) {
     const auto frameStart = Clock::now();
     m_profile = FrameProfile{};
     Log::flushPending();
+    m_time.realTime += unscaledSeconds;
+    ++m_time.realFrameCount;
+
+    // Hold: one asked for or let go during the last frame begins or ends here; a held
+    // frame runs only what goes on behind the game, and the game's clock stands still.
+    const bool held = !m_holders.empty();
+    if (held != m_held) {
+        m_held = held;
+        updateApplicationPaused();
+    }
+    if (m_held) {
+        m_profile.held = runOnSubsystems([&](Subsystem& s) { s.heldFrame(unscaledSeconds); });
+        m_profile.total = msSince(frameStart);
+        m_inFrame = false;
+        return;
+    }
 
     // Time: the frame counts for at most maximumDeltaTime, then the time scale applies.
     m_time.unscaledDeltaTime = unscaledSeconds;
@@ -189,9 +206,38 @@ void Engine::runGui() {
 }
 
 void Engine::setApplicationPaused(bool paused) {
+    m_inBackground = paused;
+    updateApplicationPaused();
+}
+
+void Engine::updateApplicationPaused() {
+    const bool paused = m_inBackground || m_held || !m_pausers.empty();
+    if (paused == m_appPaused) return;
+    m_appPaused = paused;
     for (auto& s : m_subsystems)
         s->applicationPaused(paused);
     m_world.broadcastApplicationPause(paused);
+}
+
+namespace {
+void setNamed(std::vector<std::string>& names, std::string_view name, bool on) {
+    const bool there = std::find(names.begin(), names.end(), name) != names.end();
+    if (on && !there) names.emplace_back(name);
+    if (!on) std::erase(names, name);
+}
+}  // namespace
+
+void Engine::pauseApplication(std::string_view pauser, bool paused) {
+    setNamed(m_pausers, pauser, paused);
+    updateApplicationPaused();
+}
+
+void Engine::hold(std::string_view holder) {
+    setNamed(m_holders, holder, true);
+}
+
+void Engine::release(std::string_view holder) {
+    setNamed(m_holders, holder, false);
 }
 
 void Engine::endOfFrame() {

@@ -34,6 +34,12 @@ struct TimeState {
     double fixedTime = 0.0;  // game time of the last fixed step
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
+    // The platform's clock: every frame's unscaled seconds and a count of frames,
+    // held frames included (Engine::hold). The simulated platform services and the
+    // window run on it; the game's own time, unscaled time and frame count above
+    // stand still while the game is held.
+    double realTime = 0.0;
+    std::uint64_t realFrameCount = 0;
 };
 
 // A part of the engine that takes part in the frame. Every hook is optional.
@@ -61,8 +67,13 @@ public:
     virtual void installScene(SceneBuilder& /*scene*/) {}
     // On the main thread, before the current scene's objects are destroyed.
     virtual void sceneUnloading() {}
-    // The window lost (true) or regained (false) the player: focus, minimise.
+    // The app paused (true: the window lost the player, or the game is held) or came
+    // back (false).
     virtual void applicationPaused(bool /*paused*/) {}
+    // A frame while the game is held (Engine::hold): the only hook that runs then,
+    // with the frame's unscaled seconds. What goes on behind a held game (the input
+    // devices, the platform services and their full-screen ad) runs here.
+    virtual void heldFrame(float /*realSeconds*/) {}
 };
 
 // Milliseconds spent in each phase of the last frame, in the order the frame runs
@@ -78,6 +89,7 @@ struct FrameProfile {
     double lateUpdate = 0;
     double endOfFrame = 0;    // destroys, scene switches, background loads
     double ui = 0;            // endFrame hooks: UI layout and draw list, sound sync
+    double held = 0;          // a held frame's heldFrame hooks (all else is 0 then)
     double gui = 0;           // windowed: the immediate-mode GUI pass (OnGUI, inspector)
     double renderSubmit = 0;  // windowed: planning and issuing the frame's GL calls
     double present = 0;       // windowed: waiting for the rasteriser and the swap
@@ -89,7 +101,7 @@ struct FrameProfile {
     // The engine's own part of the frame (what runFrame did), without the window's.
     double simulation() const {
         return input + starts + fixedUpdate + physics + navigation + update + routines +
-               lateUpdate + endOfFrame + ui;
+               lateUpdate + endOfFrame + ui + held;
     }
 };
 
@@ -142,9 +154,32 @@ public:
     void runFrame(float unscaledSeconds);
     // Immediate-mode GUI pass; the renderer calls it between its GUI begin and end.
     void runGui();
-    // The app lost or regained the player: every subsystem hears it (sound pauses),
-    // then every shown component gets OnApplicationPause.
+    // The platform put the app in the background (true: the window lost focus or was
+    // minimised) or brought it back (false).
     void setApplicationPaused(bool paused);
+    bool inBackground() const { return m_inBackground; }
+    // The game pausing itself (a pause panel), by a named pauser: it pauses the app as
+    // the background does (sounds, OnApplicationPause) without holding the frames.
+    void pauseApplication(std::string_view pauser, bool paused);
+
+    // ---- holding the game ------------------------------------------------------------
+    // As a phone's frame loop stops under a full-screen ad, a holder (named, so two
+    // can overlap) stops the game's frames: a held frame runs only the subsystems'
+    // heldFrame hooks (no Start, fixed step, physics, navigation, Update, timed
+    // routine, LateUpdate or end of frame), and the game's time, unscaled time and
+    // frame count stand still. A hold asked for or released inside a frame takes
+    // effect at the start of the next one, so the frame that releases the last hold
+    // is held and the one after it runs the game.
+    //
+    // The app is paused while it is in the background, held or paused by the game: on
+    // each change every
+    // subsystem hears it (sound pauses), then every shown component gets
+    // OnApplicationPause. A hold's edges are raised at the start of the frame.
+    void hold(std::string_view holder);
+    void release(std::string_view holder);
+    // Whether the frame now running (or the last one) is held.
+    bool held() const { return m_held; }
+    bool applicationPaused() const { return m_appPaused; }
 
     // ---- scenes --------------------------------------------------------------------
     // Switches at the end of this frame. False when no scene has that name.
@@ -175,6 +210,8 @@ private:
 
     void runFixedSteps();
     void endOfFrame();
+    // Raises OnApplicationPause when (in background, held or paused) changed.
+    void updateApplicationPaused();
     void switchTo(std::unique_ptr<SceneBuilder> built);
     std::unique_ptr<SceneBuilder> build(const std::string& name,
                                         std::function<void(float)> progress);
@@ -194,6 +231,11 @@ private:
     std::unique_ptr<AsyncLoad> m_async;
     std::uint64_t m_templateCount = 0;
     Engine* m_previous = nullptr;
+    std::vector<std::string> m_holders;
+    std::vector<std::string> m_pausers;
+    bool m_held = false;
+    bool m_inBackground = false;
+    bool m_appPaused = false;
     bool m_quitRequested = false;
     bool m_inFrame = false;
     int m_quitStatus = 0;

@@ -114,6 +114,11 @@ void Input::beginFrame() {
     m_pendingKeys.clear();
 }
 
+void Input::heldFrame(float) {
+    beginFrame();
+    afterFixedSteps(1);
+}
+
 void Input::afterFixedSteps(int stepsRun) {
     // Latches hold until at least one fixed step has seen them.
     if (stepsRun == 0) return;

@@ -83,6 +83,10 @@ public:
     // ---- frame hooks ---------------------------------------------------------------
     void beginFrame() override;
     void afterFixedSteps(int stepsRun) override;
+    // A held game sees none of the held frames' presses: they are frame state for
+    // whoever holds it (the ad screen reads them raw), and no fixed-step latch keeps
+    // them for after the hold.
+    void heldFrame(float realSeconds) override;
 
 private:
     struct KeyState {

@@ -56,6 +56,13 @@ struct GameWindow::State {
     bool fingerDown = false;
     bool closed = false;
     bool paused = false;
+    bool hidden = false;   // minimised or hidden: nothing is drawn
+    int refreshRate = 60;  // the display's, for the cap when vsync does not pace
+    // Whether vsync paces the presents, looked at kPacingFrames intervals at a time
+    // until they say it does not, for good (llvmpipe under Xvfb accepts a swap interval
+    // and never waits; a heavy first scene can hide that for a while).
+    bool vsyncPaces = true;
+    int pacingSeen = 0, pacingFast = 0;
     bool fullscreen = false;
     SDL_Rect windowed{};  // the window's place and size before fullscreen
     std::string screenshotPath;
@@ -102,7 +109,46 @@ struct GameWindow::State {
 
     void handle(const SDL_Event& e);
     void setFullscreen(bool on);
+    void readRefreshRate();
+    // The cap in force now (0: none).
+    int cap() const {
+        if (options.fpsCap != kDisplayRate) return std::max(0, options.fpsCap);
+        return vsyncPaces ? 0 : refreshRate;
+    }
+    void notePresentInterval(double seconds);
 };
+
+void GameWindow::State::readRefreshRate() {
+    SDL_DisplayMode mode{};
+    int rate = 0;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
+    if (rate <= 0 &&
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0)
+        rate = mode.refresh_rate;
+    refreshRate = rate > 0 ? rate : 60;
+}
+
+namespace {
+constexpr int kPacingFrames = 60;
+}
+
+// Frames that come in well under a refresh interval mean nothing waits for the display.
+void GameWindow::State::notePresentInterval(double seconds) {
+    if (!options.vsync) {
+        vsyncPaces = false;
+        return;
+    }
+    if (!vsyncPaces) return;
+    ++pacingSeen;
+    if (seconds < 0.7 / refreshRate) ++pacingFast;
+    if (pacingSeen < kPacingFrames) return;
+    if (pacingFast > kPacingFrames / 2) {
+        vsyncPaces = false;
+        logInfo("render", "vsync does not pace the frames: capped at the display's {} Hz",
+                refreshRate);
+    }
+    pacingSeen = pacingFast = 0;
+}
 
 // Fullscreen fills the window's display; the renderer letterboxes the reference screen
 // in it. On X11 the window is made borderless and moved over the whole display by
@@ -293,6 +339,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         }
     }
     SDL_GL_MakeCurrent(state->window, state->context);
+    state->readRefreshRate();
     if (options.fullscreen) state->setFullscreen(true);
     // Adaptive vsync where it exists, plain vsync otherwise.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -344,17 +391,33 @@ void GameWindow::State::handle(const SDL_Event& e) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
+            // Only our window's (or one pushed for no window in particular): another of
+            // the process's windows taking the focus is this one losing it.
+            if (e.window.windowID != 0 && e.window.windowID != SDL_GetWindowID(window)) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closed = true;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden = true;
                     setPaused(true);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    hidden = false;
                     setPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hidden = false;
+                    setPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    readRefreshRate();
                     break;
                 default:
                     break;
@@ -475,6 +538,9 @@ bool GameWindow::pollEvents() {
     State& s = *m_state;
     const auto start = Clock::now();
     SDL_Event e;
+    // Unseen, the window sleeps until something happens (or a tenth of a second
+    // passes, so the game's clocks and the ad card go on).
+    if (s.hidden && SDL_WaitEventTimeout(&e, 100)) s.handle(e);
     while (SDL_PollEvent(&e))
         s.handle(e);
     if (s.pad)
@@ -489,6 +555,11 @@ bool GameWindow::pollEvents() {
 
 void GameWindow::present() {
     State& s = *m_state;
+    if (s.hidden) {
+        s.pollMs = 0.0;
+        s.lastPresent = std::chrono::steady_clock::now();
+        return;
+    }
     const Vec2 drawable = s.drawableSize();
     const Vec2 window = s.windowSize();
     FrameProfile& profile = s.engine->profile();
@@ -561,17 +632,18 @@ void GameWindow::present() {
     profile.drawCalls = s.renderer->stats().drawCalls;
     profile.triangles = s.renderer->stats().triangles;
     s.pollMs = 0.0;
-    s.profileOverlay.record(profile);
 
-    // An fps cap on top of vsync: sleep out the rest of the frame (not part of the
-    // frame's profile).
-    if (s.options.fpsCap > 0) {
-        const auto frameTime = std::chrono::duration<double>(1.0 / s.options.fpsCap);
+    // The cap: sleep out the rest of the frame (not part of the frame's profile).
+    if (const int cap = s.cap(); cap > 0) {
+        const auto frameTime = std::chrono::duration<double>(1.0 / cap);
         const auto due = s.lastPresent +
                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
         std::this_thread::sleep_until(due);
     }
-    s.lastPresent = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    s.notePresentInterval(std::chrono::duration<double>(now - s.lastPresent).count());
+    s.lastPresent = now;
+    s.profileOverlay.record(profile, std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
 bool GameWindow::step(float dt) {
@@ -611,6 +683,15 @@ bool GameWindow::softwareRenderer() const {
 }
 Vec2 GameWindow::drawableSize() const {
     return m_state->drawableSize();
+}
+int GameWindow::fpsCap() const {
+    return m_state->cap();
+}
+int GameWindow::displayRefreshRate() const {
+    return m_state->refreshRate;
+}
+bool GameWindow::hidden() const {
+    return m_state->hidden;
 }
 Renderer& GameWindow::renderer() {
     return *m_state->renderer;

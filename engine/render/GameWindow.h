@@ -10,7 +10,9 @@
 // input, then the GUI pass, the render submit and the present.
 //
 // Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector, F3 the frame profile. Losing focus or
-// being minimised reaches components as OnApplicationPause(true), coming back as (false).
+// being minimised puts the app in the background (Engine::setApplicationPaused), coming back
+// brings it back. A minimised or hidden window draws nothing and waits on its events (a
+// tenth of a second at most) instead of spinning: the frames go on, a few a second.
 
 #include <cstdint>
 #include <memory>
@@ -25,13 +27,16 @@ class Renderer;
 
 class GameWindow {
 public:
+    static constexpr int kDisplayRate = -1;
     struct Options {
         std::string title;  // the app names its window
         int width = 540;    // window points; portrait by default
         int height = 960;
         bool fullscreen = false;
         bool vsync = true;
-        int fpsCap = 0;  // frames a second at most; 0: vsync only
+        // Frames a second at most. kDisplayRate: none while vsync paces the frames,
+        // the display's refresh rate (60 when unknown) where it does not; 0: none.
+        int fpsCap = kDisplayRate;
         // Anti-aliasing samples (0, 2 or 4); -1 picks: 4 on a graphics card, none on a
         // software renderer, where every sample is paid for by the CPU.
         int msaa = -1;
@@ -83,6 +88,11 @@ public:
     // Drawable size in pixels (larger than the window on high-DPI screens).
     Vec2 drawableSize() const;
     Renderer& renderer();
+    // The frame rate cap in force (0: none), and the display's refresh rate it uses.
+    int fpsCap() const;
+    int displayRefreshRate() const;
+    // Minimised or hidden: frames are neither drawn nor presented.
+    bool hidden() const;
     // OpenGL version string of the context, for logs.
     std::string glVersion() const;
 

@@ -7,11 +7,19 @@
 
 namespace engine {
 
-void ProfileOverlay::record(const FrameProfile& profile) {
+void ProfileOverlay::record(const FrameProfile& profile, double presentedAt) {
     m_last = profile;
     m_totals[m_next] = static_cast<float>(profile.total);
+    m_presentedAt[m_next] = presentedAt;
     m_next = (m_next + 1) % kHistory;
     m_count = std::min(m_count + 1, kHistory);
+}
+
+double ProfileOverlay::framesPerSecond() const {
+    if (m_count < 2) return 0.0;
+    const double newest = m_presentedAt[(m_next + kHistory - 1) % kHistory];
+    const double oldest = m_presentedAt[(m_next + kHistory - m_count) % kHistory];
+    return newest > oldest ? static_cast<double>(m_count - 1) / (newest - oldest) : 0.0;
 }
 
 double ProfileOverlay::frameTimeQuantile(double q) const {
@@ -49,7 +57,9 @@ void ProfileOverlay::draw() const {
         ImGui::End();
         return;
     }
-    ImGui::Text("%.0f fps   %.2f ms a frame", mean > 0.0 ? 1000.0 / mean : 0.0, mean);
+    // The frame's own work (`mean`) leaves out the waits between frames (a cap, vsync,
+    // the window system); the rate is what reached the screen.
+    ImGui::Text("%.0f fps   %.2f ms a frame", framesPerSecond(), mean);
     ImGui::Text("p50 %.2f ms   p99 %.2f ms", p50, p99);
     // The graph's ceiling sits above the slowest frame, at least at a 60 fps frame.
     const float top = std::max(16.7f, *std::max_element(graph.begin(), graph.end()) * 1.1f);
@@ -79,6 +89,7 @@ void ProfileOverlay::draw() const {
         row("late update", p.lateUpdate);
         row("end of frame", p.endOfFrame);
         row("UI", p.ui + p.gui);
+        if (p.held > 0.0) row("held (ad card)", p.held);
         row("render submit", p.renderSubmit);
         row("GPU / present", p.present);
         row("whole frame", p.total);

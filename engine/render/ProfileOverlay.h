@@ -1,5 +1,6 @@
 #pragma once
-// The frame profile overlay (F3 in the window): frames a second, the time of the last
+// The frame profile overlay (F3 in the window): frames a second (frames presented over
+// the wall-clock time they took, not the inverse of the frames' own work), the time of the last
 // 240 frames as a graph with its median and 99th percentile, each phase of the last
 // frame, and its draw calls and triangles. Drawn with the immediate-mode GUI; private
 // to the window.
@@ -17,8 +18,11 @@ public:
 
     void toggle() { m_visible = !m_visible; }
     bool visible() const { return m_visible; }
-    // Keeps a finished frame (its whole profile, render and present included).
-    void record(const FrameProfile& profile);
+    // Keeps a finished frame (its whole profile, render and present included),
+    // presented at `presentedAt` seconds of a steady clock.
+    void record(const FrameProfile& profile, double presentedAt);
+    // Frames presented a second over the kept frames, by the wall clock; 0 until two.
+    double framesPerSecond() const;
     // Draws the overlay; call between the GUI's new frame and render.
     void draw() const;
 
@@ -28,7 +32,8 @@ public:
 
 private:
     bool m_visible = false;
-    std::array<float, kHistory> m_totals{};  // ring of frame times, oldest at m_next
+    std::array<float, kHistory> m_totals{};        // ring of frame times, oldest at m_next
+    std::array<double, kHistory> m_presentedAt{};  // the same frames' present times
     std::size_t m_next = 0;
     std::size_t m_count = 0;
     FrameProfile m_last;

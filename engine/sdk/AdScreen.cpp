@@ -37,6 +37,16 @@ bool inside(Vec2 p, Vec2 min, Vec2 max) {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
 }
 
+// The card holds the game while it is up.
+void holdGame(bool on) {
+    Engine* e = Engine::currentOrNull();
+    if (!e) return;
+    if (on)
+        e->hold(AdScreen::kHoldName);
+    else
+        e->release(AdScreen::kHoldName);
+}
+
 void post(std::function<void()> fn) {
     if (fn) SdkSystem::post(0.0f, std::move(fn));
 }
@@ -56,6 +66,7 @@ void finish(bool closed) {
     s.up = false;
     s.ad = FullScreenAd{};
     s.holdBlock = true;
+    holdGame(false);
     if (closed) post(std::move(ad.onClose));
     if (ad.onGone) post([gone = std::move(ad.onGone), closed] { gone(closed); });
 }
@@ -75,6 +86,7 @@ bool AdScreen::open(FullScreenAd ad) {
     s.pressOnClose = s.pressOnLearn = false;
     ++s.shown;
     if (Input* in = Input::get()) in->setBlocked(true);
+    holdGame(true);
     return true;
 }
 
@@ -185,6 +197,7 @@ void AdScreen::advance(bool simulatedViewer) {
 
 void AdScreen::reset() {
     ScreenState& s = state();
+    if (s.up) holdGame(false);
     s = ScreenState{};
 }
 

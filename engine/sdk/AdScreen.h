@@ -3,9 +3,12 @@
 // countdown of kCountdownSeconds, after which a close button appears, and a strip
 // at the bottom of the screen while a banner is up.
 //
-// While the card is up it owns the input (Input::setBlocked): the game and the UI
-// under it see no pointer, keys or stick, and go on running as they would behind a
-// phone's ad screen. Once closing is allowed, a click on the close button, Escape,
+// While the card is up it holds the game (Engine::hold, holder kHoldName), as a
+// phone's frame loop stops under a full-screen video: the game's frames, its time and
+// its frame-counted rules stand still and the last picture stays under the card, from
+// the frame after the open to the frame the card closes in. The card owns the input
+// (Input::setBlocked): the game and the UI under it see no pointer, keys or stick.
+// Once closing is allowed, a click on the close button, Escape,
 // Return or a gamepad button (A, B or Start) closes it; "LEARN MORE" on the card is
 // the ad's click-through. Input stays blocked until the pointer and those keys are
 // released, so the press that closed the ad never reaches the game.
@@ -13,7 +16,7 @@
 // The simulated viewer (the `viewer` knob) plays the same card without a person:
 // headless always, in the window only when the knob was set.
 //
-// Timeline of one shown ad, in unscaled seconds since it opened:
+// Timeline of one shown ad, in real seconds since it opened (held frames count):
 //   next frame      onImpression
 //   1 s             (viewer click) onClick
 //   2 s             (viewer close-early) onClose; (viewer destroy) onGone(false)
@@ -47,6 +50,8 @@ public:
     static constexpr float kCountdownSeconds = 5.0f;
     static constexpr float kEarlySeconds = 2.0f;
     static constexpr float kClickSeconds = 1.0f;
+    // The card's name as a holder of the game (Engine::hold).
+    static constexpr const char* kHoldName = "full-screen ad";
 
     // Reference-screen rectangles (origin bottom left) of the card's two buttons.
     static constexpr Vec2 kCloseMin{900.0f, 1740.0f}, kCloseMax{1060.0f, 1900.0f};

@@ -81,7 +81,7 @@ std::uint64_t SdkSystem::frame() {
 void SdkSystem::beginFrame() {
     QueueState& q = queue();
     ++q.frame;
-    if (const Engine* e = Engine::currentOrNull()) q.now = e->time().unscaledTime;
+    if (const Engine* e = Engine::currentOrNull()) q.now = e->time().realTime;
     AdScreen::handleInput();
 }
 
@@ -90,6 +90,11 @@ void SdkSystem::beforeUpdate(float) {
     // in the next one, like everything else the services report.
     AdScreen::advance(m_options.headless || SdkKnobs::values().viewerSet);
     deliverDue();
+}
+
+void SdkSystem::heldFrame(float) {
+    beginFrame();
+    beforeUpdate(0.0f);
 }
 
 void SdkSystem::deliverDue() {

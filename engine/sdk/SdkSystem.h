@@ -11,7 +11,9 @@
 // registered with, is dropped when that object has been destroyed.
 //
 // It also runs the full-screen ad screen (AdScreen): its timeline and the simulated
-// viewer before Update, the player's input at the start of the frame.
+// viewer before Update, the player's input at the start of the frame. While the ad
+// holds the game (Engine::hold), all of this goes on in the held frames: the
+// services' clock is the platform's (TimeState::realTime), not the game's.
 //
 // Install it right after Input, so that a shown ad takes the pointer and the keys
 // before the UI and the game look at them.
@@ -44,6 +46,8 @@ public:
 
     void beginFrame() override;
     void beforeUpdate(float deltaTime) override;
+    // A held frame is a whole frame for the services: input, timeline, callbacks.
+    void heldFrame(float realSeconds) override;
 
     // Queues `callback` for a later frame, at least `delaySeconds` of unscaled time
     // from now. With `via` set, it is dropped if that object is gone by then.
@@ -51,7 +55,7 @@ public:
                      Handle<GameObject> via = {});
     // Callbacks waiting (tests).
     static std::size_t pendingCount();
-    // Seconds of unscaled time the services have seen (the clock of post()).
+    // Seconds of real time the services have seen (the clock of post()).
     static double now();
     // Frames the services have seen.
     static std::uint64_t frame();

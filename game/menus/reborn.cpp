@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/Carinfo.h"
+#include "game/match/MatchPause.h"
 #include "game/match/PlayerC.h"
 #include "game/menus/MenuAds.h"
 #include "game/progress/Playerinfo.h"
@@ -20,9 +21,13 @@ void reborn::Start() {
 }
 
 void reborn::Update() {
-    idx += 1;
+    // Counted in steps of 1/60 s of unscaled time, so the offer lasts as long at any
+    // frame rate; a pause of the match (MatchPause) holds it as well.
+    const int steps = m_steps.advance();
+    if (MatchPause::paused()) return;
+    idx += steps;
     time = countdownAt(idx);
-    if (time == -1) {
+    if (time <= -1) {
         cancelfunc();
         return;
     }

@@ -3,11 +3,15 @@
 // while the record's `isreborn` is set (once a match: the menu sets it at the start,
 // a revive clears it). It stops the match (time scale 0) and counts down from 10 by
 // frames, 40 frames a step, so the count runs while the match stands still; at -1,
-// or on "cancel", the results follow. A rewarded video from the ad mediation revives
+// or on "cancel", the results follow. A frame is a step of 1/60 s of unscaled time
+// (engine/core/FrameSteps.h), so the offer lasts about 7.3 s at any frame rate; a
+// full-screen ad holds the whole game, the count with it, and the pause panel holds
+// the count. A rewarded video from the ad mediation revives
 // the car where it died, with its level and experience; its collider comes back 3
 // seconds of game time later, so the revived car is not wrecked again at once.
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameSteps.h"
 
 class PlayerC;
 namespace engine::ui {
@@ -28,7 +32,7 @@ public:
     // each time the offer shows.
     engine::Handle<engine::ui::Text> causetext;
     int time = 10;  // shown countdown
-    int idx = 0;    // frames since the panel was first shown
+    int idx = 0;    // frames (1/60 s steps) since the panel was first shown
 
     // The countdown shown on frame `idx`: 10 - idx / 40.
     static int countdownAt(int frame) { return 10 - frame / 40; }
@@ -50,4 +54,5 @@ private:
     // Runs on the car's controller, so it outlives this panel being hidden.
     static engine::Routine openbox(engine::Handle<engine::GameObject> cardlist);
     bool m_subscribed = false;
+    engine::FrameSteps m_steps;
 };

@@ -5,6 +5,7 @@
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
 #include "game/match/Carinfo.h"
+#include "game/match/MatchPause.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
 #include "game/menus/MenuAds.h"
@@ -142,6 +143,34 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
     return panel;
 }
 
+// The pause panel and its "quit?" card over it; MatchPause, on the canvas, opens them.
+void addPause(SceneBuilder& b, GameObject* canvas) {
+    auto* pause = canvas->addComponent<MatchPause>();
+    GameObject* card = nullptr;
+    GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 700}, "PAUSED", card);
+    label(b, card, "line", {0.5f, 1}, {0, -170}, {700, 60}, "The derby waits for you", 40);
+    Button* resume =
+        mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "RESUME", 64);
+    resume->cancel = true;
+    Button* quit = mb::button(b, card, "quit", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
+                              "QUIT TO MENU", 46);
+    pause->panel = panel;
+    pause->resume = resume;
+    pause->quit = quit;
+
+    GameObject* ask = mb::modal(b, canvas, "quitconfirm", {760, 700}, "QUIT?", card);
+    label(b, card, "line", {0.5f, 1}, {0, -160}, {700, 60}, "End the match now?", 44);
+    label(b, card, "line2", {0.5f, 1}, {0, -225}, {700, 50}, "You keep the gold earned so far", 36);
+    Button* no =
+        mb::button(b, card, "no", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "KEEP PLAYING", 56);
+    no->cancel = true;
+    Button* yes = mb::button(b, card, "yes", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
+                             "END MATCH", 46);
+    pause->confirm = ask;
+    pause->no = no;
+    pause->yes = yes;
+}
+
 }  // namespace
 
 void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
@@ -164,6 +193,8 @@ void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
     driver->gameover = addResults(b, canvas);
     if (auto* offer = driver->rebornview->getComponent<reborn>())
         offer->gameover = driver->gameover;
+    // Over everything: a pause covers the revive offer too.
+    addPause(b, canvas);
 }
 
 void wireEndPanels(SceneBuilder& b, PlayerC* driver) {
@@ -183,4 +214,12 @@ void wireEndPanels(SceneBuilder& b, PlayerC* driver) {
         offer->playerC = driver;
         offer->cardlist = driver->cargo;
     }
+    b.forEachObject([&](GameObject& o) {
+        if (auto* pause = o.getComponent<MatchPause>()) {
+            pause->timer = panel->timer.get() ? panel->timer->getComponent<Timedown>() : nullptr;
+            pause->gameover = results;
+            pause->offer =
+                driver->rebornview ? driver->rebornview->getComponent<reborn>() : nullptr;
+        }
+    });
 }

@@ -1,10 +1,12 @@
 #include "game/world/banshou.h"
 
+#include "engine/core/FrameSteps.h"
 #include "engine/physics/Collider.h"
 #include "game/SceneNames.h"
 
 void banshou::Update() {
-    transform().rotate({0.0f, 0.0f, kSpinPerFrame}, engine::Space::Self);
+    transform().rotate({0.0f, 0.0f, kSpinPerFrame * engine::FrameSteps::thisFrame()},
+                       engine::Space::Self);
 }
 
 void banshou::OnTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,6 @@
 #pragma once
-// A pickup of the match. It spins in place (2 degrees a frame about its own z axis)
+// A pickup of the match. It spins in place (2 degrees a frame about its own z axis;
+// a frame is a step of 1/60 s of unscaled time, engine/core/FrameSteps.h)
 // until a car drives through it; then it announces the pickup through `dead` with
 // the collecting car and an amount of 100, and disappears. The listeners turn the
 // amount into gold and earnings for the player's car and experience for the car

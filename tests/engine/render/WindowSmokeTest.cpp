@@ -330,6 +330,21 @@ TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {
     ASSERT_TRUE(window->step(1.0f / 60.0f));
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 
+    // Minimised, the frames go on undrawn (the window waits on its events between).
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&w);
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_TRUE(window->hidden());
+    EXPECT_EQ(engine.profile().renderSubmit, 0.0);
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_EQ(engine.profile().renderSubmit, 0.0);
+    w.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&w);
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_FALSE(window->hidden());
+    EXPECT_GT(engine.profile().renderSubmit, 0.0);
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false, true, false}));
+
     // F1 opens the inspector, which the GUI then draws over the game.
     const int guiCallsBefore = window->renderer().stats().drawCalls;
     SDL_Event f1{};

@@ -162,3 +162,47 @@ INSTANTIATE_TEST_SUITE_P(Knob, ViewerTest,
                          });
 
 }  // namespace
+
+namespace {
+
+// The game under the card: what it would do each frame.
+class Behind : public engine::Component {
+public:
+    int updates = 0;
+    std::vector<bool> pauses;
+    void Update() override { ++updates; }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(PlayerScreenTest, TheCardHoldsTheGameWhileItsOwnCountdownAndCallbacksGoOn) {
+    auto* game = eng.world().createObject("game")->addComponent<Behind>();
+    frames(2);
+    Seen seen;
+    int posted = 0;
+    ASSERT_TRUE(AdScreen::open(card(seen)));
+    engine::SdkSystem::post(1.0f, [&] { ++posted; });
+    const int updates = game->updates;
+    const auto frameCount = eng.time().frameCount;
+    const double unscaled = eng.time().unscaledTime;
+    seconds(5.1f);
+    EXPECT_EQ(game->updates, updates) << "no game frame under the card";
+    EXPECT_EQ(eng.time().frameCount, frameCount);
+    EXPECT_EQ(eng.time().unscaledTime, unscaled);
+    EXPECT_EQ(game->pauses, std::vector<bool>{true});
+    // The card's own clock is the platform's: it counted its 5 s in the held frames.
+    EXPECT_EQ(seen.impressions, 1);
+    EXPECT_EQ(seen.rewards, 1);
+    EXPECT_EQ(posted, 1) << "the services' callbacks arrive while the game is held";
+    EXPECT_TRUE(AdScreen::closable());
+    tap(kClose);  // pressed in one held frame, closed in the next
+    EXPECT_FALSE(AdScreen::showing());
+    EXPECT_TRUE(eng.held()) << "the frame that closes the card is still held";
+    EXPECT_EQ(seen.closes, 0) << "the close is delivered a frame later";
+    frames(1);
+    EXPECT_FALSE(eng.held());
+    EXPECT_EQ(game->updates, updates + 1) << "the frame after the close, the game goes on";
+    EXPECT_EQ(seen.closes, 1);
+    EXPECT_EQ(game->pauses, (std::vector<bool>{true, false}));
+}
+
+}  // namespace

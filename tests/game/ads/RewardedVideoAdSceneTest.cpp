@@ -3,6 +3,8 @@
 
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/AdScreen.h"
+#include "engine/sdk/SdkSystem.h"
 #include "game/ads/AdBuildSettings.h"
 #include "tests/game/ads/AdsFixture.h"
 
@@ -233,9 +235,14 @@ TEST_F(RewardedTest, ABrokerDestroyedDuringAShowPaysNothingAndLetsGo) {
     boot();
     seconds(0.6f);
     EventCounter events;
-    rewarded().ShowRewardedVideo("power", "UpgradeVideo");
-    engine::destroy(engine::find(AdServices::kObjectName));
+    // The card holds the game from the frame after the show, so nothing of the game
+    // can go while it is up: the broker goes in the frame that shows the video.
+    engine::SdkSystem::post(0.0f, [this] {
+        rewarded().ShowRewardedVideo("power", "UpgradeVideo");
+        engine::destroy(engine::find(AdServices::kObjectName));
+    });
     frames(1);
+    EXPECT_TRUE(engine::AdScreen::showing());
     EXPECT_EQ(logged("RewardedVideoAdTest was destroyed!"), 1);
     EXPECT_EQ(RewardedVideoAdScene::current(), nullptr);
     seconds(6.0f);

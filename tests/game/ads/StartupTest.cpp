@@ -83,6 +83,17 @@ TEST_F(StartupTest, PauseAndResumeAreForwardedToTheMediationSdk) {
     eng->setApplicationPaused(true);
     eng->setApplicationPaused(false);
     EXPECT_EQ(engine::AdMediation::record().pauses, (std::vector<bool>{true, false}));
+    // A full-screen video holds the game as on a phone: paused when it covers the
+    // app, back when it is gone (the headless viewer watches it to the end).
+    seconds(1.0f);
+    ASSERT_TRUE(engine::AdMediation::isRewardedVideoAvailable());
+    engine::AdMediation::showRewardedVideo();
+    frames(2);
+    EXPECT_TRUE(eng->held());
+    EXPECT_EQ(engine::AdMediation::record().pauses, (std::vector<bool>{true, false, true}));
+    seconds(6.0f);
+    EXPECT_FALSE(eng->held());
+    EXPECT_EQ(engine::AdMediation::record().pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(StartupTest, ASocialServiceThatStaysDownIsNotActivated) {

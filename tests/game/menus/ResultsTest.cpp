@@ -3,13 +3,18 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdScreen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/match/Carinfo.h"
+#include "game/match/MatchPause.h"
 #include "game/match/PlayerC.h"
+#include "game/match/Timedown.h"
 #include "game/menus/gameover.h"
 #include "game/menus/reborn.h"
 #include "tests/game/menus/MenuFixture.h"
@@ -206,6 +211,103 @@ TEST_F(ReviveTest, TheCountdownRunsByFramesWhileTheMatchStandsStill) {
     EXPECT_FALSE(offer.gameObject().activeSelf());
     EXPECT_TRUE(find("Canvas/gameover")->activeSelf());
     EXPECT_EQ(eng->time().timeScale, 1.0f);
+}
+
+TEST_F(ReviveTest, TheOfferLastsAbout7Point3SecondsAtAnyFrameRate) {
+    // Each case is a fresh match, wrecked with the offer up, then run at one frame time.
+    for (const float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144, 1.0f / 300}) {
+        reborn& offer = wreck();
+        // wreck() ran the offer's first frames at 1/60 s.
+        double lasted = offer.idx / 60.0;
+        while (offer.gameObject().activeSelf() && lasted < 20.0) {
+            eng->runFrame(frame);
+            lasted += frame;
+        }
+        EXPECT_NEAR(lasted, 440.0 / 60.0, 1.0 / 60.0 + 1e-4) << "frames of " << frame << " s";
+        EXPECT_TRUE(find("Canvas/gameover")->activeSelf());
+        EXPECT_EQ(offer.time, -1);
+    }
+}
+
+TEST_F(ReviveTest, TheVideoHoldsTheOfferSoAReviveLateInItStillRevives) {
+    reborn& offer = wreck();
+    const int gold = Playerinfo::Instance().gold;
+    while (offer.idx < 430)
+        frames(1);
+    ASSERT_TRUE(click(&offer.brebron->gameObject()));
+    ASSERT_TRUE(engine::AdScreen::showing());
+    const int idx = offer.idx;
+    const auto frameCount = eng->time().frameCount;
+    // The headless viewer watches the card's 5 s in frames of 1/60 s; the game stands.
+    for (int i = 0; i < 300 && engine::AdScreen::showing(); ++i) {
+        frames(1);
+        ASSERT_EQ(offer.idx, idx);
+        ASSERT_FALSE(find("Canvas/gameover")->activeSelf()) << "frame " << i;
+    }
+    EXPECT_EQ(eng->time().frameCount, frameCount);
+    frames(3);
+    EXPECT_FALSE(offer.gameObject().activeSelf());
+    EXPECT_FALSE(component<PlayerC>()->isdead) << "revived";
+    EXPECT_FALSE(find("Canvas/gameover")->activeSelf());
+    EXPECT_EQ(Playerinfo::Instance().gold, gold);
+}
+
+TEST_F(ReviveTest, APauseHoldsTheCountAndTheMatch) {
+    reborn& offer = wreck();
+    frames(100);
+    const int idx = offer.idx;
+    key("P");
+    auto* pause = component<MatchPause>();
+    ASSERT_TRUE(pause && pause->isopen);
+    EXPECT_TRUE(find("Canvas/pauseview")->activeSelf());
+    EXPECT_TRUE(eng->applicationPaused());
+    seconds(20.0f);
+    EXPECT_LE(offer.idx, idx + 2) << "the count waits while paused";
+    EXPECT_FALSE(find("Canvas/gameover")->activeSelf());
+    key("Escape");  // Escape is RESUME
+    EXPECT_FALSE(pause->isopen);
+    EXPECT_FALSE(eng->applicationPaused());
+    EXPECT_EQ(eng->time().timeScale, 0.0f) << "back to the offer's stopped match";
+    frames(10);
+    EXPECT_GT(offer.idx, idx + 2);
+}
+
+TEST_F(ReviveTest, AMatchPausesByKeyAndQuitsAsTheCountdownWouldAfterAConfirm) {
+    load("SA_Demo");
+    seconds(2.0f);
+    auto* timer = component<Timedown>();
+    auto* pause = component<MatchPause>();
+    ASSERT_TRUE(timer && pause);
+    for (const char* k : MatchPause::kKeys) {
+        key(k);
+        ASSERT_TRUE(pause->isopen) << k;
+        EXPECT_EQ(eng->time().timeScale, 0.0f);
+        EXPECT_TRUE(engine::AudioSystem::get()->paused()) << "the sounds stop";
+        const int left = timer->time;
+        seconds(3.0f);
+        EXPECT_EQ(timer->time, left) << "the match countdown waits";
+        key(k);
+        EXPECT_FALSE(pause->isopen) << "the same key goes on: " << k;
+        EXPECT_EQ(eng->time().timeScale, 1.0f);
+        EXPECT_FALSE(engine::AudioSystem::get()->paused());
+    }
+    Playerinfo::Instance().current = 101;
+    key("Pause");
+    ASSERT_TRUE(click(find("Canvas/pauseview/card/quit")));
+    EXPECT_TRUE(find("Canvas/quitconfirm")->activeSelf()) << "QUIT TO MENU asks first";
+    key("Escape");  // no: back to the pause panel
+    EXPECT_FALSE(find("Canvas/quitconfirm")->activeSelf());
+    EXPECT_TRUE(pause->isopen);
+    EXPECT_FALSE(find("Canvas/gameover")->activeSelf());
+    ASSERT_TRUE(click(find("Canvas/pauseview/card/quit")));
+    ASSERT_TRUE(click(find("Canvas/quitconfirm/card/yes")));
+    EXPECT_FALSE(pause->isopen);
+    EXPECT_TRUE(timer->isover);
+    EXPECT_TRUE(find("Canvas/gameover")->activeSelf());
+    EXPECT_EQ(eng->time().timeScale, 1.0f);
+    EXPECT_EQ(component<gameover>()->textgold->text, "50") << "pays what was earned so far";
+    key("P");
+    EXPECT_FALSE(pause->isopen) << "nothing pauses once the results are up";
 }
 
 TEST_F(ReviveTest, ARevivedCarDrivesAtOnceAndGetsItsColliderBackThreeSecondsLater) {
