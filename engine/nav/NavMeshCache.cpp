@@ -92,7 +92,7 @@ std::string checkTileHeader(const dtMeshHeader& h) {
     if (h.detailMeshCount != h.polyCount)
         return fmt::format("{} detail meshes for {} polygons", h.detailMeshCount, h.polyCount);
     if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh connections";
-    if (h.bvNodeCount != 0 && h.bvNodeCount > 2 * h.polyCount)
+    if (h.bvNodeCount != 0 && h.bvNodeCount > std::int64_t{2} * h.polyCount)
         return fmt::format("{} tree nodes for {} polygons", h.bvNodeCount, h.polyCount);
     const float agent[3] = {h.walkableHeight, h.walkableRadius, h.walkableClimb};
     if (!finite(agent, 3) || !finite(h.bmin, 3) || !finite(h.bmax, 3) ||
@@ -195,6 +195,12 @@ std::string checkDetourTile(std::span<const unsigned char> tile) {
         if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount ||
             std::int64_t{d.triBase} + d.triCount > h.detailTriCount)
             return fmt::format("detail mesh {} reaches past the detail arrays", i);
+        // A point beside the polygon is moved onto the nearest of its boundary edges:
+        // Detour takes for granted that one of its triangles has one (the 4th byte of
+        // a triangle holds two flag bits an edge).
+        constexpr unsigned kAnyBoundaryEdge =
+            DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const auto tri = at<std::array<unsigned char, 4>>(
                 tile, l.detailTris + 4 * (std::int64_t{d.triBase} + t));
@@ -202,7 +208,9 @@ std::string checkDetourTile(std::span<const unsigned char> tile) {
                 if (tri[static_cast<std::size_t>(k)] >= p.vertCount + d.vertCount)
                     return fmt::format("detail triangle {} of polygon {} names a missing vertex", t,
                                        i);
+            boundary |= (tri[3] & kAnyBoundaryEdge) != 0;
         }
+        if (!boundary) return fmt::format("polygon {} has no boundary in its detail mesh", i);
     }
     // The tree is walked front to back: a leaf names a polygon, any other node skips
     // forward over its subtree (by minus its index), never past the end.

@@ -180,6 +180,12 @@ TEST_F(CacheTest, EveryDamagedFileIsBuiltAgainAndWrittenWhole) {
         {"signed: tile polygons -16", resigned(tileField(offsetof(dtMeshHeader, polyCount), -16))},
         {"signed: tile polygons one fewer",
          resigned(tileField(offsetof(dtMeshHeader, polyCount), tile.polyCount - 1))},
+        {"signed: 2^30 polygons and detail meshes",  // found by the fuzzer
+         resigned([](Bytes& b) {
+             put(b, kTile + offsetof(dtMeshHeader, polyCount), 1 << 30);
+             put(b, kTile + offsetof(dtMeshHeader, detailMeshCount), 1 << 30);
+             put(b, kTile + offsetof(dtMeshHeader, offMeshBase), 1 << 30);
+         })},
         {"signed: tile polygons 0", resigned(tileField(offsetof(dtMeshHeader, polyCount), 0))},
         {"signed: vertices +1",
          resigned(tileField(offsetof(dtMeshHeader, vertCount), tile.vertCount + 1))},
@@ -215,6 +221,12 @@ TEST_F(CacheTest, EveryDamagedFileIsBuiltAgainAndWrittenWhole) {
          resigned(field(at.detailMeshes + offsetof(dtPolyDetail, triBase), 0x7fffffffu))},
         {"signed: detail triangle names vertex 255", resigned([&](Bytes& b) {
              b[at.detailTris + 4 * get<dtPolyDetail>(b, at.detailMeshes).triBase] = 255;
+         })},
+        {"signed: a polygon without boundary edges",  // found by the fuzzer
+         resigned([&](Bytes& b) {
+             const auto d = get<dtPolyDetail>(b, at.detailMeshes);
+             for (std::size_t t = 0; t < d.triCount; ++t)
+                 b[at.detailTris + 4 * (d.triBase + t) + 3] = 0;
          })},
         {"signed: tree leaf past the polygons", resigned([&](Bytes& b) {
              for (int n = 0; n < tile.bvNodeCount; ++n) {
