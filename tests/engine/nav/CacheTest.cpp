@@ -123,8 +123,11 @@ protected:
         return n;
     }
 
+    // One folder a test: ctest runs them side by side.
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "crush-nav-damaged-cache-test";
+        std::filesystem::temp_directory_path() /
+        (std::string("crush-nav-damaged-cache-") +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(CacheTest, EveryDamagedFileIsBuiltAgainAndWrittenWhole) {
