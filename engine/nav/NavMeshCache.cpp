@@ -112,7 +112,7 @@ std::string checkTileHeader(const dtMeshHeader& h) {
 }
 
 bool insideBounds(const float* v, const dtMeshHeader& h) {
-    // Detail heights are sampled from the voxels; allow a cell height either way.
+    // Detail heights are sampled from the voxels; allow a world unit either way.
     constexpr float kSlack = 1.0f;
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(v[k]) || v[k] < h.bmin[k] - kSlack || v[k] > h.bmax[k] + kSlack)
