@@ -9,13 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <thread>
 
 #include "engine/core/Log.h"
-#include "engine/core/Storage.h"
+#include "engine/nav/NavMeshCache.h"
 
 namespace engine::detail {
 namespace {
@@ -132,106 +129,7 @@ NavMeshTriangulation triangulate(const dtNavMesh& mesh) {
 
 }  // namespace
 
-namespace {
-
-// ---- the cache -----------------------------------------------------------------------
-// A built mesh is kept in the data folder under a hash of everything the build reads
-// (the settings and every box), so the next start with the same arena loads it in a
-// millisecond instead of voxelising it again; any change to the layout or the settings
-// gives another name. Bump kCacheVersion whenever the build below changes what it makes.
-constexpr std::uint32_t kCacheVersion = 1;
-constexpr std::uint32_t kCacheMagic = 0x4e41564d;  // "NAVM"
-
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    void f(float v) { bytes(&v, sizeof v); }
-};
-
-std::uint64_t cacheKey(const NavMeshSettings& s, const std::vector<NavBoxInput>& boxes) {
-    Hasher h;
-    h.bytes(&kCacheVersion, sizeof kCacheVersion);
-    for (float v : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb,
-                    s.agentMaxSlope, s.regionMinSize, s.regionMergeSize, s.edgeMaxLength,
-                    s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
-        h.f(v);
-    for (const NavBoxInput& b : boxes) {
-        for (const Vec3& c : b.corners) {
-            h.f(c.x);
-            h.f(c.y);
-            h.f(c.z);
-        }
-        const unsigned char ground = b.ground ? 1 : 0;
-        h.bytes(&ground, 1);
-    }
-    return h.h;
-}
-
-std::string cacheName(std::uint64_t key) {
-    return fmt::format("navmesh-{:016x}.bin", key);
-}
-
-struct CacheHeader {
-    std::uint32_t magic = kCacheMagic;
-    std::uint32_t version = kCacheVersion;
-    std::uint64_t key = 0;
-    std::int32_t polygons = 0;
-    std::int32_t dataSize = 0;
-};
-
-// Writes the packed mesh beside the save; a failure only means the next start builds.
-void storeInCache(std::uint64_t key, int polygons, const unsigned char* data, int dataSize) {
-    if (!Storage::hasDataDir()) return;
-    const std::string path = Storage::pathOf(cacheName(key));
-    if (path.empty()) return;
-    // Two processes may share a data folder (parallel tests): each writes its own
-    // temporary file and renames it over, so a reader sees one whole file or none.
-    std::ostringstream temp;
-    temp << path << "." << std::hash<std::thread::id>{}(std::this_thread::get_id()) << "." << key
-         << ".tmp";
-    {
-        std::ofstream out(temp.str(), std::ios::binary | std::ios::trunc);
-        CacheHeader header;
-        header.key = key;
-        header.polygons = polygons;
-        header.dataSize = dataSize;
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(data), dataSize);
-        if (!out) {
-            out.close();
-            std::remove(temp.str().c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.str().c_str(), path.c_str()) != 0) std::remove(temp.str().c_str());
-}
-
-// The packed mesh of `key` (allocated with dtAlloc), or nullptr.
-unsigned char* loadFromCache(std::uint64_t key, int& polygons, int& dataSize) {
-    if (!Storage::hasDataDir()) return nullptr;
-    std::ifstream in(Storage::pathOf(cacheName(key)), std::ios::binary);
-    if (!in) return nullptr;
-    CacheHeader header;
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kCacheMagic ||
-        header.version != kCacheVersion || header.key != key || header.dataSize <= 0)
-        return nullptr;
-    auto* data = static_cast<unsigned char*>(dtAlloc(header.dataSize, DT_ALLOC_PERM));
-    if (!data) return nullptr;
-    if (!in.read(reinterpret_cast<char*>(data), header.dataSize)) {
-        dtFree(data);
-        return nullptr;
-    }
-    polygons = header.polygons;
-    dataSize = header.dataSize;
-    return data;
-}
-
-// The mesh and its query, islands and triangles from packed data (which it takes).
-std::unique_ptr<NavMeshData> unpack(unsigned char* data, int dataSize) {
+std::unique_ptr<NavMeshData> unpackNavMesh(unsigned char* data, int dataSize) {
     auto out = std::make_unique<NavMeshData>();
     out->mesh = dtAllocNavMesh();
     if (dtStatusFailed(out->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
@@ -244,8 +142,6 @@ std::unique_ptr<NavMeshData> unpack(unsigned char* data, int dataSize) {
     out->triangulation = triangulate(*out->mesh);
     return out;
 }
-
-}  // namespace
 
 NavMeshData::NavMeshData() = default;
 NavMeshData::~NavMeshData() {
@@ -265,19 +161,17 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s,
     if (std::none_of(boxes.begin(), boxes.end(), [](const NavBoxInput& b) { return b.ground; }))
         return fail("no ground boxes");
 
-    const std::uint64_t key = cacheKey(s, boxes);
-    int cachedPolygons = 0, cachedSize = 0;
-    if (unsigned char* cached = loadFromCache(key, cachedPolygons, cachedSize))
-        if (auto out = unpack(cached, cachedSize)) {
-            report.ok = true;
-            report.fromCache = true;
-            report.polygons = cachedPolygons;
-            report.triangles = static_cast<int>(out->triangulation.indices.size() / 3);
-            report.milliseconds = std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - started)
-                                      .count();
-            return out;
-        }
+    const std::uint64_t key = navCacheKey(s, boxes);
+    if (auto out = loadNavCache(key)) {
+        report.ok = true;
+        report.fromCache = true;
+        report.polygons = static_cast<int>(out->islands.size());
+        report.triangles = static_cast<int>(out->triangulation.indices.size() / 3);
+        report.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        return out;
+    }
 
     // Bounds snapped to whole cells, so box edges on whole cell coordinates (and the
     // ground at y = 0) fall exactly on voxel boundaries.
@@ -431,8 +325,8 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s,
     if (!dtCreateNavMeshData(&params, &data, &dataSize))
         return fail("cannot pack the mesh (too many vertices?)");
 
-    storeInCache(key, pmesh->npolys, data, dataSize);
-    auto out = unpack(data, dataSize);
+    storeNavCache(key, {data, static_cast<std::size_t>(dataSize)});
+    auto out = unpackNavMesh(data, dataSize);
     if (!out) return fail("cannot initialise the mesh");
 
     report.ok = true;

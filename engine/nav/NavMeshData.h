@@ -31,10 +31,16 @@ struct NavMeshData {
     NavMeshTriangulation triangulation;
 };
 
-// Voxelises the boxes and builds the mesh; nullptr with report.error on failure.
-// Touches nothing but its arguments, so it may run on a loader thread.
+// Voxelises the boxes and builds the mesh; nullptr with report.error on failure. An
+// identical earlier build is loaded from the data folder instead (NavMeshCache.h), and
+// a new build is written there. Touches nothing else, so it may run on a loader thread.
 std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& settings,
                                           const std::vector<NavBoxInput>& boxes,
                                           NavBuildReport& report);
+
+// The mesh, its query, islands and triangles from a packed Detour tile (allocated with
+// dtAlloc), which it takes over; nullptr when Detour refuses it. The tile must be one
+// Detour can walk safely: built by dtCreateNavMeshData, or passed by checkDetourTile.
+std::unique_ptr<NavMeshData> unpackNavMesh(unsigned char* data, int dataSize);
 
 }  // namespace engine::detail

@@ -27,6 +27,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
+#include "engine/render/LeakCheck.h"
 #include "engine/render/ProfileOverlay.h"
 #include "engine/render/RasterThreads.h"
 #include "engine/render/Renderer.h"
@@ -70,6 +71,7 @@ struct GameWindow::State {
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
 
     ~State() {
+        detail::keepLibrariesForLeakCheck();
         if (gui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
