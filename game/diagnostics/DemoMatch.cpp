@@ -44,9 +44,9 @@ std::string ordinal(int n) {
 }
 
 // The demo's hands and eyes: frames, waits and presses on the shown UI.
-class Player {
+class DemoFrames {
 public:
-    Player(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
+    DemoFrames(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
 
     bool outOfTime() const { return m_frames >= m_limit || m_engine.quitRequested(); }
     long frames() const { return m_frames; }
@@ -101,7 +101,7 @@ Startview* menu() {
 
 // In the menu: a card at 600 gold, the free video upgrades, then the cheapest
 // upgrades the gold can pay for. Returns what it did, in words.
-std::string shop(Player& p) {
+std::string shop(DemoFrames& p) {
     std::vector<std::string> did;
     Playerinfo& r = Playerinfo::Instance();
     Startview* m = menu();
@@ -206,7 +206,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         return 1;
     }
     const long limit = maxFrames >= 0 ? maxFrames : kFramesPerMatch * std::max(matches, 1);
-    Player p(engine, limit);
+    DemoFrames p(engine, limit);
     engine.loadSceneNow("logo");
     out << "=== Crush Derby demo match ===\n";
     if (!p.waitFor([] { return menu() != nullptr; }, 60 * 10)) {
