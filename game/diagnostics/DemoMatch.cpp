@@ -248,7 +248,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         auto results = [] { return engine::world().findObjectOfType<gameover>(); };
         p.waitFor(
             [&] {
-                engine::GameObject* car = engine::find("player");
+                engine::GameObject* car = engine::find(names::kPlayerCar);
                 const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
                 if (driver && driver->isdead && death.empty()) death = deathOf(car);
                 if (p.frames() - lastLine >= 60 * 30 && car) {
@@ -265,7 +265,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                     // The video plays; the offer ends with the revive or runs out.
                     p.waitFor([] { return engine::world().findObjectOfType<reborn>() == nullptr; },
                               60 * 20);
-                    engine::GameObject* again = engine::find("player");
+                    engine::GameObject* again = engine::find(names::kPlayerCar);
                     const auto* alive = again ? again->getComponent<PlayerC>() : nullptr;
                     if (alive && !alive->isdead) {
                         out << fmt::format("    revived after a video (the car was {})\n", death);
@@ -280,7 +280,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         inMatch = false;
         gameover* panel = results();
         if (!panel) {
-            engine::GameObject* car = engine::find("player", true);
+            engine::GameObject* car = engine::find(names::kPlayerCar, true);
             const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
             out << fmt::format(
                 "match {}: stopped after {:.0f} s, level {} with {} experience, {} gold this "
