@@ -10,6 +10,7 @@ namespace script {
 
 namespace {
 
+// ---- *Comp/below: a path that goes on under a component's object ---------------------
 // "*gameover/back" is the first object named "back" (depth first, hidden ones too) in
 // the subtree of the first object carrying `gameover`; further segments ("*Comp/a/b")
 // are a child path from there.
@@ -233,8 +234,6 @@ engine::GameObject& requirePath(std::string_view path) {
     if (!o) throw MissingPath{{fmt::format("no object at path {}", engine::quoteInput(path))}};
     return *o;
 }
-
-// Applies a ".x"/".y"/".z" or "[i]" suffix to a target.
 
 Target resolveTarget(std::string_view text) {
     if (text.rfind("file:", 0) == 0) {
