@@ -1,30 +1,25 @@
 #pragma once
 // Runs automation scripts on the real game: one command a line, '#' starts a comment.
-// The language is described in README.md ("Scripts"). What a script asks for
-// (get, dump, log) goes to `out`; failures go to `err` with the file and line.
+// The language is described in README.md ("Scripts"); its commands are the table in
+// ScriptCommands.h. What a script asks for (get, dump, log) goes to `out`; failures
+// go to `err` with the file and line.
 
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/ScriptCommands.h"
 #include "engine/core/Engine.h"
 
-class ScriptRunner {
+class ScriptRunner final : private script::Session {
 public:
     // Runs one frame of 1/60 s (and draws it, in a window). False: the window closed.
     using StepFn = std::function<bool()>;
 
     // UI services the script commands need; set by the app when the UI module exists.
-    struct UiHooks {
-        // Centre of a shown UI element in reference-screen pixels (origin bottom left),
-        // or nothing when it is hidden, not a UI element, or off screen.
-        std::function<std::optional<engine::Vec2>(engine::GameObject&)> screenCenter;
-        // Types UTF-8 text into an input field and ends editing; false if not a field.
-        std::function<bool(engine::GameObject&, std::string_view)> typeInto;
-    };
+    using UiHooks = script::UiHooks;
 
     ScriptRunner(engine::Engine& engine, StepFn step, std::ostream& out, std::ostream& err);
 
@@ -42,12 +37,14 @@ public:
     long framesRun() const { return m_frames; }
 
 private:
-    struct Failure {
-        std::string message;
-    };
-
     void runLine(std::string_view line);
-    bool stepFrames(std::int64_t count);
+
+    // What the commands act on.
+    engine::Engine& engine() override { return m_engine; }
+    std::ostream& out() override { return m_out; }
+    const UiHooks& ui() const override { return m_ui; }
+    bool stepFrames(std::int64_t count) override;
+    bool screenshot(const std::string& file) override;
 
     engine::Engine& m_engine;
     StepFn m_step;

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/NumberOptions.h"
+#include "app/ScriptCommands.h"
 #include "app/ScriptSyntax.h"
 #include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
                  "windowed: show the frame profile (F3) at once");
     addSdkOption(cli);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
+    cli.footer("\n" + script::commandHelp());
 
     // A command-line mistake is a usage error (64) with CLI11's message; --help and
     // --version end the run with 0.

@@ -2,7 +2,7 @@
 // A behaviour bound to a scene object. Game classes derive from Component and
 // override the lifecycle calls they need (keep the overrides public).
 //
-// Lifecycle, as the engine calls it (pinned by tests/engine/LifecycleTest.cpp):
+// Lifecycle, as the engine calls it (pinned by tests/engine/core/LifecycleTest.cpp):
 //  - Awake: once, the first time the object is active in the hierarchy, after the
 //    scene or template that made it has set every field. An object that starts
 //    hidden is woken the first time it is shown.

@@ -32,15 +32,21 @@ namespace {
 
 // ---- shader sources --------------------------------------------------------------------
 
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
+// What every instanced mesh draw reads per instance (a MeshInstance, as
+// pointInstanceAttributes() points locations 3 to 7 at it): the model matrix by
+// columns and the tint. The mesh vertex shaders below start with it.
+const char* kMeshInstanceInputs = R"(
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec4 uFogPlane;  // world position -> 0 where the fog starts, 1 where it ends
@@ -98,11 +104,6 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec2 vLocal;
 out float vAlpha;
@@ -260,7 +261,7 @@ struct Program {
     }
 };
 
-bool link(Program& p, const std::string& header, const char* vs, const char* fs,
+bool link(Program& p, const std::string& header, const std::string& vs, const char* fs,
           const char* label) {
     const GLuint v = compile(GL_VERTEX_SHADER, header + vs, label);
     const GLuint f = compile(GL_FRAGMENT_SHADER, header + fs, label);
@@ -362,8 +363,9 @@ bool GlBackend::init(bool gles) {
         std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
         fmt::format("#define REFERENCE_SIZE vec2({:.1f}, {:.1f})\n", kReferenceWidth,
                     kReferenceHeight);
-    if (!link(m_toon, header, kMeshVertex, kToonFragment, "toon") ||
-        !link(m_shadow, header, kShadowVertex, kShadowFragment, "shadow") ||
+    const std::string instanced = kMeshInstanceInputs;
+    if (!link(m_toon, header, instanced + kMeshVertex, kToonFragment, "toon") ||
+        !link(m_shadow, header, instanced + kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
         !link(m_ui, header, kUiVertex, kUiFragment, "ui") ||
         !link(m_uiPlain, header, kUiVertex, kUiPlainFragment, "ui plain"))

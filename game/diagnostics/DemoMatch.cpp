@@ -44,9 +44,9 @@ std::string ordinal(int n) {
 }
 
 // The demo's hands and eyes: frames, waits and presses on the shown UI.
-class Player {
+class DemoFrames {
 public:
-    Player(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
+    DemoFrames(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
 
     bool outOfTime() const { return m_frames >= m_limit || m_engine.quitRequested(); }
     long frames() const { return m_frames; }
@@ -101,7 +101,7 @@ Startview* menu() {
 
 // In the menu: a card at 600 gold, the free video upgrades, then the cheapest
 // upgrades the gold can pay for. Returns what it did, in words.
-std::string shop(Player& p) {
+std::string shop(DemoFrames& p) {
     std::vector<std::string> did;
     Playerinfo& r = Playerinfo::Instance();
     Startview* m = menu();
@@ -206,7 +206,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         return 1;
     }
     const long limit = maxFrames >= 0 ? maxFrames : kFramesPerMatch * std::max(matches, 1);
-    Player p(engine, limit);
+    DemoFrames p(engine, limit);
     engine.loadSceneNow("logo");
     out << "=== Crush Derby demo match ===\n";
     if (!p.waitFor([] { return menu() != nullptr; }, 60 * 10)) {
@@ -248,7 +248,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         auto results = [] { return engine::world().findObjectOfType<gameover>(); };
         p.waitFor(
             [&] {
-                engine::GameObject* car = engine::find("player");
+                engine::GameObject* car = engine::find(names::kPlayerCar);
                 const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
                 if (driver && driver->isdead && death.empty()) death = deathOf(car);
                 if (p.frames() - lastLine >= 60 * 30 && car) {
@@ -265,7 +265,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                     // The video plays; the offer ends with the revive or runs out.
                     p.waitFor([] { return engine::world().findObjectOfType<reborn>() == nullptr; },
                               60 * 20);
-                    engine::GameObject* again = engine::find("player");
+                    engine::GameObject* again = engine::find(names::kPlayerCar);
                     const auto* alive = again ? again->getComponent<PlayerC>() : nullptr;
                     if (alive && !alive->isdead) {
                         out << fmt::format("    revived after a video (the car was {})\n", death);
@@ -280,7 +280,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         inMatch = false;
         gameover* panel = results();
         if (!panel) {
-            engine::GameObject* car = engine::find("player", true);
+            engine::GameObject* car = engine::find(names::kPlayerCar, true);
             const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
             out << fmt::format(
                 "match {}: stopped after {:.0f} s, level {} with {} experience, {} gold this "
