@@ -7,7 +7,9 @@
 // (Awake) and leaves when it is destroyed (OnDestroy), so the roster holds every woken
 // instance, hidden or shown, and the queries below filter on the object's state the
 // way the world's own lookups do. Members are held by handle: one destroyed without
-// leaving reads as none and is skipped, never touched. Queries go in joining order.
+// leaving reads as none and is skipped, never touched. Queries go in joining order:
+// the world's hierarchy order for objects woken together (a scene's load), waking
+// order for objects shown later.
 //
 //     class reborn : public engine::Component {
 //         static inline engine::Roster<reborn> roster;
@@ -53,6 +55,12 @@ public:
     void forEach(Fn&& fn) const {
         for (const Handle<T>& h : m_members)
             if (T* t = h.get()) fn(*t);
+    }
+    // Calls fn(T&) for every member whose object is active in the hierarchy.
+    template <typename Fn>
+    void forEachShown(Fn&& fn) const {
+        for (const Handle<T>& h : m_members)
+            if (T* t = h.get(); t && t->gameObject().activeInHierarchy()) fn(*t);
     }
     // Live members, hidden ones included.
     std::size_t size() const {
