@@ -101,10 +101,9 @@ Startview* menu() {
     return Startview::roster.firstShown();
 }
 
-// The player's car while it is shown ("player"), else nullptr.
-engine::GameObject* playerCar() {
-    PlayerC* driver = PlayerC::roster.firstShown();
-    return driver ? &driver->gameObject() : nullptr;
+// The driver of the player's car ("player") while the car is shown, else nullptr.
+PlayerC* shownDriver() {
+    return PlayerC::roster.firstShown();
 }
 
 // In the menu: a card at 600 gold, the free video upgrades, then the cheapest
@@ -256,8 +255,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         auto results = [] { return gameover::roster.firstShown(); };
         p.waitFor(
             [&] {
-                engine::GameObject* car = playerCar();
-                const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
+                const PlayerC* driver = shownDriver();
+                engine::GameObject* car = driver ? &driver->gameObject() : nullptr;
                 if (driver && driver->isdead && death.empty()) death = deathOf(car);
                 if (p.frames() - lastLine >= 60 * 30 && car) {
                     lastLine = p.frames();
@@ -272,8 +271,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                     if (engine::GameObject* yes = shownButton(offer->brebron)) p.press(yes);
                     // The video plays; the offer ends with the revive or runs out.
                     p.waitFor([] { return reborn::roster.firstShown() == nullptr; }, 60 * 20);
-                    engine::GameObject* again = playerCar();
-                    const auto* alive = again ? again->getComponent<PlayerC>() : nullptr;
+                    const PlayerC* alive = shownDriver();
                     if (alive && !alive->isdead) {
                         out << fmt::format("    revived after a video (the car was {})\n", death);
                         death.clear();
