@@ -5,7 +5,9 @@
 #include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/scenes/ArenaLayout.h"
+#include "game/world/CreateZombie.h"
 #include "game/world/banshou.h"
+#include "game/world/build.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -48,20 +50,27 @@ Vec3 Autopilot::chooseGoal(Vec3 from) {
     return best;
 }
 
+// What the autopilot looks at comes from the classes' own rosters, in the order the
+// scene made them (the order a walk of the world would meet them).
 bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
     auto flat = [&](Vec3 p) { return glm::length(Vec2(p.x - from.x, p.z - from.z)); };
+    auto forEachRival = [](auto&& fn) {
+        Carinfo::roster.forEachShown([&](const Carinfo& info) {
+            if (info.gameObject().compareTag(tags::kCar)) fn(info);
+        });
+    };
     // A stronger rival close by comes first: get away from it.
     float nearestThreat = fleeRange;
-    for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
-        const auto* info = rival->getComponent<Carinfo>();
-        const float d = flat(rival->transform().position());
-        if (info && info->level > level && d < nearestThreat) {
+    forEachRival([&](const Carinfo& info) {
+        const Vec3 at = info.transform().position();
+        const float d = flat(at);
+        if (info.level > level && d < nearestThreat) {
             nearestThreat = d;
-            target = rival->transform().position();
+            target = at;
             flee = true;
             m_mood = "fleeing a stronger rival";
         }
-    }
+    });
     if (flee) return true;
     // Otherwise the best prey in range; nearer is better, pickups and weak rivals more so.
     float best = huntRange;
@@ -73,18 +82,24 @@ bool Autopilot::pickTarget(Vec3 from, int level, Vec3& target, bool& flee) {
             m_mood = mood;
         }
     };
-    for (engine::GameObject* z : engine::findObjectsWithTag(tags::kZombie))
-        consider(z->transform().position(), 1.0f, "hunting zombies");
-    for (engine::GameObject* rival : engine::findObjectsWithTag(tags::kCar)) {
-        const auto* info = rival->getComponent<Carinfo>();
-        if (info && info->level < level)
-            consider(rival->transform().position(), 0.8f, "hunting a weaker rival");
-    }
-    for (banshou* pickup : engine::world().findObjectsOfType<banshou>())
-        consider(pickup->transform().position(), 0.5f, "going for a pickup");
+    // The zombies out are the shown children of the spawner (its pool).
+    if (const CreateZombie* spawner = CreateZombie::roster.first();
+        spawner && spawner->gameObject().activeInHierarchy())
+        for (const auto& z : spawner->gameObject().children())
+            if (z->activeSelf() && z->compareTag(tags::kZombie))
+                consider(z->transform().position(), 1.0f, "hunting zombies");
+    forEachRival([&](const Carinfo& info) {
+        if (info.level < level)
+            consider(info.transform().position(), 0.8f, "hunting a weaker rival");
+    });
+    banshou::roster.forEachShown([&](const banshou& pickup) {
+        consider(pickup.transform().position(), 0.5f, "going for a pickup");
+    });
     if (best < huntRange) return true;
-    for (engine::GameObject* b : engine::findObjectsWithTag(tags::kBuilding))
-        consider(b->transform().position(), 1.6f, "ramming a building");
+    build::roster.forEachShown([&](const build& b) {
+        if (b.gameObject().compareTag(tags::kBuilding))
+            consider(b.transform().position(), 1.6f, "ramming a building");
+    });
     return best < huntRange;
 }
 

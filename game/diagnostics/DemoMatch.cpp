@@ -95,8 +95,15 @@ engine::GameObject* shownButton(const engine::Handle<engine::ui::Button>& h) {
     return b && b->gameObject().activeInHierarchy() && b->interactable ? &b->gameObject() : nullptr;
 }
 
+// What the demo waits for, asked of the classes' own rosters: the waits run every
+// frame, and a walk of the whole world each time would cost more than the frame.
 Startview* menu() {
-    return engine::world().findObjectOfType<Startview>();
+    return Startview::roster.firstShown();
+}
+
+// The driver of the player's car ("player") while the car is shown, else nullptr.
+PlayerC* shownDriver() {
+    return PlayerC::roster.firstShown();
 }
 
 // In the menu: a card at 600 gold, the free video upgrades, then the cheapest
@@ -245,11 +252,11 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         bool revived = false;
         double startedAt = engine.time().time;
         long lastLine = p.frames();
-        auto results = [] { return engine::world().findObjectOfType<gameover>(); };
+        auto results = [] { return gameover::roster.firstShown(); };
         p.waitFor(
             [&] {
-                engine::GameObject* car = engine::find(names::kPlayerCar);
-                const auto* driver = car ? car->getComponent<PlayerC>() : nullptr;
+                const PlayerC* driver = shownDriver();
+                engine::GameObject* car = driver ? &driver->gameObject() : nullptr;
                 if (driver && driver->isdead && death.empty()) death = deathOf(car);
                 if (p.frames() - lastLine >= 60 * 30 && car) {
                     lastLine = p.frames();
@@ -259,14 +266,12 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                             engine.time().time - startedAt, info->level, info->exp, r.current);
                 }
                 // The revive offer: take it when a video can pay for it.
-                if (auto* offer = engine::world().findObjectOfType<reborn>(); offer && !revived) {
+                if (reborn* offer = reborn::roster.firstShown(); offer && !revived) {
                     revived = true;
                     if (engine::GameObject* yes = shownButton(offer->brebron)) p.press(yes);
                     // The video plays; the offer ends with the revive or runs out.
-                    p.waitFor([] { return engine::world().findObjectOfType<reborn>() == nullptr; },
-                              60 * 20);
-                    engine::GameObject* again = engine::find(names::kPlayerCar);
-                    const auto* alive = again ? again->getComponent<PlayerC>() : nullptr;
+                    p.waitFor([] { return reborn::roster.firstShown() == nullptr; }, 60 * 20);
+                    const PlayerC* alive = shownDriver();
                     if (alive && !alive->isdead) {
                         out << fmt::format("    revived after a video (the car was {})\n", death);
                         death.clear();
@@ -280,8 +285,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         inMatch = false;
         gameover* panel = results();
         if (!panel) {
-            engine::GameObject* car = engine::find(names::kPlayerCar, true);
-            const auto* info = car ? car->getComponent<Carinfo>() : nullptr;
+            const PlayerC* driver = PlayerC::roster.first();
+            const auto* info = driver ? driver->getComponent<Carinfo>() : nullptr;
             out << fmt::format(
                 "match {}: stopped after {:.0f} s, level {} with {} experience, {} gold this "
                 "match\n",

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
+#include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/world/CreateZombie.h"
 
@@ -14,10 +14,10 @@ namespace {
 
 // The zombies under the spawner, hidden or not.
 int zombieCount() {
-    const engine::GameObject* game = engine::find("game", true);
-    if (!game || !game->getComponent<CreateZombie>()) return -1;
+    const CreateZombie* spawner = CreateZombie::roster.first();
+    if (!spawner) return -1;
     int n = 0;
-    for (const auto& child : game->children())
+    for (const auto& child : spawner->gameObject().children())
         n += child->compareTag("zombie");
     return n;
 }
@@ -52,19 +52,23 @@ void MatchChecks::everyFrame() {
     for (const auto& [name, value] : counters)
         if (value < 0)
             note(fmt::format("Playerinfo {} is never negative", name), std::to_string(value));
-    for (const Gold* gold : engine::world().findObjectsOfType<Gold>(true))
-        if (gold->Number < 0)
-            note("the gold counter is never negative", std::to_string(gold->Number));
-    for (const Carinfo* car : engine::world().findObjectsOfType<Carinfo>(true))
-        if (car->exp < 0)
+    Gold::roster.forEach([&](const Gold& gold) {
+        if (gold.Number < 0)
+            note("the gold counter is never negative", std::to_string(gold.Number));
+    });
+    Carinfo::roster.forEach([&](const Carinfo& car) {
+        if (car.exp < 0)
             note("a car's experience is never negative",
-                 fmt::format("{} has {}", car->name, car->exp));
+                 fmt::format("{} has {}", car.name, car.exp));
+    });
     // Nothing in the match lifts the player's car off the road or sinks it: a car
     // found below it has fallen through (a simulated body without its collider).
-    if (const engine::GameObject* car = engine::find(names::kPlayerCar))
+    if (const PlayerC* driver = PlayerC::roster.firstShown()) {
+        const engine::GameObject* car = &driver->gameObject();
         if (car->transform().position().y < -1.0f)
             note("the player's car stays on the road",
                  fmt::format("at height {:.1f}", car->transform().position().y));
+    }
 
     const int zombies = zombieCount();
     if (zombies != m_poolSize)

@@ -7,7 +7,9 @@
 //    destroyed during a match;
 //  - the player's car stays on the road (never more than a unit below it);
 //  - when the match scene is left, nothing of it stays behind.
-// Each broken rule is noted once, with what was seen.
+// Each broken rule is noted once, with what was seen. The checks ask the classes' own
+// rosters (Gold, Carinfo, PlayerC, CreateZombie), never walk the world, so they are
+// cheap enough for every frame.
 
 #include <string>
 #include <vector>

@@ -29,6 +29,7 @@ int parseInt(std::string_view s) {
 }  // namespace
 
 void Carinfo::Awake() {
+    roster.join(this);
     if (gameObject().compareTag(tags::kPlayer)) name = Playerinfo::Instance().name;
 }
 
@@ -56,6 +57,7 @@ void Carinfo::OnDisable() {
 }
 void Carinfo::OnDestroy() {
     unsubscribe();
+    roster.leave(this);
 }
 
 void Carinfo::subscribe() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 #include "game/match/DeadEvent.h"
 #include "game/match/Wreck.h"
 
@@ -38,6 +39,9 @@ public:
     // The player's car: what wrecked it last (the revive offer and the results say it).
     // Set where the car dies; None while it has never been wrecked.
     Wreck wreck;
+
+    // Every woken car, shown or hidden (the player's and the rivals').
+    static inline engine::Roster<Carinfo> roster;
 
     // Level 8 is the top.
     static constexpr int kTopLevel = 8;

@@ -23,6 +23,10 @@ void setChildText(engine::GameObject& popup, std::string_view child, std::string
 }
 }  // namespace
 
+void Gold::Awake() {
+    roster.join(this);
+}
+
 void Gold::Start() {
     if (!m_subscribed) {
         auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
@@ -48,6 +52,7 @@ void Gold::OnDisable() {
 
 void Gold::OnDestroy() {
     OnDisable();
+    roster.leave(this);
 }
 
 void Gold::addgold(engine::GameObject* go, int num, engine::GameObject* deadgo) {

@@ -11,6 +11,7 @@
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 
 namespace engine {
 class Animator;
@@ -34,6 +35,10 @@ public:
 
     static constexpr float kGoldPopupSeconds = 3.0f;  // the gold popup is removed after this
 
+    // Every woken counter, shown or hidden, for the match's checks.
+    static inline engine::Roster<Gold> roster;
+
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -16,6 +16,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 void PlayerC::Awake() {
+    roster.join(this);
     if (poslist.empty()) {
         engine::logError("match",
                          "the player's car has no spawn points; it stays where the scene put it");
@@ -32,6 +33,10 @@ void PlayerC::Awake() {
         if (Playerinfo::Instance().music)
             if (auto* audio = rig->getComponent<engine::AudioSource>()) audio->play();
     }
+}
+
+void PlayerC::OnDestroy() {
+    roster.leave(this);
 }
 
 void PlayerC::Start() {

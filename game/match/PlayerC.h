@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 
 class Carinfo;
 namespace engine {
@@ -46,8 +47,12 @@ public:
     // where a thumb would be.
     static constexpr engine::Vec2 kKeyboardStickCentre{540.0f, 420.0f};
 
+    // Every woken driver; the shown one is the player's car of the match.
+    static inline engine::Roster<PlayerC> roster;
+
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;

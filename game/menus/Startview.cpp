@@ -18,6 +18,10 @@ std::string Startview::multiplier(int level) {
     return fmt::format("*{:.2f}", m);
 }
 
+void Startview::Awake() {
+    roster.join(this);
+}
+
 void Startview::Start() {
     menuAnalyticsInit();
     menuReport("Main_Show:");
@@ -57,6 +61,7 @@ void Startview::Update() {
 }
 
 void Startview::OnDestroy() {
+    roster.leave(this);
     if (m_subscribed) unsubscribeMenuAds(this);
     m_subscribed = false;
 }

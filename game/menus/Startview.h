@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 #include "engine/core/Saturate.h"
 
 namespace engine {
@@ -60,6 +61,10 @@ public:
     // sum held at the 32-bit limit as the price is.
     static std::string multiplier(int level);
 
+    // Every woken menu; the shown one is roster.firstShown().
+    static inline engine::Roster<Startview> roster;
+
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -33,6 +33,10 @@ int gameover::nextAilevel(int ailevel, int place) {
     return std::max(ailevel - 2, 0);
 }
 
+void gameover::Awake() {
+    roster.join(this);
+}
+
 void gameover::Start() {
     menuReport("Over_Show:");
     subscribeRewardedVideo(this, [this](const std::string& type) { RewardedVideo(type); });
@@ -156,6 +160,7 @@ void gameover::OnDisable() {
 
 void gameover::OnDestroy() {
     OnDisable();
+    roster.leave(this);
     for (auto* b : {back.get(), video.get()})
         if (b) b->onClick.remove(this);
 }

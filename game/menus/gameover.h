@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 #include "game/match/Wreck.h"
 #include "game/match/range.h"
 
@@ -53,6 +54,10 @@ public:
     // How the match ended: the wreck of a dead car, else the countdown, else None.
     Wreck endOf(const PlayerC* driver) const;
 
+    // Every woken results panel; the shown one is roster.firstShown().
+    static inline engine::Roster<gameover> roster;
+
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -12,6 +12,10 @@
 #include "game/menus/MenuAds.h"
 #include "game/progress/Playerinfo.h"
 
+void reborn::Awake() {
+    roster.join(this);
+}
+
 void reborn::Start() {
     engine::time().timeScale = 0.0f;
     if (auto* b = brebron.get()) b->onClick.add([this] { brebronfunc(); }, this);
@@ -78,6 +82,7 @@ void reborn::OnDisable() {
 
 void reborn::OnDestroy() {
     OnDisable();
+    roster.leave(this);
     for (auto* b : {brebron.get(), cancel.get()})
         if (b) b->onClick.remove(this);
 }

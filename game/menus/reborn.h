@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameSteps.h"
+#include "engine/core/Roster.h"
 
 class PlayerC;
 namespace engine::ui {
@@ -38,6 +39,10 @@ public:
     static int countdownAt(int frame) { return 10 - frame / 40; }
     static constexpr float kColliderDelay = 3.0f;
 
+    // Every woken revive offer; the shown one is roster.firstShown().
+    static inline engine::Roster<reborn> roster;
+
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void Update() override;

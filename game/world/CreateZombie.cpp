@@ -9,6 +9,10 @@
 #include "game/world/ArenaBoundary.h"
 #include "game/world/Zombie.h"
 
+void CreateZombie::Awake() {
+    roster.join(this);
+}
+
 void CreateZombie::Start() {
     if (!m_subscribed) {
         Zombie::dead.add(
@@ -34,6 +38,7 @@ void CreateZombie::OnDisable() {
 
 void CreateZombie::OnDestroy() {
     Zombie::dead.remove(this);
+    roster.leave(this);
 }
 
 engine::GameObject* CreateZombie::take() {

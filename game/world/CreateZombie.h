@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 
 class CreateZombie : public engine::Component {
 public:
@@ -45,6 +46,10 @@ public:
     // than half the widest building, so a point in any footprint finds a street.
     static constexpr float kReachSearch = 30.0f;
 
+    // Every woken spawner, shown or hidden (one a match).
+    static inline engine::Roster<CreateZombie> roster;
+
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

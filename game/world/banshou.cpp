@@ -4,6 +4,14 @@
 #include "engine/physics/Collider.h"
 #include "game/SceneNames.h"
 
+void banshou::Awake() {
+    roster.join(this);
+}
+
+void banshou::OnDestroy() {
+    roster.leave(this);
+}
+
 void banshou::Update() {
     transform().rotate({0.0f, 0.0f, kSpinPerFrame * engine::FrameSteps::thisFrame()},
                        engine::Space::Self);

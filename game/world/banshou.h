@@ -8,6 +8,7 @@
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 #include "game/match/DeadEvent.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ public:
     static constexpr int kAmount = 100;
     static constexpr float kSpinPerFrame = 2.0f;  // degrees
 
+    // Every woken pickup, until it is taken.
+    static inline engine::Roster<banshou> roster;
+
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -19,6 +19,14 @@
 using engine::Vec2;
 using engine::Vec3;
 
+void build::Awake() {
+    roster.join(this);
+}
+
+void build::OnDestroy() {
+    roster.leave(this);
+}
+
 void build::Start() {
     maxhp = hp;
     if (engine::GameObject* spawner = engine::find(names::kZombieSpawner, true))

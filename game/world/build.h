@@ -7,6 +7,7 @@
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roster.h"
 #include "game/match/DeadEvent.h"
 
 class CreateZombie;
@@ -32,7 +33,12 @@ public:
     // The bar goes this many physics steps after it was made.
     static constexpr int kBarSteps = 500;
 
+    // Every woken building, standing or collapsing, until it is removed.
+    static inline engine::Roster<build> roster;
+
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -4,6 +4,8 @@
 #include "MatchFixture.h"
 
 #include "game/diagnostics/MatchChecks.h"
+#include "game/match/Carinfo.h"
+#include "game/match/Gold.h"
 
 namespace {
 
@@ -48,6 +50,25 @@ TEST_F(MatchChecksTest, EachBrokenRuleIsNotedOnceWithWhatWasSeen) {
               std::string::npos)
         << broken[2];
     EXPECT_NE(broken[2].find("\"Enemyarr\""), std::string::npos) << broken[2];
+}
+
+// The counters the match's objects keep: the gold counter and every car's experience,
+// a hidden car's (a rival wrecked and put away) included.
+TEST_F(MatchChecksTest, ANegativeGoldCounterOrCarExperienceIsNotedHiddenCarsIncluded) {
+    startMatch();
+    MatchChecks checks;
+    checks.begin();
+    Gold* gold = engine::find("Canvas", true)->getComponentInChildren<Gold>(true);
+    ASSERT_NE(gold, nullptr);
+    gold->Number = -40;
+    engine::GameObject* rival = engine::find("Enemyarr", true)->child(0);
+    rival->getComponent<Carinfo>()->name = "Rival One";
+    rival->getComponent<Carinfo>()->exp = -3;
+    rival->setActive(false);
+    checks.everyFrame();
+    ASSERT_EQ(checks.broken().size(), 2u);
+    EXPECT_EQ(checks.broken()[0], "the gold counter is never negative: -40");
+    EXPECT_EQ(checks.broken()[1], "a car's experience is never negative: Rival One has -3");
 }
 
 // A car that dropped below the road (a simulated body left without its collider)
