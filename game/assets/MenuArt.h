@@ -1,7 +1,7 @@
 #pragma once
 // The menus' own pictures, drawn by code into the UI's sprite atlas: each takes its
-// place the first time a scene with this component starts, and is painted when the
-// atlas is first drawn (never, without a window):
+// place the first time a scene with this component starts (the menu, the match's
+// panels), and is painted when it is first drawn (never, without a window):
 //
 //   skin0 .. skin20       a top-down picture of each car skin, in its colours
 //   quality0 .. quality5  quality badges of the card draw (skin n has badge n / 4)
