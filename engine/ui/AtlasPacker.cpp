@@ -67,8 +67,8 @@ void AtlasPacker::grow(int minHeight) {
 void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) {
     const auto bpt = static_cast<std::size_t>(bytesPerTexel(m_texture.format));
     if (m_texture.pixels.empty())
-        m_texture.pixels.assign(
-            static_cast<std::size_t>(m_texture.width) * m_texture.height * bpt, 0);
+        m_texture.pixels.assign(static_cast<std::size_t>(m_texture.width) * m_texture.height * bpt,
+                                0);
     for (int row = 0; row < h; ++row)
         std::memcpy(
             &m_texture.pixels[(static_cast<std::size_t>(y + row) * m_texture.width + x) * bpt],

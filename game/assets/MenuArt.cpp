@@ -214,8 +214,11 @@ class PaintAhead {
 public:
     using Picture = std::pair<Canvas (*)(int), int>;
 
-    explicit PaintAhead(std::vector<Picture> pictures)
+    // `painted`: the pictures the draw has painted already, left alone.
+    PaintAhead(std::vector<Picture> pictures, const std::vector<bool>& painted)
         : m_pictures(std::move(pictures)), m_claimed(m_pictures.size()), m_done(m_pictures.size()) {
+        for (std::size_t i = 0; i < painted.size() && i < m_claimed.size(); ++i)
+            m_claimed[i] = painted[i];
         for (auto& done : m_done)
             m_results.push_back(done.get_future());
         const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
@@ -253,14 +256,48 @@ private:
     std::vector<std::future<void>> m_workers;
 };
 
-void MenuArt::ensure() {
+// The menus' pictures of one atlas, each painted once by whoever comes first: the draw
+// that first shows it, or a worker once painting ahead has begun.
+class MenuPictures {
+public:
+    explicit MenuPictures(std::vector<PaintAhead::Picture> pictures)
+        : m_pictures(std::move(pictures)), m_painted(m_pictures.size(), false) {}
+
+    void paintAhead() {
+        if (!m_ahead) m_ahead = std::make_unique<PaintAhead>(m_pictures, m_painted);
+    }
+    // Called by the atlas, once per picture, on the thread that draws.
+    std::vector<std::uint8_t> take(std::size_t i) {
+        if (m_ahead) return m_ahead->take(i);
+        m_painted[i] = true;
+        return std::move(m_pictures[i].first(m_pictures[i].second).rgba());
+    }
+
+private:
+    std::vector<PaintAhead::Picture> m_pictures;
+    std::vector<bool> m_painted;
+    std::unique_ptr<PaintAhead> m_ahead;
+};
+
+// The pictures placed in the current UI's atlas, alive while any of them waits to be
+// painted (the atlas's painters hold them).
+std::weak_ptr<MenuPictures> g_placed;
+const engine::ui::SpriteAtlas* g_placedIn = nullptr;
+
+void MenuArt::ensure(bool paintAhead) {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::get();
-    if (!ui || ui->sprites().contains("skin0")) return;
+    if (!ui) return;
     engine::ui::SpriteAtlas& atlas = ui->sprites();
+    // Painting ahead is for a window, and only from the moment the menu shows.
+    const bool ahead = paintAhead && ui->drawsEachFrame();
+    if (atlas.contains("skin0")) {
+        if (auto placed = g_placed.lock(); ahead && placed && g_placedIn == &atlas)
+            placed->paintAhead();
+        return;
+    }
     bool ok = true;
     // The pictures take their places now and each is painted when it is first drawn, so
-    // a run without a window never paints them; with one they are painted ahead, on
-    // workers, from the moment the menu shows.
+    // a run without a window never paints them.
     struct Entry {
         std::string sprite;
         int pixels;
@@ -273,22 +310,17 @@ void MenuArt::ensure() {
         entries.push_back({qualitySprite(badge), kBadgePixels, {qualityBadge, badge}});
     for (int rank = 0; rank < 5; ++rank)
         entries.push_back({rankSprite(rank), kBadgePixels, {rankBadge, rank}});
-    std::shared_ptr<PaintAhead> ahead;
-    if (ui->drawsEachFrame()) {
-        std::vector<PaintAhead::Picture> pictures;
-        for (const Entry& e : entries)
-            pictures.push_back(e.picture);
-        ahead = std::make_shared<PaintAhead>(std::move(pictures));
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const PaintAhead::Picture picture = entries[i].picture;
+    std::vector<PaintAhead::Picture> pictures;
+    for (const Entry& e : entries)
+        pictures.push_back(e.picture);
+    auto placed = std::make_shared<MenuPictures>(std::move(pictures));
+    if (ahead) placed->paintAhead();
+    g_placed = placed;
+    g_placedIn = &atlas;
+    for (std::size_t i = 0; i < entries.size(); ++i)
         ok = atlas.add(entries[i].sprite, entries[i].pixels, entries[i].pixels,
-                       [picture, ahead, i](const engine::ui::UiTexture&) {
-                           return ahead ? ahead->take(i)
-                                        : std::move(picture.first(picture.second).rgba());
-                       }) &&
+                       [placed, i](const engine::ui::UiTexture&) { return placed->take(i); }) &&
              ok;
-    }
     ok = struckThrough(atlas, "icon_music", "icon_music_off") && ok;
     ok = struckThrough(atlas, "icon_vibration", "icon_vibration_off") && ok;
     if (!ok)

@@ -18,7 +18,12 @@ public:
     static std::string qualitySprite(int badge) { return "quality" + std::to_string(badge); }
     static std::string rankSprite(int rank) { return "rank" + std::to_string(rank); }
 
-    // Adds every picture to the current UI's atlas unless it is there already.
-    static void ensure();
-    void Awake() override { ensure(); }
+    // Adds every picture to the current UI's atlas unless it is there already. With a
+    // window and `paintAhead`, workers start painting them (those not drawn yet) now.
+    static void ensure(bool paintAhead = true);
+    void Awake() override { ensure(paintAhead); }
+
+    // The menu paints its pictures ahead; the match only places them (its end panels
+    // paint the few they show), so its first frames have the processor.
+    bool paintAhead = true;
 };
