@@ -145,9 +145,11 @@ BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 // counts the library's pictures drawn, and stays 0).
 void BM_UiStart(benchmark::State& state) {
     registerGameIcons();
+    UiSystem::Options headless;
+    headless.drawEachFrame = false;
     for (auto _ : state) {
         engine::Engine engine;
-        UiSystem& ui = UiSystem::install(engine);
+        UiSystem& ui = UiSystem::install(engine, headless);
         MenuArt::ensure();
         benchmark::DoNotOptimize(ui.sprites().find("skin0"));
     }
