@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cassert>
 #include <mutex>
-#include <optional>
 
 namespace engine::ui {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 struct Entry {
     std::string name;
     SpriteLibrary::DrawFn draw;
-    std::optional<SpriteSize> size;  // declared, or learnt by drawing
+    SpriteSize size;  // declared
     std::uint64_t serial = 0;
     std::once_flag once;
     std::shared_ptr<const SpriteImage> image;  // set once, under `once`
@@ -24,13 +23,14 @@ struct Entry {
         std::call_once(once, [this] {
             SpriteImage out = draw ? draw() : SpriteImage{};
             out.name = name;
-            if (size && (out.width != size->width || out.height != size->height)) {
+            if (out.width != size.width || out.height != size.height ||
+                out.rgba.size() != std::size_t(size.width) * size.height * 4) {
                 assert(false && "a sprite's recipe drew another size than it declared");
-                out.rgba.assign(std::size_t(size->width) * size->height * 4, 0);
-                out.width = size->width;
-                out.height = size->height;
+                out.rgba.assign(std::size_t(size.width) * size.height * 4, 0);
+                out.width = size.width;
+                out.height = size.height;
             }
-            if (size) out.border = size->border;
+            out.border = size.border;
             image = std::make_shared<const SpriteImage>(std::move(out));
             done.store(true, std::memory_order_release);
         });
@@ -49,7 +49,7 @@ struct Library {
             addLocked(std::move(r.name), r.size, std::move(r.draw));
     }
 
-    void addLocked(std::string name, std::optional<SpriteSize> size, SpriteLibrary::DrawFn draw) {
+    void addLocked(std::string name, SpriteSize size, SpriteLibrary::DrawFn draw) {
         std::erase_if(entries, [&](const auto& e) { return e->name == name; });
         auto e = std::make_shared<Entry>();
         e->name = std::move(name);
@@ -72,12 +72,6 @@ Library& library() {
 }
 
 }  // namespace
-
-void SpriteLibrary::add(std::string name, DrawFn draw) {
-    Library& l = library();
-    std::lock_guard lock(l.mutex);
-    l.addLocked(std::move(name), std::nullopt, std::move(draw));
-}
 
 void SpriteLibrary::add(std::string name, SpriteSize size, DrawFn draw) {
     Library& l = library();
@@ -123,26 +117,12 @@ std::uint64_t SpriteLibrary::serial() {
 }
 
 std::vector<SpriteLibrary::Picture> SpriteLibrary::takeSince(std::uint64_t& serial) {
-    std::vector<std::shared_ptr<Entry>> taken;
-    {
-        Library& l = library();
-        std::lock_guard lock(l.mutex);
-        for (const auto& e : l.entries)
-            if (e->serial > serial) taken.push_back(e);
-        serial = l.serial.load();
-    }
+    Library& l = library();
+    std::lock_guard lock(l.mutex);
     std::vector<Picture> out;
-    out.reserve(taken.size());
-    for (const auto& e : taken) {
-        SpriteSize size;
-        if (e->size) {
-            size = *e->size;
-        } else {
-            const SpriteImage& image = *e->drawn();  // the only way to learn its size
-            size = {image.width, image.height, image.border};
-        }
-        out.push_back({e->name, size, [e] { return e->drawn(); }});
-    }
+    for (const auto& e : l.entries)
+        if (e->serial > serial) out.push_back({e->name, e->size, [e] { return e->drawn(); }});
+    serial = l.serial.load();
     return out;
 }
 

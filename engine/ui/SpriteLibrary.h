@@ -33,12 +33,9 @@ public:
         std::function<std::shared_ptr<const SpriteImage>()> image;
     };
 
-    // Adds (or replaces) the picture `draw` makes; its name is `name` whatever the
-    // image says. Its size is unknown until it is drawn, so the first atlas to take it
-    // draws it there and then; prefer the sized form.
-    static void add(std::string name, DrawFn draw);
-    // Adds (or replaces) a picture that `draw` makes exactly `size` (a picture drawn
-    // another size is a programmer's error: asserted, and drawn transparent).
+    // Adds (or replaces) the picture `draw` makes, exactly `size` (a picture drawn
+    // another size is a programmer's error: asserted, and drawn transparent); its name is
+    // `name` whatever the image says.
     static void add(std::string name, SpriteSize size, DrawFn draw);
     static bool has(std::string_view name);
     // Every picture name, in the order they were added.
@@ -50,8 +47,8 @@ public:
 
     // Bumped by every add.
     static std::uint64_t serial();
-    // The pictures added after `serial` (0: every one) in the order they were added;
-    // `serial` moves on to the newest. Only a picture of undeclared size is drawn here.
+    // The pictures added after `serial` (0: every one) in the order they were added,
+    // none drawn; `serial` moves on to the newest.
     static std::vector<Picture> takeSince(std::uint64_t& serial);
 };
 
