@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
 
 #include "app/AppSetup.h"
 #include "app/ScriptRunner.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/render/GameWindow.h"
 #include "game/assets/DesktopIcon.h"
@@ -24,10 +26,8 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.fpsCap = options.fpsCap;
     windowOptions.msaa = options.msaa;
     windowOptions.showProfile = options.profileOverlay;
-    // The menu entry's picture and names (packaging/), so the desktop pairs the two.
-    DesktopIcon icon = drawDesktopIcon(128);
-    windowOptions.iconSize = icon.size;
-    windowOptions.iconRgba = std::move(icon.rgba);
+    // The menu entry's names (packaging/), so the desktop pairs the window with it; its
+    // picture follows the first frame (below).
     windowOptions.windowClass = CRUSH_WINDOW_CLASS;
     windowOptions.appId = CRUSH_APP_ID;
 
@@ -44,9 +44,25 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
         if (!csv->ok()) return 1;
     }
+    // The first frame has the processor to itself: the sounds its scene asks for wait,
+    // and the window's icon (the menu entry's 128 px picture) is painted on a worker
+    // once it is on the screen, then set on the frame after it is ready. A run of one
+    // frame makes neither.
+    engine::ClipLibrary::holdBackgroundSynthesis(true);
+    long stepped = 0;
+    std::future<DesktopIcon> icon;
     // One whole frame, drawn; its profile (render and present included) goes to the CSV.
     auto step = [&](float seconds) {
+        if (stepped == 1) {
+            engine::ClipLibrary::holdBackgroundSynthesis(false);
+            icon = std::async(std::launch::async, [] { return drawDesktopIcon(128); });
+        } else if (icon.valid() &&
+                   icon.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            const DesktopIcon picture = icon.get();
+            window->setIcon(picture.size, picture.rgba);
+        }
         const bool open = window->step(seconds);
+        ++stepped;
         if (csv) csv->write(engine.time().realFrameCount, engine.profile());
         return open;
     };

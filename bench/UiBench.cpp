@@ -1,6 +1,7 @@
 // The UI's per-frame cost on a full match HUD: about 300 elements, 60 of them text
 // labels (timer, gold, level labels over every car, ranking rows, popups), with a
-// few labels changing every frame as they do in a match.
+// few labels changing every frame as they do in a match; and the UI's share of the
+// game's start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -15,9 +16,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assets/GameIcons.h"
+#include "game/assets/MenuArt.h"
 
 namespace {
 
@@ -136,5 +139,26 @@ void BM_HudFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The UI as start-up makes it without a window: the atlas with every picture of the
+// library and the menus' own pictures in place, none of them painted ("painted"
+// counts the library's pictures drawn, and stays 0).
+void BM_UiStart(benchmark::State& state) {
+    registerGameIcons();
+    UiSystem::Options headless;
+    headless.drawEachFrame = false;
+    for (auto _ : state) {
+        engine::Engine engine;
+        UiSystem& ui = UiSystem::install(engine, headless);
+        MenuArt::ensure();
+        benchmark::DoNotOptimize(ui.sprites().find("skin0"));
+    }
+    int painted = 0;
+    for (const std::string& name : SpriteLibrary::names())
+        painted += SpriteLibrary::drawn(name) ? 1 : 0;
+    state.counters["pictures"] = static_cast<double>(SpriteLibrary::names().size());
+    state.counters["painted"] = painted;
+}
+BENCHMARK(BM_UiStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,6 +37,13 @@ public:
         }
         m_changed.notify_one();
     }
+    void hold(bool held) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = held;
+        }
+        m_changed.notify_all();
+    }
 
 private:
     void run() {
@@ -44,7 +51,7 @@ private:
             ClipPtr next;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+                m_changed.wait(lock, [&] { return m_stop || (!m_held && !m_queue.empty()); });
                 if (m_stop) return;
                 next = std::move(m_queue.front());
                 m_queue.pop_front();
@@ -57,6 +64,7 @@ private:
     std::condition_variable m_changed;
     std::deque<ClipPtr> m_queue;  // guarded by m_mutex
     bool m_stop = false;          // guarded by m_mutex
+    bool m_held = false;          // guarded by m_mutex
     std::thread m_thread;
 };
 
@@ -168,6 +176,10 @@ void ClipLibrary::preloadAll() {
 
 void ClipLibrary::setBackgroundSynthesis(bool on) {
     g_backgroundSynthesis.store(on, std::memory_order_relaxed);
+}
+
+void ClipLibrary::holdBackgroundSynthesis(bool held) {
+    synthWorker().hold(held);
 }
 
 bool ClipLibrary::backgroundSynthesis() {

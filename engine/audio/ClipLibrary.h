@@ -51,6 +51,11 @@ public:
     // leaves it until its samples are first read. Clips already queued are still made.
     static void setBackgroundSynthesis(bool on);
     static bool backgroundSynthesis();
+    // Holds the worker back (held: clips asked for wait in its queue, made only if their
+    // samples are read) or lets it go on. A window holds it over its first frame, so
+    // the music's synthesis never competes with that frame for the processor; a run
+    // that ends while it is held makes none of the queued clips.
+    static void holdBackgroundSynthesis(bool held);
 };
 
 }  // namespace engine

@@ -325,21 +325,6 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // woken (see RasterThreads.h); with more, the scheduler finds them idle ones.
     if (state->software && fewProcessors) spreadRasterThreads();
     SDL_ShowWindow(state->window);
-    if (!options.iconRgba.empty()) {
-        const int size = options.iconSize;
-        assert(options.iconRgba.size() == std::size_t(size) * size * 4 &&
-               "GameWindow: icon is not size x size RGBA");
-        // SDL copies the pixels into the window's icon property; the surface only wraps ours.
-        SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconRgba.data()),
-                                               size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
-        if (icon) {
-            SDL_SetWindowIcon(state->window, icon);
-            SDL_FreeSurface(icon);
-        } else {
-            logWarning("render", "cannot set the window icon ({})", SDL_GetError());
-        }
-    }
     SDL_GL_MakeCurrent(state->window, state->context);
     state->readRefreshRate();
     if (options.fullscreen) state->setFullscreen(true);
@@ -378,7 +363,9 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     logInfo("render", "window {}x{}, {} on {}, {}x anti-aliasing", options.width, options.height,
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), state->msaa);
-    return std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
+    auto window = std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
+    if (!options.iconRgba.empty()) window->setIcon(options.iconSize, options.iconRgba);
+    return window;
 }
 
 GameWindow::GameWindow(std::unique_ptr<State> state) : m_state(std::move(state)) {}
@@ -661,6 +648,19 @@ void GameWindow::requestScreenshot(std::string path) {
 }
 bool GameWindow::screenshotWritten() const {
     return m_state->screenshotOk;
+}
+void GameWindow::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
+    assert(rgba.size() == std::size_t(size) * size * 4 &&
+           "GameWindow: icon is not size x size RGBA");
+    // SDL copies the pixels into the window's icon property; the surface only wraps ours.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(m_state->window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        logWarning("render", "cannot set the window icon ({})", SDL_GetError());
+    }
 }
 bool GameWindow::closed() const {
     return m_state->closed;

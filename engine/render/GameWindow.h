@@ -42,7 +42,8 @@ public:
         int msaa = -1;
         bool showProfile = false;  // the F3 overlay from the first frame
         // The picture the desktop shows for the window: `iconSize` pixels square,
-        // straight-alpha RGBA rows from the top. None when empty.
+        // straight-alpha RGBA rows from the top. None when empty (setIcon() may give it
+        // later).
         int iconSize = 0;
         std::vector<std::uint8_t> iconRgba;
         // The names a desktop matches the window to its menu entry by: the X11 class
@@ -75,6 +76,10 @@ public:
     void requestScreenshot(std::string path);
     // Whether the last requested screenshot was written.
     bool screenshotWritten() const;
+
+    // Sets the picture the desktop shows for the window: `size` pixels square,
+    // straight-alpha RGBA rows from the top.
+    void setIcon(int size, const std::vector<std::uint8_t>& rgba);
 
     bool closed() const;
     void toggleFullscreen();

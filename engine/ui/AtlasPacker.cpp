@@ -18,7 +18,9 @@ AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeigh
     m_texture.width = width;
     m_texture.height = height;
     m_texture.format = format;
-    m_texture.pixels.assign(static_cast<std::size_t>(width) * height * bytesPerTexel(format), 0);
+    // The texels are allocated by the first write: an atlas whose sprites are only placed
+    // (a run that never draws) costs no memory for them.
+    m_texture.pixels.clear();
     ++m_texture.version;
 }
 
@@ -54,14 +56,19 @@ void AtlasPacker::grow(int minHeight) {
     height = std::min(height, m_maxHeight);
     // Row 0 is the top, so growing appends empty rows and every packed block keeps
     // its pixel position (texture coordinates are worked out from the current size).
-    m_texture.pixels.resize(
-        static_cast<std::size_t>(m_texture.width) * height * bytesPerTexel(m_texture.format), 0);
+    if (!m_texture.pixels.empty())
+        m_texture.pixels.resize(
+            static_cast<std::size_t>(m_texture.width) * height * bytesPerTexel(m_texture.format),
+            0);
     m_texture.height = height;
     ++m_texture.version;
 }
 
 void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) {
     const auto bpt = static_cast<std::size_t>(bytesPerTexel(m_texture.format));
+    if (m_texture.pixels.empty())
+        m_texture.pixels.assign(static_cast<std::size_t>(m_texture.width) * m_texture.height * bpt,
+                                0);
     for (int row = 0; row < h; ++row)
         std::memcpy(
             &m_texture.pixels[(static_cast<std::size_t>(y + row) * m_texture.width + x) * bpt],

@@ -23,7 +23,8 @@ public:
     // already packed keep their place). False when the atlas is at its maximum size.
     [[nodiscard]] bool pack(int w, int h, int& x, int& y);
 
-    // Copies w * h texels of the texture's format into it and bumps its version.
+    // Copies w * h texels of the texture's format into it and bumps its version. The
+    // texture's texels exist from the first write on (before it they are empty).
     void write(int x, int y, int w, int h, const std::uint8_t* texels);
 
 private:

@@ -86,7 +86,7 @@ Vec4 iconShade(Vec2 u, float) {
 }
 
 SpriteImage icon(std::string name, const Sdf& sdf, const Shade& shade) {
-    constexpr int kSize = 128;
+    constexpr int kSize = kIconPixels;
     Bitmap bm(kSize, kSize);
     paint(bm, sdf, shade, kSize * 0.5f - 4.0f, Vec2(kSize * 0.5f));
     return finish(std::move(name), bm);
@@ -100,9 +100,16 @@ using namespace art;
 
 // A nine-slice panel: rounded box, top-light gradient, a slightly darker rim and a
 // thin highlight just inside the top edge.
+int panelBorder(float radius) {
+    return static_cast<int>(radius) + 4;
+}
+int panelSize(float radius) {
+    return panelBorder(radius) * 2 + 8;
+}
+
 SpriteImage panel(std::string name, float radius, bool decorated) {
-    const int border = static_cast<int>(radius) + 4;
-    const int size = border * 2 + 8;
+    const int border = panelBorder(radius);
+    const int size = panelSize(radius);
     Bitmap bm(size, size);
     const Vec2 center(size * 0.5f);
     const Vec2 half(size * 0.5f - 1.0f);
@@ -156,8 +163,9 @@ std::vector<SpriteRecipe> builtInShapes() {
             }
         return finish("shadow_round", bm);
     };
+    constexpr int kShadowBorder = 40, kShadowSize = kShadowBorder * 2 + 8;
     const auto panelShadow = [] {
-        constexpr int kBorder = 40, kSize = kBorder * 2 + 8;
+        constexpr int kBorder = kShadowBorder, kSize = kShadowSize;
         Bitmap bm(kSize, kSize);
         for (int row = 0; row < bm.h; ++row)
             for (int col = 0; col < bm.w; ++col) {
@@ -169,14 +177,17 @@ std::vector<SpriteRecipe> builtInShapes() {
         return finish("panel_shadow", bm, Vec4(float(kBorder)));
     };
     const auto panelOf = [](const char* name, float radius, bool decorated) {
-        return SpriteRecipe{name, [=] { return panel(name, radius, decorated); }};
+        const int size = panelSize(radius);
+        return SpriteRecipe{name, {size, size, Vec4(float(panelBorder(radius)))}, [=] {
+                                return panel(name, radius, decorated);
+                            }};
     };
     return {
-        {"white", white},
-        {"circle", circle},
-        {"ring", ring},
-        {"shadow_round", shadowRound},
-        {"panel_shadow", panelShadow},
+        {"white", {8, 8}, white},
+        {"circle", {256, 256}, circle},
+        {"ring", {256, 256}, ring},
+        {"shadow_round", {128, 128}, shadowRound},
+        {"panel_shadow", {kShadowSize, kShadowSize, Vec4(float(kShadowBorder))}, panelShadow},
         panelOf("panel_rounded", 28.0f, true),
         panelOf("panel_rounded_small", 14.0f, true),
         panelOf("panel_rounded_large", 48.0f, true),

@@ -36,6 +36,12 @@ struct SpriteImage {
     Vec4 border{0.0f};               // left, bottom, right, top
 };
 
+// What a picture's place in an atlas needs, known before it is drawn.
+struct SpriteSize {
+    int width = 0, height = 0;
+    Vec4 border{0.0f};  // nine-slice borders in pixels: left, bottom, right, top
+};
+
 namespace art {
 
 using Sdf = std::function<float(Vec2)>;
@@ -70,14 +76,18 @@ SpriteImage finish(std::string name, const Bitmap& bm, Vec4 border = Vec4(0.0f))
 
 // White with a gentle top light, so a tinted icon reads as a shape with depth.
 Vec4 iconShade(Vec2 u, float d);
-// A 128 px icon of one shape.
+// The size of every icon().
+inline constexpr int kIconPixels = 128;
+// A kIconPixels square icon of one shape.
 SpriteImage icon(std::string name, const Sdf& sdf, const Shade& shade = iconShade);
 
 }  // namespace art
 
-// A picture of the library, drawn when an atlas first needs it.
+// A picture of the library, drawn when its pixels are first needed; `size` is what
+// `draw` makes.
 struct SpriteRecipe {
     std::string name;
+    SpriteSize size;
     std::function<SpriteImage()> draw;
 };
 

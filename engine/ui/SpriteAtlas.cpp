@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteLibrary.h"
 
@@ -11,10 +13,16 @@ SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
 
 void SpriteAtlas::takeFromLibrary() {
     if (m_librarySerial == SpriteLibrary::serial()) return;
-    // The library draws each picture once per process; every atlas copies it.
-    for (const auto& image : SpriteLibrary::takeSince(m_librarySerial))
-        if (!add(image->name, image->width, image->height, image->rgba.data(), image->border))
-            logError("ui", "sprite atlas full while adding sprite '{}'", image->name);
+    // The library draws each picture once per process, when an atlas first paints it;
+    // every atlas copies it.
+    for (SpriteLibrary::Picture& picture : SpriteLibrary::takeSince(m_librarySerial)) {
+        const SpriteSize size = picture.size;
+        Painter paint = [image = std::move(picture.image)](const UiTexture&) {
+            return image()->rgba;
+        };
+        if (!add(picture.name, size.width, size.height, std::move(paint), size.border))
+            logError("ui", "sprite atlas full while adding sprite '{}'", picture.name);
+    }
 }
 
 bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_t* rgba,
@@ -22,6 +30,7 @@ bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_
     int x = 0, y = 0;
     if (!m_packer.pack(width, height, x, y)) return false;
     m_packer.write(x, y, width, height, rgba);
+    m_pending.erase(name);
     Sprite sprite{name, x, y, width, height, border};
     m_warned.erase(name);
     m_byName[std::move(name)] = std::move(sprite);
@@ -32,7 +41,8 @@ bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_
 bool SpriteAtlas::add(std::string name, int width, int height, Painter paint, Vec4 border) {
     int x = 0, y = 0;
     if (!m_packer.pack(width, height, x, y)) return false;
-    m_pending.push_back({x, y, width, height, std::move(paint)});
+    m_pending.insert_or_assign(name,
+                               Pending{++m_pendingOrder, x, y, width, height, std::move(paint)});
     Sprite sprite{name, x, y, width, height, border};
     m_warned.erase(name);
     m_byName[std::move(name)] = std::move(sprite);
@@ -44,16 +54,32 @@ void SpriteAtlas::paintPending() const {
     // Painters run in the order they were added, so one that copies an earlier sprite
     // finds it painted.
     std::vector<Pending> pending;
-    pending.swap(m_pending);
-    for (const Pending& p : pending) {
-        const std::vector<std::uint8_t> rgba = p.paint(m_texture);
-        if (rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) {
-            logError("ui", "a sprite painter made {} bytes for a {}x{} sprite", rgba.size(),
-                     p.width, p.height);
-            continue;
-        }
-        m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
+    pending.reserve(m_pending.size());
+    for (auto& [name, p] : m_pending)
+        pending.push_back(std::move(p));
+    m_pending.clear();
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    for (const Pending& p : pending)
+        run(p);
+}
+
+void SpriteAtlas::paintOne(const std::string& name) const {
+    auto it = m_pending.find(name);
+    if (it == m_pending.end()) return;
+    const Pending p = std::move(it->second);
+    m_pending.erase(it);
+    run(p);
+}
+
+void SpriteAtlas::run(const Pending& p) const {
+    const std::vector<std::uint8_t> rgba = p.paint(m_texture);
+    if (rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) {
+        logError("ui", "a sprite painter made {} bytes for a {}x{} sprite", rgba.size(), p.width,
+                 p.height);
+        return;
     }
+    m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
 }
 
 const Sprite* SpriteAtlas::find(std::string_view name) const {

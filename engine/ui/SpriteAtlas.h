@@ -2,6 +2,10 @@
 // The sprite atlas: every UI picture, by name, in one CPU texture. It holds every
 // picture of the sprite library (SpriteLibrary.h: the engine's shapes and what the
 // game added), taken when the atlas is made and again before each draw.
+//
+// A sprite takes its place (and so its uvs) when it is added; its pixels may come
+// later, from a painter. The draw paints only the sprites it draws (paint()), so a
+// picture nobody shows is never painted; reading the whole texture paints them all.
 
 #include <cstdint>
 #include <functional>
@@ -33,9 +37,22 @@ public:
         if (!m_pending.empty()) paintPending();
         return m_texture;
     }
+    // The texture as painted so far: what a draw hands on, having painted the sprites
+    // it draws with paint(). Same object as texture().
+    const UiTexture& paintedSoFar() const { return m_texture; }
+    // Whether the sprite is in the atlas with its pixels (added from pixels, or its
+    // painter has run).
+    bool painted(std::string_view name) const {
+        return contains(name) && m_pending.count(std::string(name)) == 0;
+    }
+    // Runs the sprite's painter now if it has not run yet (cheap when it has).
+    void paint(const Sprite& sprite) const {
+        if (!m_pending.empty()) paintOne(sprite.name);
+    }
 
     // Paints a sprite's straight RGBA pixels (width * height * 4 bytes, row 0 at the top);
-    // it is given the atlas as painted so far, to copy a sprite already in it.
+    // it is given the atlas as painted so far. Painters run when their sprite is first
+    // drawn, or all, oldest first, when the whole texture is read.
     using Painter = std::function<std::vector<std::uint8_t>(const UiTexture& atlasSoFar)>;
 
     // Takes the library's pictures added since the atlas last looked (cheap when none).
@@ -61,15 +78,19 @@ public:
 
 private:
     struct Pending {
+        std::uint64_t order;  // when it was added, so painting them all keeps that order
         int x, y, width, height;
         Painter paint;
     };
     // Filling in pixels already promised is a cache fill, so a const read may do it.
     void paintPending() const;
+    void paintOne(const std::string& name) const;
+    void run(const Pending& p) const;
 
     mutable UiTexture m_texture;
     mutable AtlasPacker m_packer;
-    mutable std::vector<Pending> m_pending;
+    mutable std::unordered_map<std::string, Pending> m_pending;  // by sprite name
+    std::uint64_t m_pendingOrder = 0;
     std::unordered_map<std::string, Sprite> m_byName;
     mutable std::unordered_set<std::string> m_warned;
     std::uint32_t m_generation = 0;

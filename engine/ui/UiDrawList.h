@@ -29,7 +29,8 @@ struct UiTexture {
     int width = 0;
     int height = 0;
     TexelFormat format = TexelFormat::Rgba;
-    std::vector<std::uint8_t> pixels;  // width * height texels, row 0 at the top
+    std::vector<std::uint8_t> pixels;  // width * height texels, row 0 at the top; or
+                                       // none yet (nothing written: draws as white)
 };
 
 struct UiVertex {

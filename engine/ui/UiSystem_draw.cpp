@@ -185,7 +185,8 @@ void UiSystem::buildDrawList() {
         if (n.text) n.text->layoutFor(m_fonts, n.frame.rect.size());
 
     m_sprites.takeFromLibrary();  // pictures the game added since the last draw
-    const UiTexture& spriteTexture = m_sprites.texture();
+    // Only the sprites drawn are painted (below), so a picture never shown costs nothing.
+    const UiTexture& spriteTexture = m_sprites.paintedSoFar();
     InputField* focused = m_focused.get();
     const Engine* engine = Engine::currentOrNull();
     const double now = engine ? engine->time().unscaledTime : 0.0;
@@ -198,6 +199,7 @@ void UiSystem::buildDrawList() {
             ++m_stats.elements;
             const std::uint32_t rgba = packColor(img->drawColor());
             const Sprite* sprite = img->resolveSprite(m_sprites);
+            if (sprite) m_sprites.paint(*sprite);
             const UiTexture* tex = sprite ? &spriteTexture : nullptr;
             const SpriteUv uv = spriteUv(sprite, spriteTexture);
             if (img->type == ImageType::Filled) {

@@ -19,11 +19,12 @@ namespace {
 
 using engine::ui::SpriteRecipe;
 
-// An icon as the library's recipe: drawn the first time an atlas takes it.
+// An icon as the library's recipe: drawn the first time its pixels are read.
 SpriteRecipe recipe(const char* name, Sdf sdf, Shade shade = iconShade) {
-    return {name, [name, sdf = std::move(sdf), shade = std::move(shade)] {
-                return icon(name, sdf, shade);
-            }};
+    return {
+        name, {kIconPixels, kIconPixels}, [name, sdf = std::move(sdf), shade = std::move(shade)] {
+            return icon(name, sdf, shade);
+        }};
 }
 
 std::vector<SpriteRecipe> gameIcons() {
@@ -160,5 +161,5 @@ std::vector<SpriteRecipe> gameIcons() {
 
 void registerGameIcons() {
     for (SpriteRecipe& r : gameIcons())
-        engine::ui::SpriteLibrary::add(std::move(r.name), std::move(r.draw));
+        engine::ui::SpriteLibrary::add(std::move(r.name), r.size, std::move(r.draw));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assets/CarModels.h"
 
@@ -179,17 +180,18 @@ Canvas rankBadge(int rank) {
     return c;
 }
 
-// An icon of the atlas with a red stroke across it, painted when the atlas is next read.
+// An icon of the library with a red stroke across it, painted when it is first drawn
+// (the icon itself is drawn then too, if nothing drew it yet).
 bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
                    const std::string& name) {
     const engine::ui::Sprite* found = atlas.find(from);
     if (!found || found->width != found->height) return false;
-    const engine::ui::Sprite icon = *found;
-    return atlas.add(name, icon.width, icon.height, [icon](const engine::ui::UiTexture& t) {
-        Canvas c(icon.width);
-        for (int y = 0; y < icon.height; ++y)
-            std::copy_n(&t.pixels[static_cast<std::size_t>(((icon.y + y) * t.width + icon.x) * 4)],
-                        icon.width * 4, &c.rgba()[static_cast<std::size_t>(y * icon.width * 4)]);
+    const int size = found->width;
+    return atlas.add(name, size, size, [from, size](const engine::ui::UiTexture&) {
+        Canvas c(size);
+        const auto image = engine::ui::SpriteLibrary::image(from);
+        if (image && image->width == size && image->height == size)
+            std::copy(image->rgba.begin(), image->rgba.end(), c.rgba().begin());
         const auto line = [](Vec2 p) {
             const Vec2 a(0.15f, 0.15f), b(0.85f, 0.85f);
             const Vec2 ab = b - a;
@@ -203,51 +205,99 @@ bool struckThrough(engine::ui::SpriteAtlas& atlas, const std::string& from,
 
 }  // namespace
 
-// Pictures painted on a few worker threads from the moment they are asked for, each
-// handed over once when the atlas takes it (waiting if it is not finished yet). The
-// 32 menu pictures cost over 100 ms on one core, most of the first frame otherwise.
+// Pictures painted on a few worker threads from the moment the menu asks for them,
+// each handed over once when the atlas first draws it. A picture drawn before a worker
+// got to it is painted there and then by the draw (waiting only for one a worker has
+// already begun), so the draw never waits for pictures it does not show. The 32 menu
+// pictures cost over 100 ms on one core.
 class PaintAhead {
 public:
     using Picture = std::pair<Canvas (*)(int), int>;
 
-    explicit PaintAhead(std::vector<Picture> pictures)
-        : m_pictures(std::move(pictures)), m_done(m_pictures.size()) {
+    // `painted`: the pictures the draw has painted already, left alone.
+    PaintAhead(std::vector<Picture> pictures, const std::vector<bool>& painted)
+        : m_pictures(std::move(pictures)), m_claimed(m_pictures.size()), m_done(m_pictures.size()) {
+        for (std::size_t i = 0; i < painted.size() && i < m_claimed.size(); ++i)
+            m_claimed[i] = painted[i];
         for (auto& done : m_done)
             m_results.push_back(done.get_future());
         const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
         for (unsigned w = 0; w < workers; ++w)
             m_workers.push_back(std::async(std::launch::async, [this] { work(); }));
     }
-    // The workers are waited for (m_workers goes first) before what they use goes.
-    ~PaintAhead() = default;
+    // Workers finish the picture they are on and start no other; they are waited for
+    // (m_workers goes first) before what they use goes.
+    ~PaintAhead() { m_stop = true; }
 
-    std::vector<std::uint8_t> take(std::size_t i) { return m_results[i].get(); }
+    std::vector<std::uint8_t> take(std::size_t i) {
+        if (claim(i)) paint(i);
+        return m_results[i].get();
+    }
 
 private:
-    void work() {
-        for (std::size_t i = m_next++; i < m_pictures.size(); i = m_next++) {
-            try {
-                m_done[i].set_value(std::move(m_pictures[i].first(m_pictures[i].second).rgba()));
-            } catch (...) {
-                m_done[i].set_exception(std::current_exception());
-            }
+    bool claim(std::size_t i) { return !m_claimed[i].exchange(true); }
+    void paint(std::size_t i) {
+        try {
+            m_done[i].set_value(std::move(m_pictures[i].first(m_pictures[i].second).rgba()));
+        } catch (...) {
+            m_done[i].set_exception(std::current_exception());
         }
+    }
+    void work() {
+        for (std::size_t i = 0; i < m_pictures.size() && !m_stop; ++i)
+            if (claim(i)) paint(i);
     }
 
     std::vector<Picture> m_pictures;
+    std::vector<std::atomic<bool>> m_claimed;  // whoever sets it paints the picture
     std::vector<std::promise<std::vector<std::uint8_t>>> m_done;
     std::vector<std::future<std::vector<std::uint8_t>>> m_results;
-    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
     std::vector<std::future<void>> m_workers;
 };
 
-void MenuArt::ensure() {
+// The menus' pictures of one atlas, each painted once by whoever comes first: the draw
+// that first shows it, or a worker once painting ahead has begun.
+class MenuPictures {
+public:
+    explicit MenuPictures(std::vector<PaintAhead::Picture> pictures)
+        : m_pictures(std::move(pictures)), m_painted(m_pictures.size(), false) {}
+
+    void paintAhead() {
+        if (!m_ahead) m_ahead = std::make_unique<PaintAhead>(m_pictures, m_painted);
+    }
+    // Called by the atlas, once per picture, on the thread that draws.
+    std::vector<std::uint8_t> take(std::size_t i) {
+        if (m_ahead) return m_ahead->take(i);
+        m_painted[i] = true;
+        return std::move(m_pictures[i].first(m_pictures[i].second).rgba());
+    }
+
+private:
+    std::vector<PaintAhead::Picture> m_pictures;
+    std::vector<bool> m_painted;
+    std::unique_ptr<PaintAhead> m_ahead;
+};
+
+// The pictures placed in the current UI's atlas, alive while any of them waits to be
+// painted (the atlas's painters hold them).
+std::weak_ptr<MenuPictures> g_placed;
+const engine::ui::SpriteAtlas* g_placedIn = nullptr;
+
+void MenuArt::ensure(bool paintAhead) {
     engine::ui::UiSystem* ui = engine::ui::UiSystem::get();
-    if (!ui || ui->sprites().contains("skin0")) return;
+    if (!ui) return;
     engine::ui::SpriteAtlas& atlas = ui->sprites();
+    // Painting ahead is for a window, and only from the moment the menu shows.
+    const bool ahead = paintAhead && ui->drawsEachFrame();
+    if (atlas.contains("skin0")) {
+        if (auto placed = g_placed.lock(); ahead && placed && g_placedIn == &atlas)
+            placed->paintAhead();
+        return;
+    }
     bool ok = true;
-    // The pictures take their places now and are painted by the first draw, so a run
-    // without a window never paints them; with one they are painted ahead, on workers.
+    // The pictures take their places now and each is painted when it is first drawn, so
+    // a run without a window never paints them.
     struct Entry {
         std::string sprite;
         int pixels;
@@ -260,22 +310,17 @@ void MenuArt::ensure() {
         entries.push_back({qualitySprite(badge), kBadgePixels, {qualityBadge, badge}});
     for (int rank = 0; rank < 5; ++rank)
         entries.push_back({rankSprite(rank), kBadgePixels, {rankBadge, rank}});
-    std::shared_ptr<PaintAhead> ahead;
-    if (ui->drawsEachFrame()) {
-        std::vector<PaintAhead::Picture> pictures;
-        for (const Entry& e : entries)
-            pictures.push_back(e.picture);
-        ahead = std::make_shared<PaintAhead>(std::move(pictures));
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const PaintAhead::Picture picture = entries[i].picture;
+    std::vector<PaintAhead::Picture> pictures;
+    for (const Entry& e : entries)
+        pictures.push_back(e.picture);
+    auto placed = std::make_shared<MenuPictures>(std::move(pictures));
+    if (ahead) placed->paintAhead();
+    g_placed = placed;
+    g_placedIn = &atlas;
+    for (std::size_t i = 0; i < entries.size(); ++i)
         ok = atlas.add(entries[i].sprite, entries[i].pixels, entries[i].pixels,
-                       [picture, ahead, i](const engine::ui::UiTexture&) {
-                           return ahead ? ahead->take(i)
-                                        : std::move(picture.first(picture.second).rgba());
-                       }) &&
+                       [placed, i](const engine::ui::UiTexture&) { return placed->take(i); }) &&
              ok;
-    }
     ok = struckThrough(atlas, "icon_music", "icon_music_off") && ok;
     ok = struckThrough(atlas, "icon_vibration", "icon_vibration_off") && ok;
     if (!ok)

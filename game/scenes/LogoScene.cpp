@@ -4,7 +4,6 @@
 #include "engine/render/Camera.h"
 #include "game/SceneNames.h"
 #include "game/ads/AdServices.h"
-#include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
 #include "game/menus/showlogo.h"
 #include "game/progress/GameManager.h"
@@ -21,8 +20,9 @@ void buildLogo(engine::SceneBuilder& b) {
     GameObject* cam = b.create(names::kCamera);
     cam->addComponent<engine::Camera>()->backgroundColor = {0.09f, 0.11f, 0.22f, 1.0f};
 
+    // The menus' pictures are placed (and painted ahead) by the menu itself, so the
+    // splash paints nothing it does not show.
     GameObject* canvas = uibuild::canvas(b, "Canvas", 0);
-    canvas->addComponent<MenuArt>();
     uibuild::image(uibuild::stretch(b, canvas, "bg"), "white", menubuild::kPanelDark);
     GameObject* badge = uibuild::rect(b, canvas, "badge", {0.5f, 0.5f}, {0, 260}, {420, 420});
     uibuild::image(badge, "circle", menubuild::kOrange);

@@ -174,7 +174,7 @@ void addPause(SceneBuilder& b, GameObject* canvas) {
 }  // namespace
 
 void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
-    canvas->addComponent<MenuArt>();
+    canvas->addComponent<MenuArt>()->paintAhead = false;
     // The gear, under the gold counter: Escape opens the settings from the match,
     // but the arrow keys steer the car, so it never takes the focus ring.
     Button* gear =

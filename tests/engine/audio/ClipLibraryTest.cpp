@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "AudioTestSupport.h"
 
@@ -61,4 +63,23 @@ TEST(ClipLibrary, DeclaredLengthIsKnownBeforeTheSamplesAndNothingIsMadeUnread) {
     EXPECT_EQ(ClipLibrary::find("declared_tone")->samples().size(), 2400u);
     EXPECT_EQ(made, 1);
     ClipLibrary::setBackgroundSynthesis(true);
+}
+
+// A window holds the worker over its first frame: a clip asked for meanwhile waits in
+// the queue (its samples are still there for a reader, made there and then), and the
+// worker makes it once let go.
+TEST(ClipLibrary, AHeldWorkerLeavesClipsToReadersUntilLetGo) {
+    ClipLibrary::holdBackgroundSynthesis(true);
+    const auto tone = [] { return std::vector<float>(480, 0.1f); };
+    ClipLibrary::add("held_read", tone, 480);
+    ClipLibrary::add("held_queued", tone, 480);
+    const engine::ClipPtr read = ClipLibrary::find("held_read");
+    const engine::ClipPtr queued = ClipLibrary::find("held_queued");
+    EXPECT_EQ(read->samples().size(), 480u);
+    EXPECT_EQ(queued->frames(), 480u);
+
+    ClipLibrary::holdBackgroundSynthesis(false);
+    for (int i = 0; i < 5000 && !queued->made(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(queued->made());
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteLibrary.h"
 
 namespace uitest {
 namespace {
@@ -284,6 +285,50 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
               1);
     atlas.texture();
     EXPECT_EQ(runs, 2);  // painted once
+}
+
+// A library picture of declared size takes its place in every atlas undrawn; a draw
+// paints only the sprites it draws, and each picture is drawn once for the process
+// however many atlases show it.
+TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
+    int drawsShown = 0, drawsHidden = 0;
+    const auto square = [](const char* name, int* draws, std::uint8_t value) {
+        SpriteLibrary::add(name, {6, 6}, [draws, value] {
+            ++*draws;
+            return SpriteImage{"", 6, 6, std::vector<std::uint8_t>(6 * 6 * 4, value), {}};
+        });
+    };
+    square("test_shown", &drawsShown, 90);
+    square("test_hidden", &drawsHidden, 40);
+    GameObject* canvas = makeCanvas();
+    makeImage(canvas, "shown", {0, 0}, {50, 50})->sprite = "test_shown";
+    Image* hidden = makeImage(canvas, "hidden", {0, 0}, {50, 50});
+    hidden->sprite = "test_hidden";
+    hidden->gameObject().setActive(false);
+    EXPECT_EQ(ui->sprites().find("test_hidden")->width, 6);  // placed, not drawn
+    EXPECT_EQ(drawsShown + drawsHidden, 0);
+
+    const UiDrawList& list = draw();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const UiTexture& drawn = *list.commands[0].texture;
+    const Sprite& shown = *ui->sprites().find("test_shown");
+    EXPECT_EQ(drawn.pixels[(std::size_t(shown.y) * drawn.width + shown.x) * 4], 90);
+    EXPECT_EQ(drawsShown, 1);
+    EXPECT_EQ(drawsHidden, 0);
+    EXPECT_FALSE(SpriteLibrary::drawn("test_hidden"));
+    EXPECT_FALSE(ui->sprites().painted("test_hidden"));
+
+    // Reading the whole texture paints the rest; another atlas copies, never redraws.
+    const UiTexture& all = ui->sprites().texture();
+    const Sprite& h = *ui->sprites().find("test_hidden");
+    EXPECT_EQ(all.pixels[(std::size_t(h.y) * all.width + h.x) * 4], 40);
+    SpriteAtlas other;
+    const Sprite& again = *other.find("test_hidden");
+    EXPECT_EQ(other.texture().pixels[(std::size_t(again.y) * other.texture().width + again.x) * 4],
+              40);
+    EXPECT_EQ(drawsShown, 1);
+    EXPECT_EQ(drawsHidden, 1);
+    EXPECT_EQ(SpriteLibrary::image("test_shown")->rgba.front(), 90);
 }
 
 TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {

@@ -1,5 +1,6 @@
-// The menus' pictures come out the same whether the first draw paints them (headless)
-// or workers paint them ahead (windowed): each lands in its own sprite.
+// The menus' pictures come out the same whether the first draw paints them (headless),
+// workers paint them ahead (windowed), or workers begin only after the draw painted some
+// (the match places them, the menu then paints ahead): each lands in its own sprite.
 
 #include "game/assets/MenuArt.h"
 
@@ -15,11 +16,19 @@
 
 namespace {
 
-std::map<std::string, std::vector<std::uint8_t>> menuPictures(bool drawEachFrame) {
+enum class Painting { OnFirstDraw, Ahead, AheadAfterADraw };
+
+std::map<std::string, std::vector<std::uint8_t>> menuPictures(Painting painting) {
     engine::Engine engine;
     engine::ui::UiSystem::Options options;
-    options.drawEachFrame = drawEachFrame;
+    options.drawEachFrame = painting != Painting::OnFirstDraw;
     engine::ui::UiSystem& ui = engine::ui::UiSystem::install(engine, options);
+    if (painting == Painting::AheadAfterADraw) {
+        MenuArt::ensure(false);
+        ui.sprites().paint(*ui.sprites().find(MenuArt::skinSprite(7)));
+        EXPECT_TRUE(ui.sprites().painted(MenuArt::skinSprite(7)));
+        EXPECT_FALSE(ui.sprites().painted(MenuArt::skinSprite(0)));
+    }
     MenuArt::ensure();
     const engine::ui::UiTexture& t = ui.sprites().texture();
     std::map<std::string, std::vector<std::uint8_t>> out;
@@ -45,12 +54,14 @@ std::map<std::string, std::vector<std::uint8_t>> menuPictures(bool drawEachFrame
 
 TEST(MenuArt, PicturesPaintedAheadMatchThoseThePaintsFirstDrawMakes) {
     registerGameIcons();
-    const auto lazy = menuPictures(false);
-    const auto ahead = menuPictures(true);
+    const auto lazy = menuPictures(Painting::OnFirstDraw);
+    const auto ahead = menuPictures(Painting::Ahead);
+    const auto late = menuPictures(Painting::AheadAfterADraw);
     ASSERT_EQ(lazy.size(), 7u);
     for (const auto& [name, pixels] : lazy) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ahead.at(name), pixels);
+        EXPECT_EQ(late.at(name), pixels);
         bool painted = false;  // some texel is not transparent
         for (std::size_t i = 3; i < pixels.size(); i += 4)
             painted = painted || pixels[i] > 0;
