@@ -94,16 +94,18 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["fixed_update_ms"] = fixedUpdate / n;
     state.counters["update_ms"] = update / n;
     state.counters["rest_ms"] = rest / n;
+    // The measure that should stay flat as the crowd grows: frame time per walker.
+    state.counters["ns_per_zombie"] = benchmark::Counter(total * 1e6 / std::max(1.0, out));
 }
 // Two seconds of match a size: the crowd stays out (the walkers reach the edge later).
+// Repetitions come from the command line (--benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true for figures worth quoting).
 BENCHMARK(BM_CrowdFrame)
     ->Arg(60)
     ->Arg(600)
     ->Arg(3000)
     ->Arg(10000)
     ->Iterations(120)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -70,11 +72,13 @@ public:
     }
     Component* attach(std::unique_ptr<Component> component, std::string_view typeName);
 
+    // A component of a final class (the rect, the canvas, the particle system: the ones
+    // looked up every frame) is told by its exact type, with no dynamic_cast.
     template <typename T>
     T* getComponent() const {
         for (const auto& c : m_components)
             if (!c->m_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -82,7 +86,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : m_components)
             if (!c->m_destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object, then its descendants depth first.
@@ -122,6 +126,14 @@ public:
 private:
     friend class World;
     friend class Transform;
+
+    template <typename T>
+    static T* componentAs(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
 
     template <typename T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

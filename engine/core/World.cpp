@@ -279,6 +279,12 @@ void World::dispatch(Component::Phase phase) {
     // Components added during the walk were started this frame; they join next frame.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // A crowd's components lie all over the heap: ask for the next ones and their
+        // objects' transforms ahead of their calls, so the loads overlap.
+        if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+        if (i + 2 < n)
+            if (const Component* ahead = list[i + 2])
+                __builtin_prefetch(&ahead->m_object->transform());
         Component* c = list[i];
         if (c == nullptr) continue;
         switch (phase) {

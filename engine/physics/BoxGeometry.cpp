@@ -14,6 +14,7 @@ OrientedBox orientedBox(Vec3 center, Quat rotation, Vec3 half) {
         box.axis[i] = basis[i];
         reach += glm::abs(basis[i]) * half[i];
     }
+    box.reach = reach;
     box.lo = center - reach;
     box.hi = center + reach;
     return box;

@@ -10,16 +10,23 @@
 namespace engine::detail {
 
 // A box in the world: its centre, its three unit axes, its half extents along them,
-// and the world-aligned bounds that hold it.
+// and the world-aligned bounds that hold it (the centre give or take `reach`).
 struct OrientedBox {
     Vec3 center{0.0f};
     Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     Vec3 half{0.5f};
     Vec3 lo{-0.5f};
     Vec3 hi{0.5f};
+    Vec3 reach{0.5f};
 };
 
 OrientedBox orientedBox(Vec3 center, Quat rotation, Vec3 half);
+// The same box moved to a new centre: exactly orientedBox(center, its rotation, half).
+inline void moveBox(OrientedBox& box, Vec3 center) {
+    box.center = center;
+    box.lo = center - box.reach;
+    box.hi = center + box.reach;
+}
 
 // Whether the bounds of two boxes come within `tolerance` of each other on every axis.
 inline bool boundsTouch(const OrientedBox& a, const OrientedBox& b, float tolerance) {

@@ -184,8 +184,28 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     }
     resolveAttachments();
     m_syncStamp = Transform::latestStamp();
-    for (auto& c : m_colliders)
+    m_loose.clear();
+    m_looseBoxes.clear();
+    m_looseIds.clear();
+    m_onBody.clear();
+    m_standalone.clear();
+    // A crowd's slots, colliders and transforms lie all over the heap and the walk
+    // reads each once: ask for them a few slots ahead, so the loads overlap.
+    const std::size_t count = m_colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(m_colliders[i + 8].get());
+        if (i + 4 < count) __builtin_prefetch(m_colliders[i + 4]->collider);
+        if (i + 2 < count) __builtin_prefetch(&m_colliders[i + 2]->collider->transform());
+        ColliderSlot* c = m_colliders[i].get();
         syncCollider(*c, forQuery);
+        if (c->loose) {
+            m_loose.push_back(c);
+            m_looseBoxes.push_back(c->box);
+            m_looseIds.push_back(c->id);
+        }
+        if (c->body) m_onBody.push_back(c);
+        if (c->object) m_standalone.push_back(c);
+    }
     for (auto& b : m_bodies)
         syncBody(*b, forQuery);
 }
@@ -213,13 +233,20 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
     const Collider::WorldBox box = slot.collider->worldBox();
     const Vec3 half = glm::max(glm::abs(box.halfExtents), Vec3(kMinHalfExtent));
     if (loose) {
-        dropStandalone(slot);
+        // A walker turns seldom: a loose box that only moved keeps its axes and reach.
+        const bool onlyMoved = slot.loose && slot.boxValid && box.rotation == slot.boxRotation &&
+                               half == slot.halfExtents;
+        if (!slot.loose) dropStandalone(slot);  // a loose slot has no Bullet object
         slot.childIndex = -1;
         slot.loose = true;
         slot.trigger = true;
         slot.standaloneOnBody = false;
+        if (onlyMoved)
+            moveBox(slot.box, box.center);
+        else
+            slot.box = orientedBox(box.center, box.rotation, half);
+        slot.boxRotation = box.rotation;
         slot.halfExtents = half;
-        slot.box = orientedBox(box.center, box.rotation, half);
         slot.boxValid = true;
         slot.boxSync = slot.fullSyncs;
         return;  // Bullet never sees it, so no Bullet pose
@@ -471,8 +498,7 @@ void PhysicsWorld::settleStillObjects() {
         settle(*b->body, b->fullSyncs == b->stepSyncs, DISABLE_DEACTIVATION);
         b->stepSyncs = b->fullSyncs;
     }
-    for (auto& c : m_colliders) {
-        if (!c->object) continue;
+    for (ColliderSlot* c : m_standalone) {
         settle(*c->object, c->fullSyncs == c->stepSyncs,
                c->standaloneOnBody ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         c->stepSyncs = c->fullSyncs;
@@ -539,11 +565,10 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) {
         }
     }
     out.assign(found.begin(), found.end());
-    // Loose triggers are not in Bullet, so their pairs are never among Bullet's.
+    // Loose triggers are not in Bullet, so their pairs are never among Bullet's; they
+    // come sorted by key, to be merged in.
     const std::size_t fromBullet = out.size();
     collectLooseContacts(out);
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(fromBullet), out.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(fromBullet),
                        out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
@@ -556,10 +581,8 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
     m_restingNow.clear();
     m_moving.clear();
     m_movingBoxes.clear();
-    bool anyLoose = false;
-    for (const auto& c : m_colliders) {
-        anyLoose = anyLoose || c->loose;
-        if (!c->body || (c->childIndex < 0 && !c->object)) continue;
+    for (ColliderSlot* c : m_onBody) {
+        if (c->childIndex < 0 && !c->object) continue;
         if (c->boxValid && c->boxSync == c->fullSyncs) {
             m_restingNow.push_back(c->id);
             continue;
@@ -568,48 +591,36 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
                              c->halfExtents);
         c->boxValid = true;
         c->boxSync = c->fullSyncs;
-        m_moving.push_back(c.get());
+        m_moving.push_back(c);
         m_movingBoxes.push_back(c->box);
     }
-    if (!anyLoose) return;
+    if (m_loose.empty()) return;
     if (m_restingNow != m_restingIds) {
         m_restingIds = m_restingNow;
         m_resting.clear();
         m_restingBoxes.clear();
-        for (const auto& c : m_colliders)
+        for (ColliderSlot* c : m_onBody)
             if (std::binary_search(m_restingIds.begin(), m_restingIds.end(), c->id)) {
-                m_resting.push_back(c.get());
+                m_resting.push_back(c);
                 m_restingBoxes.push_back(c->box);
             }
         m_restingGrid.build(m_restingBoxes);
     }
     m_movingGrid.build(m_movingBoxes);
 
+    // Every touch as a key and two slots first, sorted while they are small; the pairs
+    // are made from them in key order.
+    m_looseTouches.clear();
     const Vec3 reach(kTouchDistance);
-    for (const auto& c : m_colliders) {
-        if (!c->loose) continue;
-        ColliderSlot& trigger = *c;
-        const OrientedBox& box = trigger.box;
+    for (std::size_t t = 0; t < m_loose.size(); ++t) {
+        const OrientedBox& box = m_looseBoxes[t];
+        const std::uint64_t id = m_looseIds[t];
         auto meet = [&](ColliderSlot& probe) {
             const OrientedBox& other = probe.box;
             if (!boundsTouch(box, other, kTouchDistance) || !boxesTouch(box, other, kTouchDistance))
                 return;
-            const bool looseFirst = trigger.id < probe.id;
-            ColliderSlot& side0 = looseFirst ? trigger : probe;
-            ColliderSlot& side1 = looseFirst ? probe : trigger;
-            Pair& pair = found.emplace_back(PairKey{side0.id, side1.id}, Pair{}).second;
-            pair.side[0] = side0.collider;
-            pair.side[1] = side1.collider;
-            pair.id[0] = side0.id;
-            pair.id[1] = side1.id;
-            pair.trigger = true;
-            // Trigger calls carry no point or normal; these are for the inspector.
-            pair.point = (glm::max(box.lo, other.lo) + glm::min(box.hi, other.hi)) * 0.5f;
-            const Vec3 apart = (looseFirst ? box.center - other.center : other.center - box.center);
-            const float length = glm::length(apart);
-            pair.normalTowardSide0 = length > 1e-6f ? apart / length : Vec3(0.0f, 1.0f, 0.0f);
-            pair.velocity[looseFirst ? 0 : 1] = Vec3(0.0f);
-            pair.velocity[looseFirst ? 1 : 0] = fromBt(probe.body->body->getLinearVelocity());
+            const PairKey key = id < probe.id ? PairKey{id, probe.id} : PairKey{probe.id, id};
+            m_looseTouches.push_back({key, m_loose[t], &probe});
         };
         m_restingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
             meet(*m_resting[static_cast<std::size_t>(index)]);
@@ -617,6 +628,43 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
         m_movingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
             meet(*m_moving[static_cast<std::size_t>(index)]);
         });
+    }
+    std::sort(m_looseTouches.begin(), m_looseTouches.end(),
+              [](const LooseTouch& a, const LooseTouch& b) { return a.key < b.key; });
+
+    // A pair that went on from the last step takes over that step's handles (the same
+    // two colliders: ids are never given out twice), sparing two reference counts on
+    // memory the step has not touched; reportContacts reads no pair that went on.
+    found.reserve(found.size() + m_looseTouches.size());
+    auto last = m_touching.begin();
+    for (const LooseTouch& touch : m_looseTouches) {
+        const ColliderSlot& trigger = *touch.trigger;
+        const ColliderSlot& probe = *touch.probe;
+        const OrientedBox& box = trigger.box;
+        const OrientedBox& other = probe.box;
+        const bool looseFirst = trigger.id < probe.id;
+        const ColliderSlot& side0 = looseFirst ? trigger : probe;
+        const ColliderSlot& side1 = looseFirst ? probe : trigger;
+        Pair& pair = found.emplace_back(touch.key, Pair{}).second;
+        while (last != m_touching.end() && last->first < touch.key)
+            ++last;
+        if (last != m_touching.end() && last->first == touch.key) {
+            pair.side[0] = std::move(last->second.side[0]);
+            pair.side[1] = std::move(last->second.side[1]);
+        } else {
+            pair.side[0] = side0.collider;
+            pair.side[1] = side1.collider;
+        }
+        pair.id[0] = side0.id;
+        pair.id[1] = side1.id;
+        pair.trigger = true;
+        // Trigger calls carry no point or normal; these are for the inspector.
+        pair.point = (glm::max(box.lo, other.lo) + glm::min(box.hi, other.hi)) * 0.5f;
+        const Vec3 apart = (looseFirst ? box.center - other.center : other.center - box.center);
+        const float length = glm::length(apart);
+        pair.normalTowardSide0 = length > 1e-6f ? apart / length : Vec3(0.0f, 1.0f, 0.0f);
+        pair.velocity[looseFirst ? 0 : 1] = Vec3(0.0f);
+        pair.velocity[looseFirst ? 1 : 0] = fromBt(probe.body->body->getLinearVelocity());
     }
 }
 
@@ -782,8 +830,7 @@ void PhysicsWorld::addLooseHits(Vec3 origin, Vec3 unit, float length,
                                 std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const {
     const Vec3 end = origin + unit * length;
     const Vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
-    for (const auto& c : m_colliders) {
-        if (!c->loose) continue;
+    for (const ColliderSlot* c : m_loose) {
         const OrientedBox& box = c->box;
         if (box.lo.x > hi.x || box.hi.x < lo.x || box.lo.y > hi.y || box.hi.y < lo.y ||
             box.lo.z > hi.z || box.hi.z < lo.z)

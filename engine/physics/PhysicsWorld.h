@@ -48,30 +48,33 @@ namespace engine::detail {
 struct BodySlot;
 
 struct ColliderSlot {
+    // The fields every step reads of every slot come first, so that a walk over a
+    // crowd's slots touches as few cache lines as it can; the Bullet side follows.
     Collider* collider = nullptr;
     std::uint64_t id = 0;
     BodySlot* body = nullptr;  // the body it moves with, or nullptr when static
     // As last applied to Bullet.
     bool trigger = false;
-    Vec3 halfExtents{-1.0f};
     bool standaloneOnBody = false;  // standalone object is a trigger on a body
     bool loose = false;             // a trigger of no body, kept out of Bullet
-    std::uint64_t fullSyncs = 0;    // how often the sync found it changed
-    std::uint64_t stepSyncs = 0;    // fullSyncs at the last step
-    // The box in the world after full sync number boxSync: a loose trigger's, and a
-    // body collider's as the loose triggers' pass last saw it.
-    OrientedBox box;
     bool boxValid = false;
-    std::uint64_t boxSync = 0;
-    btTransform worldPose;              // this step's box pose in the world
-    btTransform appliedPose;            // standalone: world pose; child: pose in the body
-    int childIndex = -1;                // in the body's compound, when a solid child
-    std::unique_ptr<btBoxShape> shape;  // standalone shape
-    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;  // in the body's compound, when a solid child
     // A standalone box's inputs at its last full sync: while no transform up its chain
     // has a newer stamp and the shape is the same, the sync has nothing to do.
     std::uint64_t syncedStamp = 0;
     Collider::Shape syncedShape;
+    std::uint64_t fullSyncs = 0;  // how often the sync found it changed
+    std::uint64_t stepSyncs = 0;  // fullSyncs at the last step
+    // The box in the world after full sync number boxSync: a loose trigger's, and a
+    // body collider's as the loose triggers' pass last saw it.
+    std::uint64_t boxSync = 0;
+    OrientedBox box;
+    Quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation `box` was made with
+    Vec3 halfExtents{-1.0f};
+    btTransform worldPose;              // this step's box pose in the world
+    btTransform appliedPose;            // standalone: world pose; child: pose in the body
+    std::unique_ptr<btBoxShape> shape;  // standalone shape
+    std::unique_ptr<btCollisionObject> object;
 };
 
 struct BodySlot {
@@ -180,6 +183,19 @@ private:
     std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::vector<std::pair<PairKey, Pair>> m_touching;  // sorted by key
+    // Listed by each sync, in the order of m_colliders: the loose triggers, the
+    // colliders on bodies and those with a Bullet object of their own, so the passes
+    // after it walk only the slots they are about.
+    std::vector<ColliderSlot*> m_loose, m_onBody, m_standalone;
+    std::vector<OrientedBox> m_looseBoxes;  // m_loose's boxes, side by side
+    std::vector<std::uint64_t> m_looseIds;  // and ids
+    // A loose trigger's touch found this step, before it becomes a Pair.
+    struct LooseTouch {
+        PairKey key;
+        ColliderSlot* trigger;
+        ColliderSlot* probe;
+    };
+    std::vector<LooseTouch> m_looseTouches;
     // Scratch for the loose triggers' pass, kept to spare the allocations.
     std::vector<std::uint64_t> m_restingNow, m_restingIds;  // ascending, as m_colliders
     std::vector<ColliderSlot*> m_resting, m_moving;

@@ -23,7 +23,7 @@ struct BodySlot;
 class PhysicsWorld;
 }  // namespace detail
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
 

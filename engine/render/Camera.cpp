@@ -39,9 +39,25 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
+const Camera::Placement& Camera::placement() const {
+    Placement& p = m_placement;
+    const std::uint64_t stamp = transform().chainStamp();
+    const Lens lens{fieldOfView, nearClipPlane, farClipPlane, rect};
+    if (p.valid && p.stamp == stamp && p.lens == lens) return p;
+    p.valid = true;
+    p.stamp = stamp;
+    p.lens = lens;
+    p.viewProjection = projectionMatrix() * viewMatrix();
+    p.inverseViewProjection = glm::inverse(p.viewProjection);
+    p.position = transform().position();
+    p.forward = transform().forward();
+    return p;
+}
+
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-    const Vec4 clip = projectionMatrix() * viewMatrix() * Vec4(world, 1.0f);
-    const float distance = glm::dot(world - transform().position(), transform().forward());
+    const Placement& p = placement();
+    const Vec4 clip = p.viewProjection * Vec4(world, 1.0f);
+    const float distance = glm::dot(world - p.position, p.forward);
     const Vec4 r = pixelRect();
     if (std::abs(clip.w) < 1e-6f) return {r.x + r.z * 0.5f, r.y + r.w * 0.5f, distance};
     const Vec2 ndc = Vec2(clip) / clip.w;
@@ -51,7 +67,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 Ray Camera::screenPointToRay(Vec2 screen) const {
     const Vec4 r = pixelRect();
     const Vec2 ndc((screen.x - r.x) / r.z * 2.0f - 1.0f, (screen.y - r.y) / r.w * 2.0f - 1.0f);
-    const Mat4 inv = glm::inverse(projectionMatrix() * viewMatrix());
+    const Mat4& inv = placement().inverseViewProjection;
     Vec4 nearP = inv * Vec4(ndc, -1.0f, 1.0f), farP = inv * Vec4(ndc, 1.0f, 1.0f);
     nearP /= nearP.w;
     farP /= farP.w;

@@ -5,6 +5,8 @@
 // screen: (x, y, width, height) from the bottom left. Camera shake moves x and y; the
 // projection keeps the aspect of width x height. Conversions work headless.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -30,7 +32,9 @@ public:
     static Camera* main();
 
     // Reference-screen pixels (origin bottom left) of a world point; z is the distance
-    // in front of the camera (negative behind it).
+    // in front of the camera (negative behind it). Labels that follow objects call this
+    // for each of them every frame: the matrices behind it are worked out once for each
+    // pose and setting of the camera (see Placement).
     Vec3 worldToScreenPoint(Vec3 world) const;
     // The ray from the camera through a reference-screen point.
     Ray screenPointToRay(Vec2 screen) const;
@@ -46,6 +50,28 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void reflect(Fields& f) override;
+
+private:
+    // The view-projection matrix, its inverse and the camera's place, as last worked out,
+    // with what they were worked out from: the transform chain's stamp and the fields.
+    // Any change of those works them out again, from the same expressions, so the
+    // conversions give the same numbers as without the cache.
+    struct Lens {
+        float fieldOfView = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f;
+        Vec4 rect{0.0f};
+        friend bool operator==(const Lens&, const Lens&) = default;
+    };
+    struct Placement {
+        bool valid = false;
+        std::uint64_t stamp = 0;
+        Lens lens;
+        Mat4 viewProjection{1.0f};
+        Mat4 inverseViewProjection{1.0f};
+        Vec3 position{0.0f};
+        Vec3 forward{0.0f};
+    };
+    const Placement& placement() const;
+    mutable Placement m_placement;
 };
 
 }  // namespace engine

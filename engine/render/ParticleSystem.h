@@ -35,7 +35,7 @@ struct Particle {
     Vec4 color{1.0f};   // start colour
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
 public:
     // ---- main ----------------------------------------------------------------------
     float duration = 1.0f;  // seconds of one emission cycle

@@ -10,7 +10,7 @@
 
 namespace engine::ui {
 
-class Canvas : public UiBehaviour {
+class Canvas final : public UiBehaviour {
 public:
     UiKind uiKind() const override { return UiKind::Canvas; }
 

@@ -38,7 +38,7 @@ struct UiFrame {
     Mat4 toScreen{1.0f};
 };
 
-class RectTransform : public UiBehaviour {
+class RectTransform final : public UiBehaviour {
 public:
     UiKind uiKind() const override { return UiKind::Rect; }
 

@@ -4,6 +4,9 @@
 
 void PopupRise::Start() {
     m_start = transform().localPosition();
+    m_graphics.clear();
+    for (auto* g : gameObject().getComponentsInChildren<engine::ui::Graphic>(true))
+        m_graphics.emplace_back(g);
 }
 
 void PopupRise::Update() {
@@ -16,6 +19,6 @@ void PopupRise::Update() {
                                 : engine::lerp(popScale, 1.0f, (t - 0.15f) / 0.2f);
     transform().setLocalScale(engine::Vec3(pop, pop, 1.0f));
     const float alpha = t < 0.66f ? 1.0f : 1.0f - (t - 0.66f) / 0.34f;
-    for (auto* g : gameObject().getComponentsInChildren<engine::ui::Graphic>(true))
-        g->color.a = alpha;
+    for (const auto& handle : m_graphics)
+        if (engine::ui::Graphic* g = handle.get()) g->color.a = alpha;
 }

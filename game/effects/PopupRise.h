@@ -3,7 +3,13 @@
 // scale at the start ("LEVEL UP!", "+ 3", "KILL10"). The object removes itself at
 // the end (with a Lifetime on the same object) or is removed by whoever made it.
 
+#include <vector>
+
 #include "engine/core/Engine.h"
+
+namespace engine::ui {
+class Graphic;
+}
 
 class PopupRise : public engine::Component {
 public:
@@ -20,4 +26,7 @@ public:
 private:
     float m_age = 0.0f;
     engine::Vec3 m_start{0.0f};
+    // The pictures and texts it fades, hidden ones too: the popup as built, listed at
+    // Start (a popup is not added to while it rises).
+    std::vector<engine::Handle<engine::ui::Graphic>> m_graphics;
 };

@@ -11,12 +11,12 @@ void UiSparks::Awake() {
     m_system = system;
     for (int i = 0; i < poolSize; ++i) {
         engine::GameObject* o = gameObject().addChild("spark");
-        o->addComponent<engine::ui::RectTransform>();
+        auto* rect = o->addComponent<engine::ui::RectTransform>();
         auto* image = o->addComponent<engine::ui::Image>();
         image->sprite = "circle";
         image->raycastTarget = false;
         image->color.a = 0.0f;
-        m_pool.emplace_back(image);
+        m_pool.push_back({image, rect});
     }
 }
 
@@ -28,15 +28,15 @@ void UiSparks::LateUpdate() {
     const float unitsPerWorld = glm::length(engine::Vec3(toLocal[0]));
     const auto& particles = system->particles();
     for (std::size_t i = 0; i < m_pool.size(); ++i) {
-        engine::ui::Image* image = m_pool[i].get();
-        if (!image) continue;
+        engine::ui::Image* image = m_pool[i].image.get();
+        engine::ui::RectTransform* rect = m_pool[i].rect.get();
+        if (!image || !rect) continue;
         if (i >= particles.size()) {
             image->color.a = 0.0f;
             continue;
         }
         const engine::Particle& p = particles[i];
         const engine::Vec3 at = engine::Vec3(toLocal * engine::Vec4(p.position, 1.0f));
-        auto* rect = image->getComponent<engine::ui::RectTransform>();
         rect->anchoredPosition = {at.x, at.y};
         const float size = system->particleSize(p) * unitsPerWorld;
         rect->sizeDelta = {size, size};

@@ -15,7 +15,8 @@ namespace engine {
 class ParticleSystem;
 namespace ui {
 class Image;
-}
+class RectTransform;
+}  // namespace ui
 }  // namespace engine
 
 class UiSparks : public engine::Component {
@@ -27,6 +28,11 @@ public:
     void reflect(engine::Fields& f) override { f.add("poolSize", poolSize); }
 
 private:
+    // A pooled picture and its rect, both kept from Awake: the pool is placed every frame.
+    struct Spark {
+        engine::Handle<engine::ui::Image> image;
+        engine::Handle<engine::ui::RectTransform> rect;
+    };
     engine::Handle<engine::ParticleSystem> m_system;
-    std::vector<engine::Handle<engine::ui::Image>> m_pool;
+    std::vector<Spark> m_pool;
 };

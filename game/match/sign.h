@@ -28,7 +28,7 @@ class Graphic;
 class Text;
 }  // namespace engine::ui
 
-class sign : public engine::Component {
+class sign final : public engine::Component {
 public:
     engine::Handle<engine::GameObject> target;            // the marked car
     engine::Handle<engine::GameObject> UI_RectTransform;  // the marker, placed in screen pixels

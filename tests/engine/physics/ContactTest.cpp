@@ -143,6 +143,52 @@ TEST_F(ContactTest, EveryTriggerAlongALongWallMeetsItOnce) {
     EXPECT_EQ(physics.stats().touchingPairs, static_cast<int>(near.size()));
 }
 
+// Walkers crossing a wall a few steps apart: some pairs begin, some go on and some
+// end in the same step. Each walker meets the wall once and leaves it once, naming it,
+// and the wall hears the walkers in the order they were switched on.
+TEST_F(ContactTest, WalkersCrossingAWallEnterAndLeaveItOnceEach) {
+    GameObject* wall = box("wall", Kind::Kinematic, {0, 0, 0}, false, {40, 1, 1});
+    std::vector<GameObject*> walkers;
+    for (int i = 0; i < 8; ++i)
+        walkers.push_back(box("w" + std::to_string(i), Kind::Static,
+                              {4.0f * static_cast<float>(i) - 14.0f, 0, -2.0f - 0.5f * (i % 3)},
+                              true));
+    Events heardByWall;
+    for (int s = 0; s < 24; ++s) {
+        for (GameObject* w : walkers)
+            w->transform().translate({0.0f, 0.0f, 0.25f});
+        step();
+        for (const std::string& e : log(wall).take())
+            heardByWall.push_back(e);
+    }
+    for (GameObject* w : walkers)
+        EXPECT_EQ(log(w).take(), (Events{"trigger-enter:wall", "trigger-exit:wall"})) << w->name();
+    // Walkers starting level with each other enter in the same step, in switch-on order.
+    EXPECT_EQ(std::count(heardByWall.begin(), heardByWall.end(), "trigger-enter:w0"), 1);
+    const auto at = [&](const std::string& e) {
+        return std::find(heardByWall.begin(), heardByWall.end(), e) - heardByWall.begin();
+    };
+    EXPECT_LT(at("trigger-enter:w0"), at("trigger-enter:w3"));
+    EXPECT_LT(at("trigger-enter:w3"), at("trigger-enter:w6"));
+    EXPECT_LT(at("trigger-exit:w0"), at("trigger-exit:w3"));
+    EXPECT_EQ(heardByWall.size(), 2 * walkers.size());
+    EXPECT_EQ(physics.stats().touchingPairs, 0);
+}
+
+// A walker that only turns on the spot: its box must turn too.
+TEST_F(ContactTest, ATriggerThatOnlyTurnsReachesTheWallBesideIt) {
+    box("wall", Kind::Kinematic, {0, 0, 0}, false, {1, 1, 1});
+    GameObject* bar = box("bar", Kind::Static, {0, 0, 2.0f}, true, {6.0f, 0.2f, 0.2f});  // along x
+    step();
+    EXPECT_TRUE(log(bar).take().empty());
+    bar->transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // now long along z
+    step();
+    EXPECT_EQ(log(bar).take(), Events{"trigger-enter:wall"});
+    bar->transform().setEulerAngles({0.0f, 0.0f, 0.0f});
+    step();
+    EXPECT_EQ(log(bar).take(), Events{"trigger-exit:wall"});
+}
+
 // A scattered crowd of turned triggers among turned bodies of every size: the grid
 // must find exactly the pairs that testing every trigger against every body finds.
 TEST_F(ContactTest, TheGridFindsThePairsThatTestingEveryBoxFinds) {

@@ -2,6 +2,9 @@
 // viewport rectangle that camera shake moves.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
@@ -72,6 +75,53 @@ TEST_F(CameraFixture, ScreenRayGoesBackThroughTheSamePoint) {
     const Ray ray = camera->screenPointToRay(Vec2(screen));
     const Vec3 onRay = ray.origin + ray.direction * glm::dot(world - ray.origin, ray.direction);
     EXPECT_NEAR(glm::length(onRay - world), 0.0f, 1e-3f);
+}
+
+// The conversions keep their matrices from one call to the next; every change of the
+// camera's pose (its own or a parent's), its lens or its viewport must show at once,
+// with exactly the numbers worked out from scratch.
+TEST_F(CameraFixture, ConversionsFollowEveryChangeOfPoseLensAndViewport) {
+    GameObject* rig = engine.world().createObject("rig");
+    camera->gameObject().setParent(rig, false);
+    camera->transform().setLocalPosition({0.0f, 6.0f, -9.0f});
+    camera->transform().setLocalEulerAngles({30.0f, 0.0f, 0.0f});
+    const Vec3 world(2.0f, 0.5f, 7.0f);
+    auto fromScratch = [&] {
+        const Vec4 clip = camera->projectionMatrix() * camera->viewMatrix() * Vec4(world, 1.0f);
+        const Vec4 r = camera->pixelRect();
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        return Vec3(
+            r.x + (ndc.x * 0.5f + 0.5f) * r.z, r.y + (ndc.y * 0.5f + 0.5f) * r.w,
+            glm::dot(world - camera->transform().position(), camera->transform().forward()));
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            rig->transform().setPosition({5.0f, 0.0f, 1.0f});
+        },
+        [&] {
+            rig->transform().setEulerAngles({0.0f, 40.0f, 0.0f});
+        },
+        [&] {
+            camera->transform().translate({0.0f, 0.0f, 1.5f});
+        },
+        [&] { camera->fieldOfView = 45.0f; },
+        [&] { camera->nearClipPlane = 1.0f; },
+        [&] { camera->farClipPlane = 80.0f; },
+        [&] {
+            camera->rect = {0.04f, -0.02f, 1.0f, 1.0f};
+        },  // a shake
+        [&] { camera->gameObject().setParent(nullptr, true); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const Vec3 expected = fromScratch();
+        EXPECT_EQ(camera->worldToScreenPoint(world), expected) << "after change " << i;
+        EXPECT_EQ(camera->worldToScreenPoint(world), expected) << "asked again, change " << i;
+        const Ray ray = camera->screenPointToRay(Vec2(expected));
+        const Vec3 onRay = ray.origin + ray.direction * glm::dot(world - ray.origin, ray.direction);
+        EXPECT_NEAR(glm::length(onRay - world), 0.0f, 1e-3f) << "after change " << i;
+    }
 }
 
 TEST_F(CameraFixture, MainPrefersTheTaggedCamera) {
