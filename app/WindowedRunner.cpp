@@ -24,6 +24,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.fpsCap = options.fpsCap;
     windowOptions.msaa = options.msaa;
     windowOptions.showProfile = options.profileOverlay;
+    windowOptions.showDebugDraw = options.debugDraw;
     // The menu entry's picture and names (packaging/), so the desktop pairs the two.
     DesktopIcon icon = drawDesktopIcon(128);
     windowOptions.iconSize = icon.size;
