@@ -173,7 +173,8 @@ double timed(Fn fn) {
 }
 }  // namespace
 
-// One frame, top to bottom; each phase is timed into its field of m_profile.
+// One frame, top to bottom; each phase is timed into its field of m_profile, and each
+// subsystem's run of a hook into that hook's row for it ("fixedStep:physics").
 void Engine::runFrame(float unscaledSeconds) {
     ENGINE_ASSERT(!m_inFrame, "runFrame entered from inside a frame");
     m_inFrame = true;
@@ -218,7 +219,8 @@ void Engine::runFrame(float unscaledSeconds) {
     // Start calls of objects made during the fixed steps, so they too start before Update.
     m_profile.starts += timed([&] { m_world.runStarts(); });
 
-    // Navigation agents move before the game looks at them in Update.
+    // Navigation agents move, and the platform services deliver their callbacks, before
+    // the game looks at them in Update.
     m_profile.navigation =
         runHook(FrameHook::BeforeUpdate, [&](Subsystem& s) { s.beforeUpdate(m_time.deltaTime); });
 
@@ -233,6 +235,7 @@ void Engine::runFrame(float unscaledSeconds) {
 
     // End of frame: queued destroys, scene switches, background loads.
     m_profile.endOfFrame = timed([&] { endOfFrame(); });
+    // Subsystems close the frame: the UI's layout and draw list, sound sync.
     m_profile.ui = runHook(FrameHook::EndFrame, [](Subsystem& s) { s.endFrame(); });
     m_profile.total = msSince(frameStart);
     m_inFrame = false;
