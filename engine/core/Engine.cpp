@@ -113,7 +113,10 @@ const char* frameHookName(FrameHook hook) {
 }
 
 std::string hookRowName(const HookTime& row) {
-    return std::string(frameHookName(row.hook)) + ":" + row.subsystem;
+    std::string name = frameHookName(row.hook);
+    name += ':';
+    name += row.subsystem;
+    return name;
 }
 
 double FrameProfile::subsystemMs(std::string_view subsystem) const {

@@ -9,8 +9,11 @@ std::string FrameProfileCsv::header(const FrameProfile& profile) {
         "frame,total_ms,input_ms,starts_ms,fixed_steps,fixed_update_ms,physics_ms,navigation_ms,"
         "update_ms,routines_ms,late_update_ms,end_of_frame_ms,ui_ms,held_ms,gui_ms,render_submit_"
         "ms,present_ms,draw_calls,triangles,poll_ms";
-    for (const HookTime& row : profile.hooks)
-        out += "," + hookRowName(row) + "_ms";
+    for (const HookTime& row : profile.hooks) {
+        out += ',';
+        out += hookRowName(row);
+        out += "_ms";
+    }
     return out;
 }
 
