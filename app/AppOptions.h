@@ -30,5 +30,6 @@ struct AppOptions {
     // shown from the start.
     std::string profileOut;
     bool profileOverlay = false;
+    bool debugDraw = false;  // the F2 debug view shown from the start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
 };

@@ -26,6 +26,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     windowOptions.fpsCap = options.fpsCap;
     windowOptions.msaa = options.msaa;
     windowOptions.showProfile = options.profileOverlay;
+    windowOptions.showDebugDraw = options.debugDraw;
     // The menu entry's names (packaging/), so the desktop pairs the window with it; its
     // picture follows the first frame (below).
     windowOptions.windowClass = CRUSH_WINDOW_CLASS;

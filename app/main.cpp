@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         ->type_name("FILE.csv");
     cli.add_flag("--profile-overlay", options.profileOverlay,
                  "windowed: show the frame profile (F3) at once");
+    cli.add_flag("--debug-draw", options.debugDraw,
+                 "windowed: show the debug view (F2: colliders, walkable mesh, paths) at once");
     addSdkOption(cli);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());

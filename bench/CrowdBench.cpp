@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "HookMeans.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
@@ -72,15 +73,18 @@ void BM_CrowdFrame(benchmark::State& state) {
     double pairs = 0;
     double total = 0, physics = 0, navigation = 0, fixedUpdate = 0, update = 0, rest = 0;
     long frames = 0;
+    HookMeans hooks;
     for (auto _ : state) {
         engine.runFrame(kFrame);
         const engine::FrameProfile& p = engine.profile();
         total += p.total;
-        physics += p.physics;
-        navigation += p.navigation;
+        const double physicsMs = p.subsystemMs("physics"), navMs = p.subsystemMs("navigation");
+        physics += physicsMs;
+        navigation += navMs;
         fixedUpdate += p.fixedUpdate;
         update += p.update;
-        rest += p.total - p.physics - p.navigation - p.fixedUpdate - p.update;
+        rest += p.total - physicsMs - navMs - p.fixedUpdate - p.update;
+        hooks.add(p);
         out += spawner->zombienum;
         if (engine::Physics* world = engine::Physics::get()) pairs += world->stats().touchingPairs;
         ++frames;
@@ -96,6 +100,8 @@ void BM_CrowdFrame(benchmark::State& state) {
     state.counters["rest_ms"] = rest / n;
     // The measure that should stay flat as the crowd grows: frame time per walker.
     state.counters["ns_per_zombie"] = benchmark::Counter(total * 1e6 / std::max(1.0, out));
+    for (const auto& [row, ms] : hooks.means())
+        state.counters[row] = ms;
 }
 // Two seconds of match a size: the crowd stays out (the walkers reach the edge later).
 // Repetitions come from the command line (--benchmark_repetitions=5

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HookMeans.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
@@ -31,6 +32,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     double simulated = 0.0, logicMs = 0.0, physicsMs = 0.0, navMs = 0.0, uiMs = 0.0, totalMs = 0.0;
     long measured = 0;
+    HookMeans hooks;
     for (auto _ : state) {
         state.PauseTiming();
         Playerinfo::resetForTests();
@@ -45,9 +47,11 @@ void BM_HeadlessMatch(benchmark::State& state) {
             const engine::FrameProfile& p = engine.profile();
             logicMs +=
                 p.starts + p.fixedUpdate + p.update + p.routines + p.lateUpdate + p.endOfFrame;
-            physicsMs += p.physics;
-            navMs += p.navigation;
-            uiMs += p.ui;
+            // Each subsystem's own hooks, whichever phase of the frame runs them.
+            physicsMs += p.subsystemMs("physics");
+            navMs += p.subsystemMs("navigation");
+            uiMs += p.subsystemMs("ui");
+            hooks.add(p);
             totalMs += p.total;
             ++measured;
         }
@@ -63,6 +67,8 @@ void BM_HeadlessMatch(benchmark::State& state) {
     state.counters["physics_ms"] = physicsMs / n;
     state.counters["nav_ms"] = navMs / n;
     state.counters["ui_ms"] = uiMs / n;
+    for (const auto& [row, ms] : hooks.means())
+        state.counters[row] = ms;
 }
 // Two minutes of match (7200 frames) a run.
 BENCHMARK(BM_HeadlessMatch)->Arg(7200)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "HookMeans.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     std::vector<double> totals;
     totals.reserve(static_cast<std::size_t>(frames));
     double drawCalls = 0.0, triangles = 0.0, firstFrameS = 0.0;
+    HookMeans hooks;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto loopStart = last;
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         if (i == 0) firstFrameS = std::chrono::duration<double>(Clock::now() - start).count();
         if (csv) csv->write(engine.time().frameCount, p);
         totals.push_back(p.total);
+        hooks.add(p);
         drawCalls += p.drawCalls;
         triangles += static_cast<double>(p.triangles);
         const auto now = Clock::now();
@@ -109,5 +112,9 @@ int main(int argc, char** argv) {
                quantile(totals, 0.99), drawCalls / n, triangles / n);
     fmt::print("first frame {:.3f} s after start  peak memory {:.1f} MiB\n", firstFrameS,
                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    fmt::print("a frame's subsystem hooks (mean ms):");
+    for (const auto& [row, ms] : hooks.means())
+        fmt::print("  {} {:.3f}", row, ms);
+    fmt::print("\n");
     return 0;
 }

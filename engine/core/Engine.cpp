@@ -94,12 +94,76 @@ void Engine::setSeed(std::uint64_t seed) {
     m_random.setSeed(seed);
 }
 
-template <typename Hook>
-double Engine::runOnSubsystems(Hook hook) {
+const char* frameHookName(FrameHook hook) {
+    switch (hook) {
+        case FrameHook::BeginFrame:
+            return "beginFrame";
+        case FrameHook::FixedStep:
+            return "fixedStep";
+        case FrameHook::AfterFixedSteps:
+            return "afterFixedSteps";
+        case FrameHook::BeforeUpdate:
+            return "beforeUpdate";
+        case FrameHook::EndFrame:
+            return "endFrame";
+        case FrameHook::HeldFrame:
+            return "heldFrame";
+    }
+    return "?";
+}
+
+std::string hookRowName(const HookTime& row) {
+    std::string name = frameHookName(row.hook);
+    name += ':';
+    name += row.subsystem;
+    return name;
+}
+
+double FrameProfile::subsystemMs(std::string_view subsystem) const {
+    double ms = 0;
+    for (const HookTime& h : hooks)
+        if (subsystem == h.subsystem) ms += h.ms;
+    return ms;
+}
+
+const HookTime* FrameProfile::row(std::string_view name) const {
+    for (const HookTime& h : hooks)
+        if (hookRowName(h) == name) return &h;
+    return nullptr;
+}
+
+void Engine::addHookRows(Subsystem& subsystem, unsigned hooks) {
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (hooks & (1u << h)) m_hookRuns[h].push_back({&subsystem, 0});
+    // Rows in frame order: by hook, then by the order the subsystems came in.
+    m_hookRows.clear();
+    for (int h = 0; h < kFrameHookCount; ++h)
+        for (HookRun& run : m_hookRuns[h]) {
+            run.row = m_hookRows.size();
+            m_hookRows.push_back({static_cast<FrameHook>(h), run.subsystem->name(), 0.0});
+        }
+    m_profile.hooks = m_hookRows;
+}
+
+void Engine::resetProfile() {
+    std::vector<HookTime> rows = std::move(m_profile.hooks);
+    m_profile = FrameProfile{};
+    rows.assign(m_hookRows.begin(), m_hookRows.end());
+    m_profile.hooks = std::move(rows);
+}
+
+template <typename Call>
+double Engine::runHook(FrameHook hook, Call call) {
     const auto start = Clock::now();
-    for (auto& s : m_subsystems)
-        hook(*s);
-    return msSince(start);
+    auto last = start;
+    for (const HookRun& run : m_hookRuns[static_cast<int>(hook)]) {
+        call(*run.subsystem);
+        const auto now = Clock::now();
+        m_profile.hooks[run.row].ms +=
+            std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    return std::chrono::duration<double, std::milli>(last - start).count();
 }
 
 namespace {
@@ -112,12 +176,13 @@ double timed(Fn fn) {
 }
 }  // namespace
 
-// One frame, top to bottom; each phase is timed into its field of m_profile.
+// One frame, top to bottom; each phase is timed into its field of m_profile, and each
+// subsystem's run of a hook into that hook's row for it ("fixedStep:physics").
 void Engine::runFrame(float unscaledSeconds) {
     ENGINE_ASSERT(!m_inFrame, "runFrame entered from inside a frame");
     m_inFrame = true;
     const auto frameStart = Clock::now();
-    m_profile = FrameProfile{};
+    resetProfile();
     Log::flushPending();
     m_time.realTime += unscaledSeconds;
     ++m_time.realFrameCount;
@@ -130,7 +195,8 @@ void Engine::runFrame(float unscaledSeconds) {
         updateApplicationPaused();
     }
     if (m_held) {
-        m_profile.held = runOnSubsystems([&](Subsystem& s) { s.heldFrame(unscaledSeconds); });
+        m_profile.held =
+            runHook(FrameHook::HeldFrame, [&](Subsystem& s) { s.heldFrame(unscaledSeconds); });
         m_profile.total = msSince(frameStart);
         m_inFrame = false;
         return;
@@ -144,8 +210,8 @@ void Engine::runFrame(float unscaledSeconds) {
     ++m_time.frameCount;
     m_world.setFrameClock(m_time.frameCount, m_time.time);
 
-    // Input: poll devices.
-    m_profile.input = runOnSubsystems([](Subsystem& s) { s.beginFrame(); });
+    // Start of frame: input devices, the platform services, the UI's pointer routing.
+    m_profile.input = runHook(FrameHook::BeginFrame, [](Subsystem& s) { s.beginFrame(); });
 
     // Start calls of everything shown since the last frame.
     m_profile.starts = timed([&] { m_world.runStarts(); });
@@ -156,8 +222,10 @@ void Engine::runFrame(float unscaledSeconds) {
     // Start calls of objects made during the fixed steps, so they too start before Update.
     m_profile.starts += timed([&] { m_world.runStarts(); });
 
-    // Navigation agents move before the game looks at them in Update.
-    m_profile.navigation = runOnSubsystems([&](Subsystem& s) { s.beforeUpdate(m_time.deltaTime); });
+    // Navigation agents move, and the platform services deliver their callbacks, before
+    // the game looks at them in Update.
+    m_profile.navigation =
+        runHook(FrameHook::BeforeUpdate, [&](Subsystem& s) { s.beforeUpdate(m_time.deltaTime); });
 
     m_profile.update = timed([&] { m_world.dispatch(Component::kUpdate); });
 
@@ -170,7 +238,8 @@ void Engine::runFrame(float unscaledSeconds) {
 
     // End of frame: queued destroys, scene switches, background loads.
     m_profile.endOfFrame = timed([&] { endOfFrame(); });
-    m_profile.ui = runOnSubsystems([](Subsystem& s) { s.endFrame(); });
+    // Subsystems close the frame: the UI's layout and draw list, sound sync.
+    m_profile.ui = runHook(FrameHook::EndFrame, [](Subsystem& s) { s.endFrame(); });
     m_profile.total = msSince(frameStart);
     m_inFrame = false;
 }
@@ -190,7 +259,8 @@ void Engine::runFixedSteps() {
         m_world.setFrameClock(m_time.frameCount, m_time.time);
 
         m_profile.fixedUpdate += timed([&] { m_world.dispatch(Component::kFixedUpdate); });
-        m_profile.physics += runOnSubsystems([step](Subsystem& s) { s.fixedStep(step); });
+        m_profile.physics +=
+            runHook(FrameHook::FixedStep, [step](Subsystem& s) { s.fixedStep(step); });
         ++m_profile.fixedSteps;
     }
     m_time.inFixedStep = false;
@@ -198,7 +268,8 @@ void Engine::runFixedSteps() {
     m_time.deltaTime = frameDelta;
     m_world.setFrameClock(m_time.frameCount, m_time.time);
     const int steps = m_profile.fixedSteps;
-    m_profile.physics += runOnSubsystems([steps](Subsystem& s) { s.afterFixedSteps(steps); });
+    m_profile.physics +=
+        runHook(FrameHook::AfterFixedSteps, [steps](Subsystem& s) { s.afterFixedSteps(steps); });
 }
 
 void Engine::runGui() {

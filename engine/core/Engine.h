@@ -5,12 +5,14 @@
 // One engine is current at a time (the newest one made); game code reaches it through
 // the free functions at the bottom of this file.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -76,19 +78,34 @@ public:
     virtual void heldFrame(float /*realSeconds*/) {}
 };
 
+// The subsystem hooks the frame runs, in the order it runs them.
+enum class FrameHook { BeginFrame, FixedStep, AfterFixedSteps, BeforeUpdate, EndFrame, HeldFrame };
+inline constexpr int kFrameHookCount = 6;
+// The hook's name as the profile shows it: "beginFrame", "fixedStep"...
+const char* frameHookName(FrameHook hook);
+
+// The milliseconds one subsystem spent in one hook during the last frame (all its
+// fixed steps together): the profile row "fixedStep:physics".
+struct HookTime {
+    FrameHook hook = FrameHook::BeginFrame;
+    const char* subsystem = "";  // the subsystem's name()
+    double ms = 0;
+};
+
 // Milliseconds spent in each phase of the last frame, in the order the frame runs
 // them. The engine times its own frame; the window adds the render and the present.
 struct FrameProfile {
-    double input = 0;        // beginFrame hooks: devices, the UI's pointer routing, ended sounds
+    double poll = 0;         // windowed: the window system's events (keys, pointer, pads)
+    double input = 0;        // every subsystem's beginFrame hook (see `hooks`)
     double starts = 0;       // Start calls (before and after the fixed steps)
     double fixedUpdate = 0;  // FixedUpdate calls of every fixed step
-    double physics = 0;      // the fixed-step hooks: physics steps and contacts, input latches
-    double navigation = 0;   // beforeUpdate hooks: navigation agents
+    double physics = 0;      // every subsystem's fixedStep and afterFixedSteps hooks
+    double navigation = 0;   // every subsystem's beforeUpdate hook
     double update = 0;
     double routines = 0;
     double lateUpdate = 0;
     double endOfFrame = 0;    // destroys, scene switches, background loads
-    double ui = 0;            // endFrame hooks: UI layout and draw list, sound sync
+    double ui = 0;            // every subsystem's endFrame hook
     double held = 0;          // a held frame's heldFrame hooks (all else is 0 then)
     double gui = 0;           // windowed: the immediate-mode GUI pass (OnGUI, inspector)
     double renderSubmit = 0;  // windowed: planning and issuing the frame's GL calls
@@ -97,13 +114,24 @@ struct FrameProfile {
     int fixedSteps = 0;
     int drawCalls = 0;  // windowed: the frame's draw calls and triangles
     std::int64_t triangles = 0;
+    // One row for every (hook, subsystem) pair the frame runs: each subsystem's own
+    // overrides, hooks in frame order, subsystems in the order they were added. The
+    // rows are the same every frame (a held frame's other rows are 0), so they make
+    // steady columns; the bucket fields above are their sums by hook.
+    std::vector<HookTime> hooks;
 
     // The engine's own part of the frame (what runFrame did), without the window's.
     double simulation() const {
         return input + starts + fixedUpdate + physics + navigation + update + routines +
                lateUpdate + endOfFrame + ui + held;
     }
+    // The milliseconds of every hook of the subsystem with that name(); 0 when none.
+    double subsystemMs(std::string_view subsystem) const;
+    // The row named "hook:subsystem"; nullptr when the frame has no such row.
+    const HookTime* row(std::string_view name) const;
 };
+// A row's name: "beginFrame:input".
+std::string hookRowName(const HookTime& row);
 
 class Engine {
 public:
@@ -136,11 +164,14 @@ public:
     const Options& options() const { return m_options; }
     void setSeed(std::uint64_t seed);
 
-    // Subsystems run in the order they were added.
+    // Subsystems run in the order they were added. Each hook runs only on the
+    // subsystems whose class overrides it (the others' would do nothing), and each of
+    // those runs is a row of the profile.
     template <typename T>
     T* addSubsystem(std::unique_ptr<T> subsystem) {
         T* raw = subsystem.get();
         m_subsystems.push_back(std::move(subsystem));
+        addHookRows(*raw, hooksOverriddenBy<T>());
         return raw;
     }
     template <typename T>
@@ -216,15 +247,54 @@ private:
     std::unique_ptr<SceneBuilder> build(const std::string& name,
                                         std::function<void(float)> progress);
     void pumpAsyncLoad();
-    // Runs one hook on every subsystem, in order, and returns the milliseconds it took.
-    template <typename Hook>
-    double runOnSubsystems(Hook hook);
+    // A bit for each FrameHook T declares (or inherits from a class between it and
+    // Subsystem): `&T::beginFrame` names Subsystem's own empty hook only when nothing
+    // on the way down overrides it. A plain Subsystem (the class not known) runs all.
+    template <typename T>
+    static unsigned hooksOverriddenBy() {
+        if constexpr (std::is_same_v<T, Subsystem>) {
+            return (1u << kFrameHookCount) - 1;
+        } else {
+            auto bit = [](bool overridden, FrameHook hook) {
+                return overridden ? 1u << static_cast<int>(hook) : 0u;
+            };
+            using S = Subsystem;
+            return bit(!std::is_same_v<decltype(&T::beginFrame), void (S::*)()>,
+                       FrameHook::BeginFrame) |
+                   bit(!std::is_same_v<decltype(&T::fixedStep), void (S::*)(float)>,
+                       FrameHook::FixedStep) |
+                   bit(!std::is_same_v<decltype(&T::afterFixedSteps), void (S::*)(int)>,
+                       FrameHook::AfterFixedSteps) |
+                   bit(!std::is_same_v<decltype(&T::beforeUpdate), void (S::*)(float)>,
+                       FrameHook::BeforeUpdate) |
+                   bit(!std::is_same_v<decltype(&T::endFrame), void (S::*)()>,
+                       FrameHook::EndFrame) |
+                   bit(!std::is_same_v<decltype(&T::heldFrame), void (S::*)(float)>,
+                       FrameHook::HeldFrame);
+        }
+    }
+    void addHookRows(Subsystem& subsystem, unsigned hooks);
+    // Zeroes the profile for a new frame, keeping its rows (and their memory).
+    void resetProfile();
+    // Runs one hook on the subsystems that have it, in order, timing each into its
+    // profile row; returns the milliseconds of them all.
+    template <typename Call>
+    double runHook(FrameHook hook, Call call);
+
+    // A subsystem that has a hook, and the index of its row in the profile.
+    struct HookRun {
+        Subsystem* subsystem;
+        std::size_t row;
+    };
 
     Options m_options;
     TimeState m_time;
     Random m_random;
     World m_world;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+    std::array<std::vector<HookRun>, kFrameHookCount> m_hookRuns;
+    // The profile's rows with their names and no time: each frame starts from it.
+    std::vector<HookTime> m_hookRows;
     FrameProfile m_profile;
     std::string m_sceneName;
     std::string m_pendingScene;

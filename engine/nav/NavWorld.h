@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 
@@ -47,6 +48,8 @@ public:
     // island of the mesh point nearest `from`.
     bool nearestPointJoinedTo(Vec3 point, Vec3 halfExtents, Vec3 from, Vec3& onMesh) const;
     void update(float deltaTime);
+    // The mesh's polygon edges (each shared edge once) and the agents' ways ahead.
+    void debugDraw(DebugDraw& draw) const;
 
     int agentCount() const { return static_cast<int>(m_agents.size()) - m_removedAgents; }
 

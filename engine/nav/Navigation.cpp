@@ -88,6 +88,10 @@ bool Navigation::sampleReachablePosition(Vec3 point, Vec3 from, float maxDistanc
     return true;
 }
 
+void Navigation::debugDraw(DebugDraw& draw) const {
+    m_world->debugDraw(draw);
+}
+
 void Navigation::beforeUpdate(float deltaTime) {
     m_world->update(deltaTime);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
@@ -90,6 +91,10 @@ public:
     // same connected part of the mesh); false when there is none within `maxDistance`.
     [[nodiscard]] bool sampleReachablePosition(Vec3 point, Vec3 from, float maxDistance,
                                                Vec3& onMesh) const;
+
+    // The walkable mesh's polygon edges, and each walking agent's way ahead (its
+    // position through the corners it steers for) and destination, for the debug view.
+    void debugDraw(DebugDraw& draw) const;
 
     void beforeUpdate(float deltaTime) override;
     void prepareScene(SceneBuilder& scene) override;

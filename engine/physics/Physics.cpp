@@ -31,6 +31,10 @@ Physics::Stats Physics::stats() const {
     return {m_world->bodyCount(), m_world->colliderCount(), m_world->touchingPairs()};
 }
 
+void Physics::debugDraw(DebugDraw& draw) const {
+    m_world->debugDraw(draw);
+}
+
 void Physics::fixedStep(float step) {
     m_world->step(step);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 
@@ -43,6 +44,10 @@ public:
         int bodies = 0, colliders = 0, touchingPairs = 0;
     };
     Stats stats() const;
+
+    // Every collider taking part in physics as the wire box it is now (triggers in
+    // their own colour), for the debug view.
+    void debugDraw(DebugDraw& draw) const;
 
     void fixedStep(float step) override;
 

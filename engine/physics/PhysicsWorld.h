@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/BoxGeometry.h"
 #include "engine/physics/Collider.h"
@@ -121,6 +122,8 @@ public:
     int bodyCount() const { return static_cast<int>(m_bodies.size()); }
     int colliderCount() const { return static_cast<int>(m_colliders.size()) - m_removedColliders; }
     int touchingPairs() const;
+    // Each collider with a slot as its wire box (PhysicsWorld_debugDraw.cpp).
+    void debugDraw(DebugDraw& draw) const;
 
 private:
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // lower id first

@@ -24,6 +24,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/DebugView.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImGuiBackend.h"
 #include "engine/render/Inspector.h"
@@ -46,7 +47,7 @@ struct GameWindow::State {
     ProfileOverlay profileOverlay;
     int msaa = 0;
     bool software = false;
-    double pollMs = 0.0;  // this frame's event poll, added to the profile's input
+    double pollMs = 0.0;  // this frame's event poll, the profile's poll
     // The last frame was drawn and flushed but not swapped yet (see present()).
     bool swapPending = false;
     bool firstSwapDone = false;
@@ -360,6 +361,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         if (SDL_IsGameController(i) && !state->pad) state->pad = SDL_GameControllerOpen(i);
     SDL_StartTextInput();
     if (options.showProfile) state->profileOverlay.toggle();
+    state->renderer->setDebugDrawOn(options.showDebugDraw);
     logInfo("render", "window {}x{}, {} on {}, {}x anti-aliasing", options.width, options.height,
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), state->msaa);
@@ -423,6 +425,7 @@ void GameWindow::State::handle(const SDL_Event& e) {
                     break;
                 }
                 if (key == SDLK_F1) inspector.toggle();
+                if (key == SDLK_F2 && renderer) renderer->setDebugDrawOn(!renderer->debugDrawOn());
                 if (key == SDLK_F3) profileOverlay.toggle();
             }
             // A key typed into the inspector is not the game's.
@@ -577,6 +580,9 @@ void GameWindow::present() {
     gui::setBackend(&s.guiBackend);
     s.engine->runGui();
     s.inspector.draw(s.engine->world());
+    if (!s.renderer->plan().passes.empty())
+        DebugView::draw(s.renderer->debugLines(), s.renderer->plan().passes.front(),
+                        Letterbox::fit(window), window.y);
     s.profileOverlay.draw();
     gui::setBackend(nullptr);
     ImGui::Render();
@@ -616,7 +622,7 @@ void GameWindow::present() {
     }
     profile.present += msSince(t);
 
-    profile.input += s.pollMs;
+    profile.poll = s.pollMs;
     profile.total += s.pollMs + profile.gui + profile.renderSubmit + profile.present;
     profile.drawCalls = s.renderer->stats().drawCalls;
     profile.triangles = s.renderer->stats().triangles;

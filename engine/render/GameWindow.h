@@ -40,7 +40,8 @@ public:
         // Anti-aliasing samples (0, 2 or 4); -1 picks: 4 on a graphics card, none on a
         // software renderer, where every sample is paid for by the CPU.
         int msaa = -1;
-        bool showProfile = false;  // the F3 overlay from the first frame
+        bool showProfile = false;    // the F3 overlay from the first frame
+        bool showDebugDraw = false;  // the F2 debug view from the first frame
         // The picture the desktop shows for the window: `iconSize` pixels square,
         // straight-alpha RGBA rows from the top. None when empty (setIcon() may give it
         // later).

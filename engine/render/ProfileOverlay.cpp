@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -74,22 +75,38 @@ void ProfileOverlay::draw() const {
             ImGui::TableSetColumnIndex(1);
             ImGui::Text("%7.3f ms", ms);
         };
-        row("input", p.input);
-        row("starts", p.starts);
-        ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
-        ImGui::Text("fixed steps (%d)", p.fixedSteps);
-        ImGui::TableSetColumnIndex(1);
-        ImGui::Text("%7.3f ms", p.fixedUpdate + p.physics);
-        row("  FixedUpdate", p.fixedUpdate);
-        row("  physics", p.physics);
-        row("navigation", p.navigation);
-        row("update", p.update);
-        row("routines", p.routines);
-        row("late update", p.lateUpdate);
-        row("end of frame", p.endOfFrame);
-        row("UI", p.ui + p.gui);
-        if (p.held > 0.0) row("held (ad card)", p.held);
+        // Each hook's total, then one row a subsystem that has it, named by its name().
+        auto subsystemRows = [&](FrameHook hook) {
+            for (const HookTime& h : p.hooks)
+                if (h.hook == hook) row(("  " + hookRowName(h)).c_str(), h.ms);
+        };
+        auto hookRows = [&](FrameHook hook, const char* label, double ms) {
+            row(label, ms);
+            subsystemRows(hook);
+        };
+        if (p.held > 0.0) {
+            // An ad card holds the game: only the held-frame hooks ran.
+            hookRows(FrameHook::HeldFrame, "held frame (ad card)", p.held);
+        } else {
+            row("window events", p.poll);
+            hookRows(FrameHook::BeginFrame, "beginFrame", p.input);
+            row("starts", p.starts);
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            ImGui::Text("fixed steps (%d)", p.fixedSteps);
+            ImGui::TableSetColumnIndex(1);
+            ImGui::Text("%7.3f ms", p.fixedUpdate + p.physics);
+            row("  FixedUpdate", p.fixedUpdate);
+            subsystemRows(FrameHook::FixedStep);
+            subsystemRows(FrameHook::AfterFixedSteps);
+            hookRows(FrameHook::BeforeUpdate, "beforeUpdate", p.navigation);
+            row("update", p.update);
+            row("routines", p.routines);
+            row("late update", p.lateUpdate);
+            row("end of frame", p.endOfFrame);
+            hookRows(FrameHook::EndFrame, "endFrame", p.ui);
+        }
+        row("GUI", p.gui);
         row("render submit", p.renderSubmit);
         row("GPU / present", p.present);
         row("whole frame", p.total);

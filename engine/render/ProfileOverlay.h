@@ -2,7 +2,8 @@
 // The frame profile overlay (F3 in the window): frames a second (frames presented over
 // the wall-clock time they took, not the inverse of the frames' own work), the time of the last
 // 240 frames as a graph with its median and 99th percentile, each phase of the last
-// frame, and its draw calls and triangles. Drawn with the immediate-mode GUI; private
+// frame with a row for each subsystem hook under it ("fixedStep:physics"), and its
+// draw calls and triangles. Drawn with the immediate-mode GUI; private
 // to the window.
 
 #include <array>

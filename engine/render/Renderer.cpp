@@ -18,6 +18,8 @@ void Renderer::render(Vec2 drawableSize) {
     const ui::UiDrawList* overlay = m_overlaySource ? m_overlaySource() : nullptr;
     buildFramePlan(e->world(), overlay, m_plan);
     m_letterbox = Letterbox::fit(drawableSize);
+    m_debugLines.clear();
+    if (m_debugDrawOn && m_debugDrawSource) m_debugDrawSource(m_debugLines);
     if (m_backend) {
         m_stats = {};
         m_stats.instances = m_plan.stats.instances;

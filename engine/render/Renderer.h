@@ -3,11 +3,13 @@
 // hands the plan to its backend, and keeps the frame's draw-call and triangle counts.
 //
 // The retained UI's draw list comes in through setOverlaySource and is drawn over the
-// 3D scene, scaled onto the letterboxed reference screen.
+// 3D scene, scaled onto the letterboxed reference screen. The debug view's lines come
+// in through setDebugDrawSource; the window draws them over the frame.
 
 #include <functional>
 #include <memory>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Letterbox.h"
@@ -30,6 +32,17 @@ public:
     void setOverlaySource(std::function<const ui::UiDrawList*()> source) {
         m_overlaySource = std::move(source);
     }
+    // The debug view (F2): while it is on, each rendered frame asks the source to emit
+    // what it has to show into debugLines(); while it is off nobody is asked, so the
+    // view costs nothing.
+    void setDebugDrawSource(std::function<void(DebugDraw&)> source) {
+        m_debugDrawSource = std::move(source);
+    }
+    void setDebugDrawOn(bool on) { m_debugDrawOn = on; }
+    bool debugDrawOn() const { return m_debugDrawOn; }
+    // The last rendered frame's debug lines (empty while the view is off).
+    const DebugLines& debugLines() const { return m_debugLines; }
+
     void setBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
     bool hasBackend() const { return m_backend != nullptr; }
 
@@ -49,6 +62,9 @@ public:
 
 private:
     std::function<const ui::UiDrawList*()> m_overlaySource;
+    std::function<void(DebugDraw&)> m_debugDrawSource;
+    DebugLines m_debugLines;
+    bool m_debugDrawOn = false;
     std::unique_ptr<RenderBackend> m_backend;
     FramePlan m_plan;
     RenderStats m_stats;

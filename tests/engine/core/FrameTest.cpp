@@ -154,7 +154,7 @@ TEST(FrameTest, TheProfileCsvHasARowAFrameWithTheHeadersColumns) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], engine::FrameProfileCsv::header());
+    EXPECT_EQ(lines[0], engine::FrameProfileCsv::header(engine::FrameProfile{}));
     const auto columns = [](const std::string& l) { return std::count(l.begin(), l.end(), ','); };
     for (std::size_t i = 1; i < lines.size(); ++i) {
         EXPECT_EQ(columns(lines[i]), columns(lines[0])) << lines[i];

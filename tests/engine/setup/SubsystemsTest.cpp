@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavBox.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -70,4 +76,60 @@ TEST(Subsystems, OnlyTheWindowedFaceDrawsTheUiOverTheScene) {
             EXPECT_EQ(got.renderer->plan().overlay, &got.ui->drawList());
         }
     }
+}
+
+// The profile of a real run names each subsystem's hooks by the subsystem, so the SDK's
+// callbacks before Update are not navigation's and the UI's start of frame not input's.
+TEST(Subsystems, TheProfileHasARowForEachSubsystemsOwnHooks) {
+    Engine engine;
+    installHeadless(engine);
+    testsupport::frames(engine, 1);
+    std::vector<std::string> rows;
+    for (const HookTime& h : engine.profile().hooks)
+        rows.push_back(hookRowName(h));
+    for (const char* row : {"beginFrame:input", "beginFrame:sdk", "beginFrame:ui",
+                            "beginFrame:audio", "fixedStep:physics", "afterFixedSteps:input",
+                            "beforeUpdate:sdk", "beforeUpdate:navigation", "endFrame:ui",
+                            "endFrame:audio", "heldFrame:input", "heldFrame:sdk"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    EXPECT_EQ(std::find(rows.begin(), rows.end(), "fixedStep:navigation"), rows.end());
+    // Hooks in frame order: the first fixed-step row comes after the last beginFrame row.
+    const auto firstFixed = std::find(rows.begin(), rows.end(), "fixedStep:physics");
+    EXPECT_TRUE(std::none_of(firstFixed, rows.end(),
+                             [](const std::string& r) { return r.starts_with("beginFrame:"); }));
+}
+
+// The debug view's wiring: while it is on, each drawn frame gets what physics and
+// navigation emit; while it is off, nobody is asked to emit anything.
+TEST(Subsystems, TheDebugViewAsksPhysicsAndNavigationOnlyWhileItIsOn) {
+    Engine engine;
+    const Subsystems got = installWindowed(engine);
+    ASSERT_NE(got.renderer, nullptr);
+    GameObject* ground = engine.world().createObject("ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<NavGroundBox>()->size = {20, 1, 20};
+    ground->addComponent<BoxCollider>()->size = {20, 1, 20};
+    ASSERT_TRUE(got.navigation->buildFromWorld().ok);
+    testsupport::frames(engine, 2);
+
+    got.renderer->render({540.0f, 960.0f});
+    EXPECT_FALSE(got.renderer->debugDrawOn()) << "off until asked";
+    EXPECT_TRUE(got.renderer->debugLines().lines().empty());
+
+    got.renderer->setDebugDrawOn(true);
+    got.renderer->render({540.0f, 960.0f});
+    const DebugLines& lines = got.renderer->debugLines();
+    EXPECT_EQ(lines.inColour(DebugDraw::kCollider).size(), 12u);
+    EXPECT_GT(lines.inColour(DebugDraw::kWalkable).size(), 3u);
+
+    // Off again: the last frame's lines go, and the source is not called at all.
+    int asked = 0;
+    got.renderer->setDebugDrawSource([&](DebugDraw&) { ++asked; });
+    got.renderer->setDebugDrawOn(false);
+    got.renderer->render({540.0f, 960.0f});
+    EXPECT_TRUE(got.renderer->debugLines().lines().empty());
+    EXPECT_EQ(asked, 0);
+    got.renderer->setDebugDrawOn(true);
+    got.renderer->render({540.0f, 960.0f});
+    EXPECT_EQ(asked, 1);
 }
