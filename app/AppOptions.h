@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/sdk/SdkKnobs.h"
+
 struct AppOptions {
     // What the game calls itself: the window's title, and the name of its per-user
     // data folder (~/.local/share/CrushDerby/CrushDerby/).
@@ -31,4 +33,5 @@ struct AppOptions {
     std::string profileOut;
     bool profileOverlay = false;
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
+    engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

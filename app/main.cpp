@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Storage.h"
+#include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         ->type_name("FILE.csv");
     cli.add_flag("--profile-overlay", options.profileOverlay,
                  "windowed: show the frame profile (F3) at once");
-    addSdkOption(cli);
+    addSdkOption(cli, options.sdk);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
 
     // A command-line mistake is a usage error (64) with CLI11's message; --help and
@@ -159,10 +160,8 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seed;
     engineOptions.deterministic = options.headless;
     engine::Engine engine(engineOptions);
-    if (options.headless) {
-        engine::installHeadless(engine);
-        return runHeadless(engine, options);
-    }
-    engine::installWindowed(engine);
-    return runWindowed(engine, options);
+    const engine::Subsystems installed =
+        options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
+    installed.sdk->knobs() = options.sdk;
+    return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

@@ -2,11 +2,14 @@
 // The engine: the world, the frame, time, the random generator, scenes and the
 // subsystems (input, physics, navigation, rendering, audio) that plug into the frame.
 //
-// One engine is current at a time (the newest one made); game code reaches it through
-// the free functions at the bottom of this file.
+// One engine is current at a time (the newest one made, or the one a CurrentEngine
+// scope names); game code reaches it through the free functions at the bottom of this
+// file. An engine runs its frames only while it is current, so that everything the
+// frame calls reaches this engine and not another one in the same process.
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +115,10 @@ public:
         // Headless runs: a background scene load finishes on a frame that does not
         // depend on thread timing.
         bool deterministic = true;
+        // This run's data folder (created on first use): while the engine is current,
+        // Storage reads and writes here. Empty: the process's folder (Storage's
+        // per-user one, or --data-dir).
+        std::filesystem::path dataDir{};
     };
 
     Engine();
@@ -230,6 +237,8 @@ private:
     std::string m_pendingScene;
     std::unique_ptr<AsyncLoad> m_async;
     std::uint64_t m_templateCount = 0;
+    // The engine that was current when this one was made: current again once this
+    // one is gone.
     Engine* m_previous = nullptr;
     std::vector<std::string> m_holders;
     std::vector<std::string> m_pausers;
@@ -239,6 +248,19 @@ private:
     bool m_quitRequested = false;
     bool m_inFrame = false;
     int m_quitStatus = 0;
+};
+
+// Makes `engine` the current one for the life of the scope (a test running two
+// engines side by side), then puts back the one that was.
+class CurrentEngine {
+public:
+    explicit CurrentEngine(Engine& engine);
+    ~CurrentEngine();
+    CurrentEngine(const CurrentEngine&) = delete;
+    CurrentEngine& operator=(const CurrentEngine&) = delete;
+
+private:
+    Engine* m_before;
 };
 
 // ---- what game code calls ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -94,6 +95,13 @@ void Storage::setDataDir(fs::path dir) {
 }
 
 const fs::path& Storage::dataDir() {
+    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) {
+        const fs::path& own = e->options().dataDir;
+        std::error_code ec;
+        if (!fs::is_directory(own, ec) && !fs::create_directories(own, ec) && ec)
+            logError("storage", "cannot create data folder {}: {}", own.string(), ec.message());
+        return own;
+    }
     StorageState& s = state();
     if (!s.ready) {
         s.dir = s.chosenDir;
@@ -125,6 +133,8 @@ const fs::path& Storage::dataDir() {
 }
 
 bool Storage::hasDataDir() {
+    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty())
+        return true;
     return state().ready || !state().chosenDir.empty();
 }
 

@@ -4,7 +4,8 @@
 // Files are addressed by plain name inside the data folder ("data.txt"); names with
 // a path separator or ".." are refused, so nothing outside the folder can be reached.
 // The folder is SDL's per-user folder for the application's name (setAppName)
-// unless --data-dir (setDataDir) overrides it.
+// unless --data-dir (setDataDir) overrides it, and while an engine with a folder of
+// its own (Engine::Options::dataDir) is current, that engine's.
 
 #include <filesystem>
 #include <functional>
@@ -20,7 +21,7 @@ public:
     // (~/.local/share/NAME/NAME/); set it before the folder is first used.
     static void setAppName(std::string name);
     static void setDataDir(std::filesystem::path dir);
-    // The folder, created on first use.
+    // The folder in use (the current engine's, or the process's), created on first use.
     static const std::filesystem::path& dataDir();
     // Whether a data folder was given or has already been chosen. What only caches
     // (the walkable mesh) checks this instead of choosing the per-user folder itself,

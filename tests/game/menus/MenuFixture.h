@@ -25,7 +25,6 @@ class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-menus");
-        engine::SdkKnobs::reset();
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>();
@@ -33,7 +32,6 @@ protected:
     }
     void TearDown() override {
         eng.reset();
-        engine::SdkKnobs::reset();
         std::filesystem::remove_all(dir);
     }
 
