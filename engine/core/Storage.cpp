@@ -133,8 +133,7 @@ const fs::path& Storage::dataDir() {
 }
 
 bool Storage::hasDataDir() {
-    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty())
-        return true;
+    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) return true;
     return state().ready || !state().chosenDir.empty();
 }
 

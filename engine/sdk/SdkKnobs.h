@@ -73,8 +73,7 @@ public:
     static const SdkKnobValues& values();
     // Sets one of `knobs`. On an unknown name or a bad value nothing changes and the
     // returned text says what the valid names or values are.
-    [[nodiscard]] static std::optional<std::string> set(SdkKnobValues& knobs,
-                                                        std::string_view name,
+    [[nodiscard]] static std::optional<std::string> set(SdkKnobValues& knobs, std::string_view name,
                                                         std::string_view value);
     // "NAME=VALUE", as the command line gives it.
     [[nodiscard]] static std::optional<std::string> setAssignment(SdkKnobValues& knobs,

@@ -22,8 +22,9 @@ SdkSystem* SdkSystem::get() {
 
 SdkSystem& SdkSystem::current() {
     SdkSystem* sdk = get();
-    ENGINE_ASSERT(sdk != nullptr, "the simulated services were called, but the current engine "
-                                  "has no SdkSystem");
+    ENGINE_ASSERT(sdk != nullptr,
+                  "the simulated services were called, but the current engine "
+                  "has no SdkSystem");
     return *sdk;
 }
 
