@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     engine::Engine::Options engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.deterministic = options.headless;
+    engineOptions.dataDir = options.dataDir;  // locked above; empty: the per-user folder
     engine::Engine engine(engineOptions);
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);

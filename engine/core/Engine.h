@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Date.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
@@ -119,6 +121,8 @@ public:
         // Storage reads and writes here. Empty: the process's folder (Storage's
         // per-user one, or --data-dir).
         std::filesystem::path dataDir{};
+        // This run's local date (Clock::today); none: the process's.
+        std::optional<Date> today{};
     };
 
     Engine();
@@ -142,6 +146,8 @@ public:
     bool inFrame() const { return m_inFrame; }
     const Options& options() const { return m_options; }
     void setSeed(std::uint64_t seed);
+    // Clock::setToday while this engine is current (a script's or a test's date).
+    void setToday(std::optional<Date> date) { m_options.today = date; }
 
     // Subsystems run in the order they were added.
     template <typename T>

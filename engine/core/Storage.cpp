@@ -299,6 +299,8 @@ void Storage::setReadFault(std::function<bool(std::string_view)> shouldFail) {
 }
 
 Date Clock::today() {
+    if (const Engine* e = Engine::currentOrNull(); e && e->options().today)
+        return *e->options().today;
     if (state().today) return *state().today;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -307,7 +309,10 @@ Date Clock::today() {
 }
 
 void Clock::setToday(std::optional<Date> date) {
-    state().today = date;
+    if (Engine* e = Engine::currentOrNull())
+        e->setToday(date);
+    else
+        state().today = date;
 }
 
 std::optional<Date> Clock::parse(std::string_view text) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Date.h"
+
 namespace engine {
 
 class Storage {
@@ -73,17 +75,13 @@ public:
     static void setReadFault(std::function<bool(std::string_view name)> shouldFail);
 };
 
-struct Date {
-    int year = 1970;
-    int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
-    friend bool operator==(const Date&, const Date&) = default;
-};
-
 class Clock {
 public:
-    // The local date: the machine's, unless a test or script has set one.
+    // The local date: the current engine's when it has one (Engine::Options::today,
+    // or set while it is current), else the one set with no engine running, else the
+    // machine's.
     static Date today();
+    // Sets the current engine's date, or with no engine running the process's.
     static void setToday(std::optional<Date> date);
     // Parses "YYYY-MM-DD" of a day that exists (2028-02-29 does, 2026-02-29 and
     // 2100-02-29 do not).
