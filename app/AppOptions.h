@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/sdk/SdkKnobs.h"
+
 struct AppOptions {
     // What the game calls itself: the window's title, and the name of its per-user
     // data folder (~/.local/share/CrushDerby/CrushDerby/).
@@ -32,4 +34,5 @@ struct AppOptions {
     bool profileOverlay = false;
     bool debugDraw = false;  // the F2 debug view shown from the start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
+    engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

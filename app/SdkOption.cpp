@@ -7,18 +7,18 @@
 
 #include "engine/sdk/SdkKnobs.h"
 
-void addSdkOption(CLI::App& cli) {
-    std::string knobs = "Simulated ad services, --sdk NAME=VALUE (repeatable):";
+void addSdkOption(CLI::App& cli, engine::SdkKnobValues& knobs) {
+    std::string footer = "Simulated ad services, --sdk NAME=VALUE (repeatable):";
     for (const engine::SdkKnobs::Help& h : engine::SdkKnobs::help())
-        knobs += "\n  " + std::string(h.name) + ": " + h.values;
+        footer += "\n  " + std::string(h.name) + ": " + h.values;
     cli.add_option_function<std::vector<std::string>>(
            "--sdk",
-           [](const std::vector<std::string>& assignments) {
+           [&knobs](const std::vector<std::string>& assignments) {
                for (const std::string& a : assignments)
-                   if (auto error = engine::SdkKnobs::setAssignment(a))
+                   if (auto error = engine::SdkKnobs::setAssignment(knobs, a))
                        throw CLI::ValidationError("--sdk", *error);
            },
            "a knob of the simulated ad services (listed below)")
         ->type_name("NAME=VALUE");
-    cli.footer(knobs);
+    cli.footer(footer);
 }

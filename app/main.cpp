@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Storage.h"
+#include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
                  "windowed: show the frame profile (F3) at once");
     cli.add_flag("--debug-draw", options.debugDraw,
                  "windowed: show the debug view (F2: colliders, walkable mesh, paths) at once");
-    addSdkOption(cli);
+    addSdkOption(cli, options.sdk);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());
 
@@ -162,11 +163,10 @@ int main(int argc, char** argv) {
     engine::Engine::Options engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.deterministic = options.headless;
+    engineOptions.dataDir = options.dataDir;  // locked above; empty: the per-user folder
     engine::Engine engine(engineOptions);
-    if (options.headless) {
-        engine::installHeadless(engine);
-        return runHeadless(engine, options);
-    }
-    engine::installWindowed(engine);
-    return runWindowed(engine, options);
+    const engine::Subsystems installed =
+        options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
+    installed.sdk->knobs() = options.sdk;
+    return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Storage.h"
 #include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/EventFile.h"
 #include "engine/sdk/SdkSystem.h"
 
 namespace {
@@ -20,7 +19,8 @@ void BM_DesignEventToFile(benchmark::State& state) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("crush-bench-sdk-" + std::to_string(::getpid()));
     engine::Storage::setDataDir(dir);
-    engine::EventFile::reset();
+    engine::Engine eng;
+    engine::SdkSystem::install(eng, {});
     for (auto _ : state)
         engine::AnalyticsSdk::newDesignEvent("UpgradeVideo_VideoLoadSucc:12");
     std::filesystem::remove_all(dir);
@@ -29,7 +29,7 @@ BENCHMARK(BM_DesignEventToFile);
 
 void BM_QueueFrame(benchmark::State& state) {
     engine::Engine eng;
-    engine::SdkSystem::install(eng, {true});
+    engine::SdkSystem::install(eng, {});
     for (int i = 0; i < 8; ++i)
         engine::SdkSystem::post(1e6f, [] {});  // answers still far off
     for (auto _ : state)

@@ -72,12 +72,31 @@ Engine::~Engine() {
     if (m_async && m_async->worker.joinable()) m_async->worker.join();
     m_async.reset();
     // Components' OnDestroy may still reach the engine (and its subsystems) through
-    // engine::current(), so the world goes first while everything else is here.
+    // engine::current(), so the world goes first while everything else is here, and
+    // this engine is current while it goes.
+    Engine* const before = g_current;
+    g_current = this;
     for (auto& s : m_subsystems)
         s->sceneUnloading();
     m_world.clear();
     m_subsystems.clear();
-    if (g_current == this) g_current = m_previous;
+    // An engine made after this one and still alive now falls back to the one this
+    // one fell back to.
+    for (Engine* e = before; e != nullptr; e = e->m_previous) {
+        if (e->m_previous == this) {
+            e->m_previous = m_previous;
+            break;
+        }
+    }
+    g_current = before == this ? m_previous : before;
+}
+
+CurrentEngine::CurrentEngine(Engine& engine) : m_before(g_current) {
+    g_current = &engine;
+}
+
+CurrentEngine::~CurrentEngine() {
+    g_current = m_before;
 }
 
 Engine& Engine::current() {
@@ -180,6 +199,8 @@ double timed(Fn fn) {
 // subsystem's run of a hook into that hook's row for it ("fixedStep:physics").
 void Engine::runFrame(float unscaledSeconds) {
     ENGINE_ASSERT(!m_inFrame, "runFrame entered from inside a frame");
+    ENGINE_ASSERT(g_current == this,
+                  "runFrame on an engine that is not the current one (CurrentEngine)");
     m_inFrame = true;
     const auto frameStart = Clock::now();
     resetProfile();

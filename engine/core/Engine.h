@@ -2,19 +2,24 @@
 // The engine: the world, the frame, time, the random generator, scenes and the
 // subsystems (input, physics, navigation, rendering, audio) that plug into the frame.
 //
-// One engine is current at a time (the newest one made); game code reaches it through
-// the free functions at the bottom of this file.
+// One engine is current at a time (the newest one made, or the one a CurrentEngine
+// scope names); game code reaches it through the free functions at the bottom of this
+// file. An engine runs its frames only while it is current, so that everything the
+// frame calls reaches this engine and not another one in the same process.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Date.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
@@ -140,6 +145,12 @@ public:
         // Headless runs: a background scene load finishes on a frame that does not
         // depend on thread timing.
         bool deterministic = true;
+        // This run's data folder (created on first use): while the engine is current,
+        // Storage reads and writes here. Empty: the process's folder (Storage's
+        // per-user one, or --data-dir).
+        std::filesystem::path dataDir{};
+        // This run's local date (Clock::today); none: the process's.
+        std::optional<Date> today{};
     };
 
     Engine();
@@ -163,6 +174,8 @@ public:
     bool inFrame() const { return m_inFrame; }
     const Options& options() const { return m_options; }
     void setSeed(std::uint64_t seed);
+    // Clock::setToday while this engine is current (a script's or a test's date).
+    void setToday(std::optional<Date> date) { m_options.today = date; }
 
     // Subsystems run in the order they were added. Each hook runs only on the
     // subsystems whose class overrides it (the others' would do nothing), and each of
@@ -300,6 +313,8 @@ private:
     std::string m_pendingScene;
     std::unique_ptr<AsyncLoad> m_async;
     std::uint64_t m_templateCount = 0;
+    // The engine that was current when this one was made: current again once this
+    // one is gone.
     Engine* m_previous = nullptr;
     std::vector<std::string> m_holders;
     std::vector<std::string> m_pausers;
@@ -309,6 +324,19 @@ private:
     bool m_quitRequested = false;
     bool m_inFrame = false;
     int m_quitStatus = 0;
+};
+
+// Makes `engine` the current one for the life of the scope (a test running two
+// engines side by side), then puts back the one that was.
+class CurrentEngine {
+public:
+    explicit CurrentEngine(Engine& engine);
+    ~CurrentEngine();
+    CurrentEngine(const CurrentEngine&) = delete;
+    CurrentEngine& operator=(const CurrentEngine&) = delete;
+
+private:
+    Engine* m_before;
 };
 
 // ---- what game code calls ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -94,6 +95,13 @@ void Storage::setDataDir(fs::path dir) {
 }
 
 const fs::path& Storage::dataDir() {
+    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) {
+        const fs::path& own = e->options().dataDir;
+        std::error_code ec;
+        if (!fs::is_directory(own, ec) && !fs::create_directories(own, ec) && ec)
+            logError("storage", "cannot create data folder {}: {}", own.string(), ec.message());
+        return own;
+    }
     StorageState& s = state();
     if (!s.ready) {
         s.dir = s.chosenDir;
@@ -125,6 +133,7 @@ const fs::path& Storage::dataDir() {
 }
 
 bool Storage::hasDataDir() {
+    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) return true;
     return state().ready || !state().chosenDir.empty();
 }
 
@@ -290,6 +299,8 @@ void Storage::setReadFault(std::function<bool(std::string_view)> shouldFail) {
 }
 
 Date Clock::today() {
+    if (const Engine* e = Engine::currentOrNull(); e && e->options().today)
+        return *e->options().today;
     if (state().today) return *state().today;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -298,7 +309,10 @@ Date Clock::today() {
 }
 
 void Clock::setToday(std::optional<Date> date) {
-    state().today = date;
+    if (Engine* e = Engine::currentOrNull())
+        e->setToday(date);
+    else
+        state().today = date;
 }
 
 std::optional<Date> Clock::parse(std::string_view text) {

@@ -4,13 +4,16 @@
 // Files are addressed by plain name inside the data folder ("data.txt"); names with
 // a path separator or ".." are refused, so nothing outside the folder can be reached.
 // The folder is SDL's per-user folder for the application's name (setAppName)
-// unless --data-dir (setDataDir) overrides it.
+// unless --data-dir (setDataDir) overrides it, and while an engine with a folder of
+// its own (Engine::Options::dataDir) is current, that engine's.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Date.h"
 
 namespace engine {
 
@@ -20,7 +23,7 @@ public:
     // (~/.local/share/NAME/NAME/); set it before the folder is first used.
     static void setAppName(std::string name);
     static void setDataDir(std::filesystem::path dir);
-    // The folder, created on first use.
+    // The folder in use (the current engine's, or the process's), created on first use.
     static const std::filesystem::path& dataDir();
     // Whether a data folder was given or has already been chosen. What only caches
     // (the walkable mesh) checks this instead of choosing the per-user folder itself,
@@ -72,17 +75,13 @@ public:
     static void setReadFault(std::function<bool(std::string_view name)> shouldFail);
 };
 
-struct Date {
-    int year = 1970;
-    int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
-    friend bool operator==(const Date&, const Date&) = default;
-};
-
 class Clock {
 public:
-    // The local date: the machine's, unless a test or script has set one.
+    // The local date: the current engine's when it has one (Engine::Options::today,
+    // or set while it is current), else the one set with no engine running, else the
+    // machine's.
     static Date today();
+    // Sets the current engine's date, or with no engine running the process's.
     static void setToday(std::optional<Date> date);
     // Parses "YYYY-MM-DD" of a day that exists (2028-02-29 does, 2026-02-29 and
     // 2100-02-29 do not).

@@ -13,21 +13,19 @@ struct MediationState {
     AdMediation::Record record;
     bool initialized = false;
     bool available = false;
-    // Bumped by reset(), so answers of an old process are dropped.
-    int epoch = 0;
+    Event<const MediationPlacement&> rewarded;
+    Event<const std::string&, const MediationError&> loadFailed;
+    Event<bool> availabilityChanged;
+    Event<const std::string&> loaded;
+    Event<const MediationError&> showFailed;
 };
 
 MediationState& state() {
-    static MediationState s;
-    return s;
+    return SdkSystem::current().service<MediationState>();
 }
 
-// Posts `fn` unless the SDK has been reset in between.
 void later(float delay, std::function<void()> fn) {
-    const int epoch = state().epoch;
-    SdkSystem::post(delay, [epoch, fn = std::move(fn)] {
-        if (state().epoch == epoch) fn();
-    });
+    SdkSystem::post(delay, std::move(fn));
 }
 
 void setAvailable(bool available) {
@@ -55,25 +53,20 @@ void loadVideo() {
 }  // namespace
 
 Event<const MediationPlacement&>& AdMediation::rewardedVideoAdRewardedEvent() {
-    static Event<const MediationPlacement&> e;
-    return e;
+    return state().rewarded;
 }
 Event<const std::string&, const MediationError&>&
 AdMediation::rewardedVideoAdLoadFailedDemandOnlyEvent() {
-    static Event<const std::string&, const MediationError&> e;
-    return e;
+    return state().loadFailed;
 }
 Event<bool>& AdMediation::rewardedVideoAvailabilityChangedEvent() {
-    static Event<bool> e;
-    return e;
+    return state().availabilityChanged;
 }
 Event<const std::string&>& AdMediation::rewardedVideoAdLoadedDemandOnlyEvent() {
-    static Event<const std::string&> e;
-    return e;
+    return state().loaded;
 }
 Event<const MediationError&>& AdMediation::rewardedVideoAdShowFailedEvent() {
-    static Event<const MediationError&> e;
-    return e;
+    return state().showFailed;
 }
 
 void AdMediation::setClientSideCallbacks(bool on) {
@@ -121,15 +114,8 @@ void AdMediation::showRewardedVideo() {
     FullScreenAd card;
     card.label = "Rewarded video";
     card.rewarded = true;
-    const int epoch = s.epoch;
-    auto guarded = [epoch](std::function<void()> fn) {
-        return [epoch, fn = std::move(fn)] {
-            if (state().epoch == epoch) fn();
-        };
-    };
-    card.onRewardPoint =
-        guarded([] { rewardedVideoAdRewardedEvent().raise(MediationPlacement{}); });
-    card.onGone = [guarded](bool) { guarded(loadVideo)(); };
+    card.onRewardPoint = [] { rewardedVideoAdRewardedEvent().raise(MediationPlacement{}); };
+    card.onGone = [](bool) { loadVideo(); };
     if (!AdScreen::open(std::move(card))) return;
     // The shown video is used up; the SDK loads the next one once the screen is gone.
     s.available = false;
@@ -146,13 +132,6 @@ void AdMediation::loadBanner(MediationBannerSize size, MediationBannerPosition p
 
 const AdMediation::Record& AdMediation::record() {
     return state().record;
-}
-
-void AdMediation::reset() {
-    MediationState& s = state();
-    const int epoch = s.epoch + 1;
-    s = MediationState{};
-    s.epoch = epoch;
 }
 
 }  // namespace engine

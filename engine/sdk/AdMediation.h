@@ -60,8 +60,6 @@ public:
         int shows = 0;
     };
     static const Record& record();
-    // Back to a process that has not started the SDK; the listeners stay.
-    static void reset();
 };
 
 }  // namespace engine

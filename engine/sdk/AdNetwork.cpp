@@ -12,15 +12,22 @@ namespace {
 
 constexpr std::string_view kTag = "ads";
 
+using Roles = std::map<std::string, PlacementRole, std::less<>>;
+
+// Placement roles are build settings, described once a process (with the game's
+// content), not part of one run.
+Roles& placementRoles() {
+    static Roles roles;
+    return roles;
+}
+
 struct NetworkState {
     bool initialized = false;
-    std::map<std::string, PlacementRole, std::less<>> roles;
     std::map<std::string, int, std::less<>> loads;
 };
 
 NetworkState& state() {
-    static NetworkState s;
-    return s;
+    return SdkSystem::current().service<NetworkState>();
 }
 
 const FillKnob& fillFor(PlacementRole role) {
@@ -48,16 +55,11 @@ bool AdNetwork::initialized() {
     return state().initialized;
 }
 void AdNetwork::describePlacement(std::string placementId, PlacementRole role) {
-    state().roles[std::move(placementId)] = role;
+    placementRoles()[std::move(placementId)] = role;
 }
 int AdNetwork::loadCount(std::string_view placementId) {
     auto it = state().loads.find(placementId);
     return it == state().loads.end() ? 0 : it->second;
-}
-void AdNetwork::reset() {
-    // Placement roles are build settings, not process state: they stay.
-    state().initialized = false;
-    state().loads.clear();
 }
 
 // ---- NetworkAd ----------------------------------------------------------------------
@@ -66,8 +68,9 @@ NetworkAd::NetworkAd(std::string placementId, PlacementRole kindRole)
     : m_placementId(std::move(placementId)), m_kindRole(kindRole) {}
 
 PlacementRole NetworkAd::role() const {
-    auto it = state().roles.find(m_placementId);
-    return it == state().roles.end() ? m_kindRole : it->second;
+    const Roles& roles = placementRoles();
+    auto it = roles.find(m_placementId);
+    return it == roles.end() ? m_kindRole : it->second;
 }
 
 void NetworkAd::deliver(float delay, std::function<void(NetworkAd&)> fn) {

@@ -37,9 +37,8 @@ public:
     // Which knob answers loads of this placement. An identifier never described
     // follows the knob of its kind's first role (Rewarded1, Interstitial, Banner).
     static void describePlacement(std::string placementId, PlacementRole role);
-    // Loads begun since the start of the process, for one placement (tests).
+    // Loads the current engine's network has begun, for one placement (tests).
     static int loadCount(std::string_view placementId);
-    static void reset();
 };
 
 // What ad objects share: registration, loading and disposal.

@@ -29,8 +29,7 @@ struct ScreenState {
 };
 
 ScreenState& state() {
-    static ScreenState s;
-    return s;
+    return SdkSystem::current().service<ScreenState>();
 }
 
 bool inside(Vec2 p, Vec2 min, Vec2 max) {
@@ -193,12 +192,6 @@ void AdScreen::advance(bool simulatedViewer) {
     if (simulatedViewer && s.rewardPointPassed &&
         (viewer == Viewer::Watch || viewer == Viewer::Click))
         finish(true);
-}
-
-void AdScreen::reset() {
-    ScreenState& s = state();
-    if (s.up) holdGame(false);
-    s = ScreenState{};
 }
 
 }  // namespace engine

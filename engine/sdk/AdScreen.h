@@ -71,7 +71,7 @@ public:
     // The player's close: only once closing is allowed. False otherwise.
     static bool closeByPlayer();
     static void clickByPlayer();
-    // Ads shown since the start of the process (tests, scripts).
+    // Ads this engine has shown (tests, scripts).
     static int shownCount();
 
     // The bottom banner strip (ad network or mediation banner).
@@ -83,7 +83,6 @@ public:
     // Frame hooks, called by SdkSystem.
     static void handleInput();
     static void advance(bool simulatedViewer);
-    static void reset();
 
     // The card and the strip for the window, over `base` (the UI's list). Returns
     // `base` itself when nothing is up.

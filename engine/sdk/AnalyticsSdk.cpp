@@ -1,6 +1,7 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
 #include "engine/sdk/EventFile.h"
+#include "engine/sdk/SdkSystem.h"
 
 namespace engine {
 namespace {
@@ -9,8 +10,7 @@ struct AnalyticsState {
     int calls = 0;
 };
 AnalyticsState& state() {
-    static AnalyticsState s;
-    return s;
+    return SdkSystem::current().service<AnalyticsState>();
 }
 }  // namespace
 
@@ -27,9 +27,6 @@ int AnalyticsSdk::initializeCalls() {
 }
 void AnalyticsSdk::newDesignEvent(std::string_view eventId) {
     (void)EventFile::append("analytics", eventId, std::nullopt, {});
-}
-void AnalyticsSdk::reset() {
-    state() = AnalyticsState{};
 }
 
 }  // namespace engine

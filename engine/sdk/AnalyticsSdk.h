@@ -13,7 +13,6 @@ public:
     static bool initialized();
     static int initializeCalls();
     static void newDesignEvent(std::string_view eventId);
-    static void reset();
 };
 
 }  // namespace engine

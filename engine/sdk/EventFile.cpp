@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
+#include "engine/sdk/SdkSystem.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,7 @@ struct FileState {
 };
 
 FileState& state() {
-    static FileState s;
-    return s;
+    return SdkSystem::current().service<FileState>();
 }
 
 // Stops keeping events until one is kept again, saying why once. A write that fails
@@ -95,11 +95,6 @@ long EventFile::linesWritten() {
 }
 void EventFile::setRollBytesForTests(std::uintmax_t bytes) {
     state().rollBytes = bytes;
-}
-void EventFile::reset() {
-    const std::uintmax_t roll = state().rollBytes;
-    state() = FileState{};
-    state().rollBytes = roll;
 }
 
 }  // namespace engine

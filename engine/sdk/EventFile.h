@@ -29,11 +29,10 @@ public:
     // Appends one event. False when the line could not be written.
     static bool append(std::string_view sdk, std::string_view name, std::optional<double> value,
                        const std::map<std::string, std::string>& params);
-    // Lines written since the start of the process (tests).
+    // Lines the current engine has written (tests).
     static long linesWritten();
     // Tests: the size at which the file rolls over (0: kRollBytes).
     static void setRollBytesForTests(std::uintmax_t bytes);
-    static void reset();
 };
 
 }  // namespace engine

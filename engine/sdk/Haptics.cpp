@@ -1,5 +1,7 @@
 #include "engine/sdk/Haptics.h"
 
+#include "engine/sdk/SdkSystem.h"
+
 namespace engine {
 namespace {
 struct HapticsState {
@@ -8,8 +10,7 @@ struct HapticsState {
     std::function<void(HapticImpact)> sink;
 };
 HapticsState& state() {
-    static HapticsState s;
-    return s;
+    return SdkSystem::current().service<HapticsState>();
 }
 }  // namespace
 

@@ -3,28 +3,36 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/SdkSystem.h"
 
 namespace engine {
 namespace {
+using Names = std::set<std::string, std::less<>>;
+
+// The platform's partner classes are part of the build, registered once a process
+// (with the game's content), not part of one run.
+Names& registeredClasses() {
+    static Names classes;
+    return classes;
+}
+
 struct PartnerState {
-    std::set<std::string, std::less<>> classes;
-    std::set<std::string, std::less<>> missingLogged;
+    Names missingLogged;
     int calls = 0;
     std::size_t keyLength = 0;
 };
 PartnerState& state() {
-    static PartnerState s;
-    return s;
+    return SdkSystem::current().service<PartnerState>();
 }
 }  // namespace
 
 void Partner::registerClass(std::string className) {
-    state().classes.insert(std::move(className));
+    registeredClasses().insert(std::move(className));
 }
 
 bool Partner::onCreate(std::string_view className, std::string_view key) {
     PartnerState& s = state();
-    if (!s.classes.contains(className)) {
+    if (!registeredClasses().contains(className)) {
         if (s.missingLogged.emplace(className).second)
             logWarning("partner", "no partner class named \"{}\" on this platform", className);
         return false;
@@ -40,12 +48,6 @@ int Partner::calls() {
 }
 std::size_t Partner::lastKeyLength() {
     return state().keyLength;
-}
-void Partner::reset() {
-    PartnerState& s = state();
-    s.calls = 0;
-    s.keyLength = 0;
-    s.missingLogged.clear();
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@ public:
     // Calls that reached the partner class, and the length of the last key (tests).
     static int calls();
     static std::size_t lastKeyLength();
-    static void reset();
 };
 
 }  // namespace engine

@@ -5,13 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/sdk/SdkSystem.h"
+
 namespace engine {
 namespace {
-
-SdkKnobValues& state() {
-    static SdkKnobValues v;
-    return v;
-}
 
 std::optional<double> parseSeconds(std::string_view text) {
     double v = 0;
@@ -61,22 +58,29 @@ const std::vector<SdkKnobs::Help>& SdkKnobs::help() {
 }
 
 const SdkKnobValues& SdkKnobs::values() {
-    return state();
-}
-
-void SdkKnobs::reset() {
-    state() = SdkKnobValues{};
-}
-
-std::optional<std::string> SdkKnobs::setAssignment(std::string_view assignment) {
-    const auto eq = assignment.find('=');
-    if (eq == std::string_view::npos)
-        return fmt::format("sdk knob \"{}\" is not NAME=VALUE", assignment);
-    return set(assignment.substr(0, eq), assignment.substr(eq + 1));
+    static const SdkKnobValues kDefaults;
+    const SdkSystem* sdk = SdkSystem::get();
+    return sdk ? sdk->knobs() : kDefaults;
 }
 
 std::optional<std::string> SdkKnobs::set(std::string_view name, std::string_view value) {
-    SdkKnobValues& k = state();
+    return set(SdkSystem::current().knobs(), name, value);
+}
+
+std::optional<std::string> SdkKnobs::setAssignment(std::string_view assignment) {
+    return setAssignment(SdkSystem::current().knobs(), assignment);
+}
+
+std::optional<std::string> SdkKnobs::setAssignment(SdkKnobValues& knobs,
+                                                   std::string_view assignment) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string_view::npos)
+        return fmt::format("sdk knob \"{}\" is not NAME=VALUE", assignment);
+    return set(knobs, assignment.substr(0, eq), assignment.substr(eq + 1));
+}
+
+std::optional<std::string> SdkKnobs::set(SdkKnobValues& k, std::string_view name,
+                                         std::string_view value) {
     auto fill = [&](FillKnob& slot) -> std::optional<std::string> {
         auto f = parseFill(value);
         if (!f) return bad(name, value, "fill, fail:MESSAGE");
@@ -125,7 +129,7 @@ std::optional<std::string> SdkKnobs::set(std::string_view name, std::string_view
     }
     if (name == "mediation-load-fail") {
         if (value == "off") {
-            k.mediationLoadFail.reset();
+            k.mediationLoadFail = std::nullopt;
             return std::nullopt;
         }
         auto code = parseInt(value);
@@ -135,7 +139,7 @@ std::optional<std::string> SdkKnobs::set(std::string_view name, std::string_view
     }
     if (name == "mediation-show-fail") {
         if (value == "off") {
-            k.mediationShowFail.reset();
+            k.mediationShowFail = std::nullopt;
             return std::nullopt;
         }
         const auto colon = value.find(':');
@@ -152,7 +156,7 @@ std::optional<std::string> SdkKnobs::set(std::string_view name, std::string_view
     }
     if (name == "social-hide") {
         if (value == "never") {
-            k.socialHide.reset();
+            k.socialHide = std::nullopt;
             return std::nullopt;
         }
         auto s = parseSeconds(value);

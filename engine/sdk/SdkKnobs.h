@@ -19,8 +19,10 @@
 // | social              | up, down                        | up      |
 // | social-hide         | never, or seconds >= 0          | never   |
 //
-// Knobs are process-wide and read by the simulations when they act, so a knob set
-// between two loads changes the second one.
+// Each engine's services have their own knobs (SdkSystem::knobs()), read when they
+// act, so a knob set between two loads changes the second one. The static calls
+// below reach the current engine's; the command line fills a set of its own before
+// there is an engine and hands it to the SdkSystem.
 
 #include <optional>
 #include <string>
@@ -67,15 +69,19 @@ struct SdkKnobValues {
 
 class SdkKnobs {
 public:
+    // The current engine's knobs (the defaults when it has no SdkSystem).
     static const SdkKnobValues& values();
-    // Sets one knob. On an unknown name or a bad value nothing changes and the
+    // Sets one of `knobs`. On an unknown name or a bad value nothing changes and the
     // returned text says what the valid names or values are.
-    [[nodiscard]] static std::optional<std::string> set(std::string_view name,
+    [[nodiscard]] static std::optional<std::string> set(SdkKnobValues& knobs, std::string_view name,
                                                         std::string_view value);
     // "NAME=VALUE", as the command line gives it.
+    [[nodiscard]] static std::optional<std::string> setAssignment(SdkKnobValues& knobs,
+                                                                  std::string_view assignment);
+    // The same on the current engine's knobs.
+    [[nodiscard]] static std::optional<std::string> set(std::string_view name,
+                                                        std::string_view value);
     [[nodiscard]] static std::optional<std::string> setAssignment(std::string_view assignment);
-    // Every knob back to its default.
-    static void reset();
 
     // The knob names, in table order, and a one-line help text for each.
     struct Help {

@@ -3,42 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/sdk/AdMediation.h"
-#include "engine/sdk/AdNetwork.h"
+#include "engine/core/Log.h"
 #include "engine/sdk/AdScreen.h"
-#include "engine/sdk/AnalyticsSdk.h"
-#include "engine/sdk/Partner.h"
-#include "engine/sdk/SocialSdk.h"
 
 namespace engine {
-namespace {
 
-struct Pending {
-    double due = 0;
-    std::uint64_t postedFrame = 0;
-    std::uint64_t order = 0;
-    bool hasVia = false;
-    Handle<GameObject> via;
-    std::function<void()> callback;
-};
-
-struct QueueState {
-    std::vector<Pending> pending;
-    std::uint64_t frame = 0;
-    std::uint64_t order = 0;
-    double now = 0;
-};
-
-QueueState& queue() {
-    static QueueState q;
-    return q;
-}
-
-}  // namespace
+SdkSystem::SdkSystem(Engine& engine, Options options)
+    : m_engine(engine), m_options(std::move(options)), m_knobs(m_options.knobs) {}
 
 SdkSystem* SdkSystem::install(Engine& engine, Options options) {
-    resetServices();
-    return engine.addSubsystem(std::make_unique<SdkSystem>(options));
+    return engine.addSubsystem(std::make_unique<SdkSystem>(engine, std::move(options)));
 }
 
 SdkSystem* SdkSystem::get() {
@@ -46,49 +20,49 @@ SdkSystem* SdkSystem::get() {
     return e ? e->subsystem<SdkSystem>() : nullptr;
 }
 
-void SdkSystem::resetServices() {
-    queue() = QueueState{};
-    AdScreen::reset();
-    AdNetwork::reset();
-    AdMediation::reset();
-    AnalyticsSdk::reset();
-    SocialSdk::reset();
-    Partner::reset();
+SdkSystem& SdkSystem::current() {
+    SdkSystem* sdk = get();
+    ENGINE_ASSERT(sdk != nullptr,
+                  "the simulated services were called, but the current engine "
+                  "has no SdkSystem");
+    return *sdk;
 }
 
 void SdkSystem::post(float delaySeconds, std::function<void()> callback, Handle<GameObject> via) {
-    QueueState& q = queue();
+    current().queue(delaySeconds, std::move(callback), std::move(via));
+}
+
+void SdkSystem::queue(float delaySeconds, std::function<void()> callback, Handle<GameObject> via) {
     Pending p;
-    p.due = q.now + std::max(0.0f, delaySeconds);
-    p.postedFrame = q.frame;
-    p.order = ++q.order;
+    p.due = m_now + std::max(0.0f, delaySeconds);
+    p.postedFrame = m_frame;
+    p.order = ++m_order;
     p.hasVia = static_cast<bool>(via);
     p.via = std::move(via);
     p.callback = std::move(callback);
-    q.pending.push_back(std::move(p));
+    m_pending.push_back(std::move(p));
 }
 
 std::size_t SdkSystem::pendingCount() {
-    return queue().pending.size();
+    return current().m_pending.size();
 }
 double SdkSystem::now() {
-    return queue().now;
+    return current().m_now;
 }
 std::uint64_t SdkSystem::frame() {
-    return queue().frame;
+    return current().m_frame;
 }
 
 void SdkSystem::beginFrame() {
-    QueueState& q = queue();
-    ++q.frame;
-    if (const Engine* e = Engine::currentOrNull()) q.now = e->time().realTime;
+    ++m_frame;
+    m_now = m_engine.time().realTime;
     AdScreen::handleInput();
 }
 
 void SdkSystem::beforeUpdate(float) {
     // The ad screen's timeline first: what the viewer does this frame is delivered
     // in the next one, like everything else the services report.
-    AdScreen::advance(m_options.headless || SdkKnobs::values().viewerSet);
+    AdScreen::advance(m_options.headless || m_knobs.viewerSet);
     deliverDue();
 }
 
@@ -98,14 +72,13 @@ void SdkSystem::heldFrame(float) {
 }
 
 void SdkSystem::deliverDue() {
-    QueueState& q = queue();
     // Take the due ones out first: a callback may post more (a reload after a
     // close), which then wait for a later frame.
     std::vector<Pending> due;
-    for (auto it = q.pending.begin(); it != q.pending.end();) {
-        if (it->postedFrame < q.frame && it->due <= q.now + 1e-9) {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->postedFrame < m_frame && it->due <= m_now + 1e-9) {
             due.push_back(std::move(*it));
-            it = q.pending.erase(it);
+            it = m_pending.erase(it);
         } else {
             ++it;
         }

@@ -17,12 +17,24 @@
 //
 // Install it right after Input, so that a shown ad takes the pointer and the keys
 // before the UI and the game look at them.
+//
+// Everything the services know lives here, in the engine that owns this subsystem:
+// their knobs, the callbacks they have queued and each service's own state (see
+// service()). A new engine is a new platform: nothing carries over from another one,
+// and two engines in one process do not see each other's knobs or ads. The services'
+// static calls (AdNetwork::initialize(), SdkKnobs::set()...) reach the current
+// engine's subsystem.
 
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/sdk/SdkKnobs.h"
 
 namespace engine {
 
@@ -33,39 +45,78 @@ public:
         // (the `viewer` knob) always acts. In the window it acts only when the knob
         // was set; otherwise the player watches and closes the ad.
         bool headless = true;
+        // The knobs the services start with (the command line's --sdk).
+        SdkKnobValues knobs{};
     };
 
-    // Adds the subsystem and puts every simulated service back to its state at the
-    // start of a process (the knobs stay as they are).
+    // Adds the subsystem, its services as at the start of a process.
     static SdkSystem* install(Engine& engine, Options options);
+    // The current engine's, or nullptr when it has none (or no engine is running).
     static SdkSystem* get();
+    // The current engine's; a service called with none installed is a mistake.
+    static SdkSystem& current();
 
-    explicit SdkSystem(Options options) : m_options(options) {}
+    SdkSystem(Engine& engine, Options options);
     const char* name() const override { return "sdk"; }
     const Options& options() const { return m_options; }
+    Engine& engine() const { return m_engine; }
+
+    // The knobs the services read when they act; a change shows in their next act.
+    const SdkKnobValues& knobs() const { return m_knobs; }
+    SdkKnobValues& knobs() { return m_knobs; }
+
+    // One service's own state, `T` being a type of that service's: made (value-
+    // initialised) on first use and gone with this subsystem.
+    template <typename T>
+    T& service() {
+        const std::type_index key(typeid(T));
+        for (const auto& [type, object] : m_services)
+            if (type == key) return *static_cast<T*>(object.get());
+        auto object = std::make_shared<T>();
+        T& made = *object;
+        m_services.emplace_back(key, std::move(object));
+        return made;
+    }
 
     void beginFrame() override;
     void beforeUpdate(float deltaTime) override;
     // A held frame is a whole frame for the services: input, timeline, callbacks.
     void heldFrame(float realSeconds) override;
 
-    // Queues `callback` for a later frame, at least `delaySeconds` of unscaled time
-    // from now. With `via` set, it is dropped if that object is gone by then.
+    // Queues `callback` for a later frame of the current engine, at least
+    // `delaySeconds` of unscaled time from now. With `via` set, it is dropped if that
+    // object is gone by then.
     static void post(float delaySeconds, std::function<void()> callback,
                      Handle<GameObject> via = {});
-    // Callbacks waiting (tests).
+    // The current engine's callbacks waiting (tests).
     static std::size_t pendingCount();
-    // Seconds of real time the services have seen (the clock of post()).
+    // Seconds of real time the current engine's services have seen (the clock of
+    // post()).
     static double now();
-    // Frames the services have seen.
+    // Frames the current engine's services have seen.
     static std::uint64_t frame();
 
-    // Every service back to its start-of-process state. install() calls it.
-    static void resetServices();
-
 private:
+    struct Pending {
+        double due = 0;
+        std::uint64_t postedFrame = 0;
+        std::uint64_t order = 0;
+        bool hasVia = false;
+        Handle<GameObject> via;
+        std::function<void()> callback;
+    };
+
+    void queue(float delaySeconds, std::function<void()> callback, Handle<GameObject> via);
     void deliverDue();
+
+    Engine& m_engine;
     Options m_options;
+    SdkKnobValues m_knobs;
+    std::vector<Pending> m_pending;
+    std::uint64_t m_frame = 0;
+    std::uint64_t m_order = 0;
+    double m_now = 0;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
 };
 
 }  // namespace engine

@@ -11,17 +11,12 @@ struct SocialState {
     bool initialized = false;
     bool initCalled = false;
     int activations = 0;
-    int epoch = 0;
 };
 SocialState& state() {
-    static SocialState s;
-    return s;
+    return SdkSystem::current().service<SocialState>();
 }
 void later(float delay, std::function<void()> fn) {
-    const int epoch = state().epoch;
-    SdkSystem::post(delay, [epoch, fn = std::move(fn)] {
-        if (state().epoch == epoch) fn();
-    });
+    SdkSystem::post(delay, std::move(fn));
 }
 }  // namespace
 
@@ -58,12 +53,6 @@ void SocialSdk::logAppEvent(std::string_view name, std::optional<float> valueToS
     std::optional<double> value;
     if (valueToSum) value = *valueToSum;
     (void)EventFile::append("social", name, value, parameters);
-}
-
-void SocialSdk::reset() {
-    const int epoch = state().epoch + 1;
-    state() = SocialState{};
-    state().epoch = epoch;
 }
 
 }  // namespace engine

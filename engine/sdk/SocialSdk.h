@@ -27,7 +27,6 @@ public:
                             const std::map<std::string, std::string>& parameters);
 
     static int activations();
-    static void reset();
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Storage.h"
 #include "tests/support/Unprivileged.h"
 
@@ -61,6 +62,36 @@ TEST_F(StorageTest, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_FALSE(Storage::readFile(bad).has_value()) << bad;
     }
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
+}
+
+// An engine's date and data folder are its own run's: set while it is current, they
+// go with it; the process's (set with no engine running) show through where an
+// engine has none.
+TEST(ClockTest, EachEngineHasItsOwnDateAndFolder) {
+    const auto root = fs::temp_directory_path() / ("crush-clock-" + std::to_string(::getpid()));
+    Clock::setToday(engine::Date{2024, 5, 14});  // no engine: the process's
+    {
+        engine::Engine a(
+            engine::Engine::Options{.dataDir = root / "a", .today = engine::Date{2026, 1, 2}});
+        engine::Engine b(engine::Engine::Options{.dataDir = root / "b"});
+        EXPECT_EQ(Clock::today(), (engine::Date{2024, 5, 14}));  // b, the newest, has none
+        Clock::setToday(engine::Date{2027, 7, 7});
+        ASSERT_TRUE(Storage::writeFile("run.txt", "b"));
+        {
+            engine::CurrentEngine current(a);
+            EXPECT_EQ(Clock::today(), (engine::Date{2026, 1, 2}));
+            ASSERT_TRUE(Storage::writeFile("run.txt", "a"));
+        }
+        EXPECT_EQ(Clock::today(), (engine::Date{2027, 7, 7}));
+        EXPECT_EQ(Storage::readFile("run.txt"), "b");
+    }
+    EXPECT_EQ(Clock::today(), (engine::Date{2024, 5, 14}));
+    Clock::setToday(std::nullopt);
+    std::ifstream a(root / "a" / "run.txt");
+    std::string text;
+    std::getline(a, text);
+    EXPECT_EQ(text, "a");
+    fs::remove_all(root);
 }
 
 TEST(ClockTest, ASetDateWinsAndDatesParseStrictly) {

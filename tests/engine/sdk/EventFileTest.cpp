@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/EventFile.h"
 #include "engine/sdk/SocialSdk.h"
 #include "tests/engine/sdk/SdkFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with input and the simulated services, a fresh data folder and
-// every knob at its default.
+// every knob at its default (a new engine's services start afresh).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"
-#include "engine/sdk/EventFile.h"
 #include "engine/sdk/SdkKnobs.h"
 #include "engine/sdk/SdkSystem.h"
 #include "tests/support/DataDir.h"
@@ -23,19 +22,14 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     // headless false: as in the window, where the player closes the ads.
-    explicit SdkFixture(bool headless = true) : sdk(engine::SdkSystem::install(eng, {headless})) {}
+    explicit SdkFixture(bool headless = true)
+        : sdk(engine::SdkSystem::install(eng, {.headless = headless})) {}
 
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-sdk");
-        engine::SdkKnobs::reset();
-        engine::EventFile::reset();
-        engine::EventFile::setRollBytesForTests(0);
         (void)engine::Log::takeCaptured();
     }
-    void TearDown() override {
-        engine::SdkKnobs::reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)

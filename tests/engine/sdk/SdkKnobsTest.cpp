@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/sdk/SdkKnobs.h"
+#include "engine/sdk/SdkSystem.h"
 
 using engine::SdkKnobs;
 
@@ -15,8 +17,7 @@ struct BadKnob {
 
 class KnobsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SdkKnobs::reset(); }
-    void TearDown() override { SdkKnobs::reset(); }
+    engine::SdkKnobValues knobs;  // a set no engine holds yet, as the command line's
 };
 
 TEST_F(KnobsTest, EveryKnobTakesItsValues) {
@@ -45,15 +46,15 @@ TEST_F(KnobsTest, EveryKnobTakesItsValues) {
                           "social=down",
                           "social-hide=3",
                           "social-hide=never"})
-        EXPECT_EQ(SdkKnobs::setAssignment(a), std::nullopt) << a;
+        EXPECT_EQ(SdkKnobs::setAssignment(knobs, a), std::nullopt) << a;
 }
 
 TEST_F(KnobsTest, ValuesLandWhereTheServicesReadThem) {
-    ASSERT_EQ(SdkKnobs::setAssignment("rewarded2=fail:no fill"), std::nullopt);
-    ASSERT_EQ(SdkKnobs::set("mediation-show-fail", "12:a b:c"), std::nullopt);
-    ASSERT_EQ(SdkKnobs::set("viewer", "destroy"), std::nullopt);
-    ASSERT_EQ(SdkKnobs::set("social-hide", "1.5"), std::nullopt);
-    const auto& k = SdkKnobs::values();
+    ASSERT_EQ(SdkKnobs::setAssignment(knobs, "rewarded2=fail:no fill"), std::nullopt);
+    ASSERT_EQ(SdkKnobs::set(knobs, "mediation-show-fail", "12:a b:c"), std::nullopt);
+    ASSERT_EQ(SdkKnobs::set(knobs, "viewer", "destroy"), std::nullopt);
+    ASSERT_EQ(SdkKnobs::set(knobs, "social-hide", "1.5"), std::nullopt);
+    const auto& k = knobs;
     EXPECT_TRUE(k.rewarded1.fill);
     EXPECT_FALSE(k.rewarded2.fill);
     EXPECT_EQ(k.rewarded2.failMessage, "no fill");
@@ -63,7 +64,20 @@ TEST_F(KnobsTest, ValuesLandWhereTheServicesReadThem) {
     EXPECT_EQ(k.viewer, engine::Viewer::Destroy);
     EXPECT_TRUE(k.viewerSet);
     EXPECT_FLOAT_EQ(*k.socialHide, 1.5f);
-    SdkKnobs::reset();
+}
+
+// The services read the current engine's knobs: the set its SdkSystem started with,
+// changed by the static calls; without an engine, the defaults.
+TEST_F(KnobsTest, TheCurrentEnginesKnobsAreTheOnesRead) {
+    ASSERT_EQ(SdkKnobs::set(knobs, "latency", "2"), std::nullopt);
+    {
+        engine::Engine eng;
+        engine::SdkSystem* sdk = engine::SdkSystem::install(eng, {.knobs = knobs});
+        EXPECT_FLOAT_EQ(SdkKnobs::values().latency, 2.0f);
+        ASSERT_EQ(SdkKnobs::set("viewer", "click"), std::nullopt);
+        EXPECT_EQ(sdk->knobs().viewer, engine::Viewer::Click);
+        EXPECT_FALSE(knobs.viewerSet);  // the engine holds a copy
+    }
     EXPECT_FALSE(SdkKnobs::values().viewerSet);
     EXPECT_FLOAT_EQ(SdkKnobs::values().latency, 0.5f);
 }
@@ -84,12 +98,12 @@ TEST_F(KnobsTest, BadInputNamesTheValidChoicesAndChangesNothing) {
         {"social-hide=soon", "never"},
     };
     for (const BadKnob& c : cases) {
-        const auto error = SdkKnobs::setAssignment(c.assignment);
+        const auto error = SdkKnobs::setAssignment(knobs, c.assignment);
         ASSERT_TRUE(error) << c.assignment;
         EXPECT_NE(error->find(c.mentions), std::string::npos) << *error;
     }
-    EXPECT_EQ(SdkKnobs::values().viewer, engine::Viewer::Watch);
-    EXPECT_FLOAT_EQ(SdkKnobs::values().latency, 0.5f);
+    EXPECT_EQ(knobs.viewer, engine::Viewer::Watch);
+    EXPECT_FLOAT_EQ(knobs.latency, 0.5f);
 }
 
 }  // namespace

@@ -35,20 +35,17 @@ protected:
 
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-ads");
-        engine::SdkKnobs::reset();
-        engine::EventFile::reset();
         Playerinfo::resetForTests();
         registerAdContent();
         engine::SceneRegistry::registerScene(kScene,
                                              [](engine::SceneBuilder& s) { addAdServices(s); });
         eng = std::make_unique<engine::Engine>();
         input = eng->addSubsystem(std::make_unique<engine::Input>());
-        engine::SdkSystem::install(*eng, {true});
+        engine::SdkSystem::install(*eng, {});
         (void)engine::Log::takeCaptured();
     }
     void TearDown() override {
         eng.reset();
-        engine::SdkKnobs::reset();
         std::filesystem::remove_all(dir);
     }
 

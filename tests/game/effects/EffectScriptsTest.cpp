@@ -27,10 +27,6 @@ using engine::Vec3;
 
 class EffectScriptsTest : public MatchFixture {
 protected:
-    void TearDown() override {
-        engine::SdkKnobs::reset();
-        MatchFixture::TearDown();
-    }
     void load(std::function<void(engine::SceneBuilder&)> build) {
         engine::SceneRegistry::registerScene("effects_fixture", std::move(build));
         ASSERT_TRUE(eng->loadSceneNow("effects_fixture"));

@@ -21,18 +21,14 @@
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/UiBuild.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/Frames.h"
 
 class HudFixture : public ::testing::Test {
 protected:
     static constexpr const char* kScene = "hud_fixture";
 
-    void SetUp() override {
-        Playerinfo::resetForTests();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        engine::installHeadless(*eng, {.navigation = false});
-    }
+    void SetUp() override { eng = testsupport::freshGame({.navigation = false}); }
     void TearDown() override { eng.reset(); }
 
     // Builds the fixture scene with `rivals` rival cars, then `extra` adds to it.

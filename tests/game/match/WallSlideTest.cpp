@@ -17,6 +17,7 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/scenes/MatchScene.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/Frames.h"
 
 using engine::GameObject;
@@ -29,10 +30,7 @@ constexpr float kWallFace = 10.0f;  // the wall's near face, world z
 class WallSlideTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        Playerinfo::resetForTests();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        engine::installHeadless(*eng, {.navigation = false});
+        eng = testsupport::freshGame({.navigation = false});
         const bool kinematic = GetParam();
         engine::SceneRegistry::registerScene("wall_slide", [kinematic](engine::SceneBuilder& b) {
             auto* road = b.create("road")->addComponent<engine::BoxCollider>();

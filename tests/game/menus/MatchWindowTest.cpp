@@ -39,12 +39,11 @@ class MatchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-window-match");
-        engine::SdkKnobs::reset();
-        ASSERT_EQ(engine::SdkKnobs::set("latency", "0.1"), std::nullopt);
         Playerinfo::resetForTests();
         registerGameContent();
         eng = std::make_unique<engine::Engine>(engine::Engine::Options{.deterministic = false});
         engine::installWindowed(*eng);
+        ASSERT_EQ(engine::SdkKnobs::set("latency", "0.1"), std::nullopt);
         engine::GameWindow::Options options;
         options.title = "match window test";
         options.width = 180;
@@ -58,7 +57,6 @@ protected:
     void TearDown() override {
         window.reset();
         eng.reset();
-        engine::SdkKnobs::reset();
         std::filesystem::remove_all(dir);
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real scenes ("logo", "levelup", "SA_Demo") with every engine subsystem a
-// headless run has, a fresh data folder, default ad knobs and a record at its initial
-// values. Frames are 1/60 s.
+// headless run has (a fresh game: default ad knobs, a record at its initial values)
+// and a fresh data folder. Frames are 1/60 s.
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,17 @@
 #include "engine/ui/UiQueries.h"
 #include "game/GameContent.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-menus");
-        engine::SdkKnobs::reset();
-        Playerinfo::resetForTests();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        engine::installHeadless(*eng);
+        eng = testsupport::freshGame();
     }
     void TearDown() override {
         eng.reset();
-        engine::SdkKnobs::reset();
         std::filesystem::remove_all(dir);
     }
 

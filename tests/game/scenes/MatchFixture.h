@@ -1,6 +1,7 @@
 #pragma once
-// The real match scene "SA_Demo" with every engine subsystem a headless run has, a
-// fresh data folder and a record at its initial values. Frames are 1/60 s.
+// The real match scene "SA_Demo" with every engine subsystem a headless run has (a
+// fresh game: default ad knobs, a record at its initial values) and a fresh data
+// folder. Frames are 1/60 s.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 #include "tests/support/Frames.h"
 
@@ -22,10 +24,7 @@ class MatchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-match");
-        Playerinfo::resetForTests();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        engine::installHeadless(*eng);
+        eng = testsupport::freshGame();
     }
     void TearDown() override {
         eng.reset();

@@ -29,6 +29,7 @@
 #include "game/match/PlayerC.h"
 #include "game/progress/Playerinfo.h"
 #include "game/world/CarAi.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/Frames.h"
 
 namespace rivaltest {
@@ -68,11 +69,8 @@ protected:
     static constexpr const char* kScene = "rival_fixture";
 
     void SetUp() override {
-        Playerinfo::resetForTests();
-        engine::Haptics::resetCounts();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        audio = engine::installHeadless(*eng).audio;
+        eng = testsupport::freshGame();
+        audio = eng->subsystem<engine::AudioSystem>();
         (void)engine::Log::takeCaptured();
     }
     void TearDown() override {

@@ -27,6 +27,7 @@
 #include "game/world/Zombie.h"
 #include "game/world/banshou.h"
 #include "game/world/build.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 #include "tests/support/Frames.h"
 
@@ -35,10 +36,7 @@ protected:
     void SetUp() override {
         // A folder of its own: a test that loads the real match reads and writes a save.
         dataDir = testsupport::freshDataDir("crush-world");
-        Playerinfo::resetForTests();
-        registerGameContent();
-        eng = std::make_unique<engine::Engine>();
-        engine::installHeadless(*eng, {.navigation = false});
+        eng = testsupport::freshGame({.navigation = false});
         auto count = [this](engine::GameObject*, int, engine::GameObject*) { ++deadEvents; };
         Zombie::dead.add(count, this);
         build::dead.add(count, this);

@@ -55,7 +55,6 @@ protected:
 
     void SetUp() override {
         Playerinfo::resetForTests();
-        engine::Haptics::resetCounts();
         registerGameContent();
         engine::installHeadless(engine);
         (void)engine::Log::takeCaptured();
