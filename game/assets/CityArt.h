@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
-#include "game/scenes/ArenaLayout.h"
+#include "game/world/ArenaLayout.h"
 
 // A building of one prototype, white facade (the renderer's material tints it) with
 // dark windows, a parapet and rooftop clutter. Its origin is the footprint centre on

@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
-#include "game/scenes/ArenaLayout.h"
+#include "game/world/ArenaLayout.h"
 #include "game/world/CreateZombie.h"
 #include "game/world/banshou.h"
 #include "game/world/build.h"

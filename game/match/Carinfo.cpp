@@ -9,9 +9,6 @@
 #include "game/match/CanvasPoint.h"
 #include "game/match/PSScale.h"
 #include "game/progress/Playerinfo.h"
-#include "game/world/Zombie.h"
-#include "game/world/banshou.h"
-#include "game/world/build.h"
 
 namespace {
 bool isRival(const engine::GameObject& o) {
@@ -66,17 +63,17 @@ void Carinfo::subscribe() {
     auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
         addexp(go, num, deadgo);
     };
-    Zombie::dead.add(listener, this);
-    build::dead.add(listener, this);
+    deaths::zombie.add(listener, this);
+    deaths::building.add(listener, this);
     Carinfo::dead.add(listener, this);
-    banshou::dead.add(listener, this);
+    deaths::pickup.add(listener, this);
 }
 
 void Carinfo::unsubscribe() {
-    Zombie::dead.remove(this);
-    build::dead.remove(this);
+    deaths::zombie.remove(this);
+    deaths::building.remove(this);
     Carinfo::dead.remove(this);
-    banshou::dead.remove(this);
+    deaths::pickup.remove(this);
 }
 
 engine::Routine Carinfo::expup() {

@@ -8,8 +8,8 @@
 #include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
+#include "game/match/WreckFlight.h"
 #include "game/progress/Playerinfo.h"
-#include "game/world/CarAi.h"
 
 namespace {
 // Where the warning popup sits on the warning layer (canvas units above its centre).
@@ -36,7 +36,7 @@ void Carinfo::OnCollisionEnter(const engine::Collision& collision) {
                                other.path());
             return;
         }
-        CarAi* wreck = other.getComponent<CarAi>();
+        WreckFlight* wreck = other.getComponent<WreckFlight>();
         // A wreck already flying is not destroyed again.
         if (wreck && wreck->dying()) return;
         if (theirs->level < level) {

@@ -8,3 +8,13 @@
 #include "engine/core/GameObject.h"
 
 using DeadEvent = engine::Event<engine::GameObject*, int, engine::GameObject*>;
+
+// The world's three events live here, beside their form, so that the match's listeners
+// (the car stats, the gold, the first-match hint) subscribe to them without knowing the
+// world's classes. Each class names its own as its static `dead` (`Zombie::dead`,
+// `build::dead`, `banshou::dead`); the cars' own is `Carinfo::dead`.
+namespace deaths {
+inline DeadEvent zombie;    // a zombie run over or blown up
+inline DeadEvent building;  // a building brought down
+inline DeadEvent pickup;    // a pickup driven through
+}  // namespace deaths

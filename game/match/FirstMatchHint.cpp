@@ -3,8 +3,6 @@
 #include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/HintRecord.h"
-#include "game/world/Zombie.h"
-#include "game/world/build.h"
 
 void FirstMatchHint::Start() {
     if (HintRecord::seen(HintRecord::kFirstMatch)) {
@@ -15,8 +13,8 @@ void FirstMatchHint::Start() {
     auto kill = [this](engine::GameObject* go, int, engine::GameObject*) {
         if (go && go->compareTag(tags::kPlayer)) done();
     };
-    Zombie::dead.add(kill, this);
-    build::dead.add(kill, this);
+    deaths::zombie.add(kill, this);
+    deaths::building.add(kill, this);
     Carinfo::dead.add(kill, this);
     m_subscribed = true;
 }
@@ -35,8 +33,8 @@ void FirstMatchHint::done() {
 
 void FirstMatchHint::unsubscribe() {
     if (!m_subscribed) return;
-    Zombie::dead.remove(this);
-    build::dead.remove(this);
+    deaths::zombie.remove(this);
+    deaths::building.remove(this);
     Carinfo::dead.remove(this);
     m_subscribed = false;
 }

@@ -12,9 +12,6 @@
 #include "game/match/CanvasPoint.h"
 #include "game/match/Carinfo.h"
 #include "game/progress/Playerinfo.h"
-#include "game/world/Zombie.h"
-#include "game/world/banshou.h"
-#include "game/world/build.h"
 
 namespace {
 void setChildText(engine::GameObject& popup, std::string_view child, std::string value) {
@@ -32,10 +29,10 @@ void Gold::Start() {
         auto listener = [this](engine::GameObject* go, int num, engine::GameObject* deadgo) {
             addgold(go, num, deadgo);
         };
-        Zombie::dead.add(listener, this);
-        build::dead.add(listener, this);
+        deaths::zombie.add(listener, this);
+        deaths::building.add(listener, this);
         Carinfo::dead.add(listener, this);
-        banshou::dead.add(listener, this);
+        deaths::pickup.add(listener, this);
         m_subscribed = true;
     }
     animator = getComponent<engine::Animator>();
@@ -44,10 +41,10 @@ void Gold::Start() {
 }
 
 void Gold::OnDisable() {
-    Zombie::dead.remove(this);
-    build::dead.remove(this);
+    deaths::zombie.remove(this);
+    deaths::building.remove(this);
     Carinfo::dead.remove(this);
-    banshou::dead.remove(this);
+    deaths::pickup.remove(this);
 }
 
 void Gold::OnDestroy() {

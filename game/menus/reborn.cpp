@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/match/Carinfo.h"
-#include "game/match/MatchPause.h"
 #include "game/match/PlayerC.h"
+#include "game/menus/MatchPause.h"
 #include "game/menus/MenuAds.h"
 #include "game/progress/Playerinfo.h"
 

@@ -11,8 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/effects/BlastFx.h"
 #include "game/match/PlayerC.h"
-#include "game/scenes/ArenaLayout.h"
 #include "game/scenes/EffectBuild.h"
+#include "game/world/ArenaLayout.h"
 #include "game/world/banshou.h"
 #include "game/world/bigbang.h"
 

@@ -25,7 +25,6 @@
 #include "game/match/PSScale.h"
 #include "game/match/PlayerC.h"
 #include "game/progress/GameManager.h"
-#include "game/scenes/ArenaLayout.h"
 #include "game/scenes/BuildingTemplates.h"
 #include "game/scenes/EffectsBuild.h"
 #include "game/scenes/HowToPlay.h"
@@ -38,6 +37,7 @@
 #include "game/scenes/MatchZombies.h"
 #include "game/scenes/UiBuild.h"
 #include "game/world/ArenaBoundary.h"
+#include "game/world/ArenaLayout.h"
 #include "game/world/CollisionHandling.h"
 #include "game/world/build.h"
 

@@ -4,7 +4,7 @@
 // three blood decals "SA_Prop_Bloodstain_18/19/20", "goldtxt", "killnumtxt").
 
 #include "engine/core/Scenes.h"
-#include "game/scenes/ArenaLayout.h"
+#include "game/world/ArenaLayout.h"
 
 struct ZombieSettings {
     // Zombies out at once from the steady spawner and the opening wave: enough that

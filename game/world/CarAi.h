@@ -25,6 +25,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/Navigation.h"
+#include "game/match/WreckFlight.h"
 
 namespace engine {
 class NavMeshAgent;
@@ -32,7 +33,7 @@ class NavMeshAgent;
 class Carinfo;
 class ShakeCamera;
 
-class CarAi : public engine::Component {
+class CarAi : public engine::Component, public WreckFlight {
 public:
     engine::Handle<engine::NavMeshAgent> nav;   // the agent on this object, found when shown
     engine::Vec3 targetpos{0.0f};               // the current wandering point, on the mesh
@@ -75,9 +76,9 @@ public:
     void cantmove();
     // The rival was destroyed by the car `go`: flung away from it, it explodes 0.1 s
     // later and disappears. Carinfo's dead event has already announced it.
-    void deadanim(engine::GameObject* go);
+    void deadanim(engine::GameObject* go) override;
     // Between deadanim and being hidden.
-    bool dying() const { return m_dying; }
+    bool dying() const override { return m_dying; }
 
     void reflect(engine::Fields& f) override;
 

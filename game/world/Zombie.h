@@ -30,7 +30,7 @@ public:
     // The three blood decals, "SA_Prop_Bloodstain_18", "_19" and "_20" in this order.
     std::vector<engine::Template> bloodslist;
     // Raised when a zombie dies or leaves the player's range. One event for all.
-    static inline DeadEvent dead;
+    static inline DeadEvent& dead = deaths::zombie;
     engine::Template soulprb;                       // "soul"
     engine::Handle<engine::ui::Canvas> soulcanvas;  // the canvas of "soulcanvas"
     engine::Handle<engine::GameObject> player;      // the player's car, "player"

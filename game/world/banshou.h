@@ -18,7 +18,7 @@ class Collider;
 class banshou : public engine::Component {
 public:
     // Shared by every pickup: (the collecting car, 100, the pickup).
-    static inline DeadEvent dead;
+    static inline DeadEvent& dead = deaths::pickup;
 
     static constexpr int kAmount = 100;
     static constexpr float kSpinPerFrame = 2.0f;  // degrees

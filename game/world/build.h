@@ -19,7 +19,7 @@ class build : public engine::Component {
 public:
     // Listened to by the gold counter and the cars; nothing raises it, so buildings
     // reward only the all-time count of buildings brought down.
-    static inline DeadEvent dead;
+    static inline DeadEvent& dead = deaths::building;
     int hp = 100;  // hit points (a scene setting)
     int maxhp = 0;
     engine::Handle<engine::GameObject> hpimage;  // the health bar while shown

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
-#include "game/scenes/ArenaLayout.h"
+#include "game/world/ArenaLayout.h"
 #include "game/world/CollisionHandling.h"
 
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "game/scenes/ArenaLayout.h"
+#include "game/world/ArenaLayout.h"
 
 #include <array>
 

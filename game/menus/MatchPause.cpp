@@ -1,4 +1,4 @@
-#include "game/match/MatchPause.h"
+#include "game/menus/MatchPause.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
