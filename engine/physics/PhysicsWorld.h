@@ -1,6 +1,8 @@
 #pragma once
 // Private to engine/physics: the Bullet side of the physics subsystem. Nothing
-// outside this folder includes it.
+// outside this folder includes it. The step and its contact reports are in
+// PhysicsWorld.cpp, the Bullet bridge in PhysicsWorld_bullet.cpp, the loose triggers
+// in PhysicsWorld_triggers.cpp, the debug view in PhysicsWorld_debugDraw.cpp.
 //
 // Every component that takes part in physics has a slot here, in the order it was
 // switched on (that order, and the ids handed out with it, make every walk and every
