@@ -19,12 +19,13 @@
 #include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 
 namespace {
 
 // The splash scene starts the game when no --scene is given (the match itself in a
 // build without the menus).
-constexpr const char* kStartScenes[] = {"logo", "SA_Demo"};
+constexpr const char* kStartScenes[] = {names::kSplashScene, names::kMatchScene};
 
 // Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window). The
 // data folder's status is also that of a folder that cannot be locked.

@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/scenes/MatchZombies.h"
 #include "game/world/CreateZombie.h"
 
@@ -26,7 +27,7 @@ int g_crowd = 60;
 
 // The match with a pool of g_crowd zombies in place of the scene's own.
 void crowdScene(engine::SceneBuilder& b) {
-    (*engine::SceneRegistry::findScene("SA_Demo"))(b);
+    (*engine::SceneRegistry::findScene(names::kMatchScene))(b);
     auto& roots = b.roots();
     std::erase_if(roots,
                   [](const std::unique_ptr<engine::GameObject>& r) { return r->name() == "game"; });

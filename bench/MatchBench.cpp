@@ -19,6 +19,7 @@
 #include "engine/core/Storage.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/diagnostics/Autopilot.h"
 #include "game/progress/Playerinfo.h"
 
@@ -39,7 +40,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
         auto owned = std::make_unique<engine::Engine>();
         engine::Engine& engine = *owned;
         engine::installHeadless(engine);
-        engine.loadSceneNow("SA_Demo");
+        engine.loadSceneNow(names::kMatchScene);
         engine::createObject("Autopilot")->addComponent<Autopilot>();
         state.ResumeTiming();
         for (int i = 0; i < frames; ++i) {
@@ -79,9 +80,9 @@ BENCHMARK(BM_HeadlessMatch)->Arg(7200)->Unit(benchmark::kMillisecond)->Iteration
 void BM_HeadlessMatchWholeProcess(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "crush-bench-match-process";
     const std::string frames = std::to_string(state.range(0));
-    std::vector<std::string> args = {CRUSH_DERBY_BINARY, "--headless", "--scene",     "SA_Demo",
-                                     "--frames",         frames,       "--log-level", "none",
-                                     "--data-dir",       dir.string()};
+    std::vector<std::string> args = {
+        CRUSH_DERBY_BINARY, "--headless", "--scene",    names::kMatchScene, "--frames", frames,
+        "--log-level",      "none",       "--data-dir", dir.string()};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -24,6 +24,7 @@
 #include "engine/render/GameWindow.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/diagnostics/Autopilot.h"
 
 namespace {
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::FrameProfileCsv> csv;
     if (!profileOut.empty()) csv = std::make_unique<engine::FrameProfileCsv>(profileOut);
-    engine.loadSceneNow("SA_Demo");
+    engine.loadSceneNow(names::kMatchScene);
     engine::createObject("Autopilot")->addComponent<Autopilot>();
 
     std::vector<double> totals;

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/world/CreateZombie.h"
 #include "game/world/Zombie.h"
 
@@ -26,7 +27,7 @@ struct Match {
         engine::Log::setStderrLevel(engine::LogType::Error);
         engine::installHeadless(engine);
         registerGameContent();
-        engine.loadSceneNow("SA_Demo");
+        engine.loadSceneNow(names::kMatchScene);
         for (int i = 0; i < 120; ++i)
             engine.runFrame(kFrame);  // the wave is out
         spawner = engine::find("game")->getComponent<CreateZombie>();

@@ -13,6 +13,10 @@ inline constexpr const char* kGround = "plane";    // the arena's ground slabs
 }  // namespace tags
 
 namespace names {
+// The scenes, by the names the scene registry, the scripts and --scene know them by.
+inline constexpr const char* kSplashScene = "logo";    // the first scene: the title
+inline constexpr const char* kMenuScene = "levelup";   // the main menu and the garage
+inline constexpr const char* kMatchScene = "SA_Demo";  // the arena
 inline constexpr const char* kPlayerCar = "player";
 inline constexpr const char* kPlayerModels = "Carlist";  // the skins under the player's car
 inline constexpr const char* kRivals = "Enemyarr";       // parent of the rival cars

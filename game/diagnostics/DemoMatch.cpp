@@ -208,13 +208,13 @@ std::map<std::string, int> analyticsByPrefix() {
 }  // namespace
 
 int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int matches) {
-    if (!engine::SceneRegistry::findScene("logo")) {
+    if (!engine::SceneRegistry::findScene(names::kSplashScene)) {
         out << "demo: the splash scene is missing from this build\n";
         return 1;
     }
     const long limit = maxFrames >= 0 ? maxFrames : kFramesPerMatch * std::max(matches, 1);
     DemoFrames p(engine, limit);
-    engine.loadSceneNow("logo");
+    engine.loadSceneNow(names::kSplashScene);
     out << "=== Crush Derby demo match ===\n";
     if (!p.waitFor([] { return menu() != nullptr; }, 60 * 10)) {
         out << "the menu never came\n";
@@ -237,12 +237,13 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         out << fmt::format("menu {}: {}\n", k, shopping);
         // Start; on every third start an interstitial comes first, and a start the
         // interstitial could not serve needs a second press.
-        for (int tries = 0; tries < 2 && engine.activeSceneName() != "SA_Demo" && !p.outOfTime();
+        for (int tries = 0;
+             tries < 2 && engine.activeSceneName() != names::kMatchScene && !p.outOfTime();
              ++tries) {
             if (Startview* m = menu()) p.press(shownButton(m->start));
-            p.waitFor([&] { return engine.activeSceneName() == "SA_Demo"; }, 60 * 20);
+            p.waitFor([&] { return engine.activeSceneName() == names::kMatchScene; }, 60 * 20);
         }
-        if (engine.activeSceneName() != "SA_Demo") break;
+        if (engine.activeSceneName() != names::kMatchScene) break;
 
         engine::createObject("Autopilot")->addComponent<Autopilot>();
         checks.begin();
@@ -308,7 +309,8 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         checks.beforeSceneSwitch();
         if (engine::GameObject* video = shownButton(panel->video)) {
             p.press(video);
-            tripled = p.waitFor([&] { return engine.activeSceneName() == "levelup"; }, 60 * 20);
+            tripled =
+                p.waitFor([&] { return engine.activeSceneName() == names::kMenuScene; }, 60 * 20);
         }
         if (!tripled) {
             // Looked up again: a video that closed late may have left the match already.

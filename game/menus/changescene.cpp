@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/progress/Playerinfo.h"
 
 std::string changescene::progressText(float fraction) {
@@ -30,7 +31,7 @@ void changescene::Start() {
 }
 
 engine::Routine changescene::loadScene() {
-    async = engine::loadSceneAsync("SA_Demo");
+    async = engine::loadSceneAsync(names::kMatchScene);
     if (!async) {
         engine::logError("menu", "the match scene \"SA_Demo\" is missing from this build");
         co_return;

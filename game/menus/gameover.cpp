@@ -5,6 +5,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/ads/Analyticsreport.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
@@ -131,7 +132,7 @@ void gameover::backfunc() {
     r.gold = engine::addSaturated(r.gold, r.current / 2);
     r.current = 0;
     r.savedata();
-    engine::loadScene("levelup");
+    engine::loadScene(names::kMenuScene);
 }
 
 void gameover::videofunc() {
@@ -150,7 +151,7 @@ void gameover::RewardedVideo(const std::string&) {
     r.gold = engine::addSaturated(r.gold, std::int64_t{r.current / 2} * 3);
     r.current = 0;
     r.savedata();
-    engine::loadScene("levelup");
+    engine::loadScene(names::kMenuScene);
 }
 
 void gameover::OnDisable() {

@@ -1,4 +1,5 @@
 #include "game/menus/showlogo.h"
+#include "game/SceneNames.h"
 
 void showlogo::Start() {
     startRoutine(changescene());
@@ -6,5 +7,5 @@ void showlogo::Start() {
 
 engine::Routine showlogo::changescene() {
     co_await engine::WaitForSeconds{kSeconds};
-    engine::loadScene("levelup");
+    engine::loadScene(names::kMenuScene);
 }

@@ -41,5 +41,5 @@ void buildLogo(engine::SceneBuilder& b) {
 }  // namespace
 
 void registerLogoScene() {
-    engine::SceneRegistry::registerScene("logo", buildLogo);
+    engine::SceneRegistry::registerScene(names::kSplashScene, buildLogo);
 }

@@ -282,7 +282,7 @@ void buildMatch(SceneBuilder& b) {
 }  // namespace
 
 void registerMatchScene() {
-    engine::SceneRegistry::registerScene("SA_Demo", buildMatch);
+    engine::SceneRegistry::registerScene(names::kMatchScene, buildMatch);
     registerMatchTemplates();
     registerMatchHudTemplates();
     registerZombieTemplates();

@@ -435,5 +435,5 @@ void buildMenu(SceneBuilder& b) {
 }  // namespace
 
 void registerMenuScene() {
-    engine::SceneRegistry::registerScene("levelup", buildMenu);
+    engine::SceneRegistry::registerScene(names::kMenuScene, buildMenu);
 }

@@ -16,11 +16,10 @@
 #include "engine/sdk/SdkKnobs.h"
 #include "engine/sdk/SdkSystem.h"
 #include "tests/support/DataDir.h"
+#include "tests/support/Frames.h"
 
 class SdkFixture : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     // headless false: as in the window, where the player closes the ads.
     explicit SdkFixture(bool headless = true)
         : sdk(engine::SdkSystem::install(eng, {.headless = headless})) {}
@@ -31,11 +30,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng.runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void frames(int n) { testsupport::frames(eng, n); }
+    void seconds(float s) { testsupport::seconds(eng, s); }
     void knob(const char* name, const char* value) {
         ASSERT_EQ(engine::SdkKnobs::set(name, value), std::nullopt);
     }

@@ -27,11 +27,11 @@
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/progress/Playerinfo.h"
 #include "tests/support/DataDir.h"
+#include "tests/support/Frames.h"
 
 class AdsFixture : public ::testing::Test {
 protected:
     static constexpr const char* kScene = "ads_boot";
-    static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-ads");
@@ -56,13 +56,10 @@ protected:
     // Loads the scene and runs its first frame (every Start).
     void boot() {
         ASSERT_TRUE(eng->loadSceneNow(kScene));
-        eng->runFrame(kFrame);
+        frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng->runFrame(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void frames(int n) { testsupport::frames(*eng, n); }
+    void seconds(float s) { testsupport::seconds(*eng, s); }
 
     static RewardedVideoAdScene& rewarded() {
         RewardedVideoAdScene* b = RewardedVideoAdScene::current();

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/diagnostics/DebugerView.h"
 #include "game/diagnostics/ErrorDisplay.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
             o->addComponent<ErrorDisplay>();
         });
         ASSERT_TRUE(eng->loadSceneNow("consoles"));
-        eng->runFrame(1.0f / 60.0f);
+        testsupport::frames(*eng, 1);
         view = engine::find("console")->getComponent<DebugerView>();
         display = engine::find("console")->getComponent<ErrorDisplay>();
     }
@@ -81,7 +82,7 @@ TEST_F(LogConsolesTest, The201stMessageTrimsToTheNewest101AndTheTextFollows) {
 TEST_F(LogConsolesTest, ADestroyedDebugerViewStopsListening) {
     const std::size_t listening = engine::Log::messageReceived().listenerCount();
     engine::destroy(view);
-    eng->runFrame(1.0f / 60.0f);
+    testsupport::frames(*eng, 1);
     EXPECT_EQ(engine::Log::messageReceived().listenerCount(), listening - 1);
     log(LogType::Error, "after");  // reaches nothing that is gone
 }
@@ -122,9 +123,9 @@ TEST_F(LogConsolesTest, ErrorDisplayKeepsTheNewest2000WholeLines) {
 TEST_F(LogConsolesTest, BackquoteAndTheGamepadBackButtonToggleTheConsole) {
     auto press = [this](const char* key) {
         engine::Input::get()->key(key, true);
-        eng->runFrame(1.0f / 60.0f);
+        testsupport::frames(*eng, 1);
         engine::Input::get()->key(key, false);
-        eng->runFrame(1.0f / 60.0f);
+        testsupport::frames(*eng, 1);
     };
     press("`");
     EXPECT_TRUE(display->Log);

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/UiQueries.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/world/bigbang.h"
@@ -37,7 +38,7 @@ protected:
 TEST_F(PlayerCarTest, SpawnsOnASpawnPointWithTheChosenModelShown) {
     // A second load, with a skin chosen before the car is made.
     Playerinfo::Instance().nowskin = 7;
-    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
     frames(1);
     engine::GameObject* fresh = engine::find("player");
     const Vec3 spawn = fresh->transform().position();

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/menus/Achievementview.h"
 #include "game/menus/achievement.h"
 #include "tests/game/menus/MenuFixture.h"
@@ -25,7 +26,7 @@ TEST_F(AchievementsTest, EachRowShowsTheNextMilestoneItsRewardAndTheWayThere) {
         {500, 10000, "500/1000", "300", 0.5f, "<kept>", "<kept>"},
         {20000, 9999, "<kept>", "<kept>", -1.0f, "9999/10000", "1000"},
     };
-    load("levelup");
+    load(names::kMenuScene);
     auto* view = component<Achievementview>();
     for (const Case& c : cases) {
         Playerinfo& r = Playerinfo::Instance();

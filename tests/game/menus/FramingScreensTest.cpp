@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
 #include "game/match/Timedown.h"
 #include "game/menus/Startview.h"
 #include "game/menus/changescene.h"
@@ -20,11 +21,11 @@ namespace {
 class FramingScreensTest : public MenuFixture {};
 
 TEST_F(FramingScreensTest, TheSplashShowsForThreeSecondsOfGameTime) {
-    load("logo");
+    load(names::kSplashScene);
     seconds(2.9f);
-    EXPECT_EQ(eng->activeSceneName(), "logo");
+    EXPECT_EQ(eng->activeSceneName(), names::kSplashScene);
     seconds(0.2f);
-    EXPECT_EQ(eng->activeSceneName(), "levelup");
+    EXPECT_EQ(eng->activeSceneName(), names::kMenuScene);
 }
 
 TEST_F(FramingScreensTest, TheLoadingPercentageIsCutNotRounded) {
@@ -35,7 +36,7 @@ TEST_F(FramingScreensTest, TheLoadingPercentageIsCutNotRounded) {
 }
 
 TEST_F(FramingScreensTest, TheLoadingPanelNamesOneRivalASlotAndLoadsTheMatch) {
-    load("levelup");
+    load(names::kMenuScene);
     auto* menu = component<Startview>();
     menu->loading->setActive(true);
     frames(1);
@@ -49,13 +50,13 @@ TEST_F(FramingScreensTest, TheLoadingPanelNamesOneRivalASlotAndLoadsTheMatch) {
             changescene::kRivalNames.end());
     }
     EXPECT_EQ(loader->namelist.size(), 22u);
-    for (int i = 0; i < 120 && eng->activeSceneName() != "SA_Demo"; ++i)
+    for (int i = 0; i < 120 && eng->activeSceneName() != names::kMatchScene; ++i)
         frames(1);
-    EXPECT_EQ(eng->activeSceneName(), "SA_Demo");
+    EXPECT_EQ(eng->activeSceneName(), names::kMatchScene);
 }
 
 TEST_F(FramingScreensTest, TheSettingsSwitchesFlipTheirOwnFlagsAndCopyThemIntoTheRecord) {
-    load("levelup");
+    load(names::kMenuScene);
     auto* view = component<setupview>();
     Playerinfo& r = Playerinfo::Instance();
     view->musicfunc();
@@ -68,7 +69,7 @@ TEST_F(FramingScreensTest, TheSettingsSwitchesFlipTheirOwnFlagsAndCopyThemIntoTh
     EXPECT_FALSE(r.shake);
 
     // The match's panel has its own idea: it starts on, whatever the record says.
-    load("SA_Demo");
+    load(names::kMatchScene);
     auto* inMatch = component<setup>();
     inMatch->shockfunc();
     EXPECT_FALSE(r.shake);
@@ -81,7 +82,7 @@ TEST_F(FramingScreensTest, TheSettingsSwitchesFlipTheirOwnFlagsAndCopyThemIntoTh
 // The menu's "?" shows how to play, the same lines as the first match's hint, and
 // every way out closes it.
 TEST_F(FramingScreensTest, TheQuestionMarkShowsHowToPlayUntilClosed) {
-    load("levelup");
+    load(names::kMenuScene);
     engine::GameObject* panel = find("Canvas/howtoplayview");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
@@ -102,12 +103,12 @@ TEST_F(FramingScreensTest, TheQuestionMarkShowsHowToPlayUntilClosed) {
         }
         EXPECT_FALSE(panel->activeSelf());
     }
-    EXPECT_EQ(eng->activeSceneName(), "levelup");
+    EXPECT_EQ(eng->activeSceneName(), names::kMenuScene);
 }
 
 // Menu, match, results and back, with nothing but keys.
 TEST_F(FramingScreensTest, TheWholeLoopGoesRoundWithTheKeyboardAlone) {
-    load("logo");
+    load(names::kSplashScene);
     seconds(3.2f);
     ASSERT_NE(component<Startview>(), nullptr);
     auto* ui = engine::ui::UiSystem::get();
@@ -131,9 +132,9 @@ TEST_F(FramingScreensTest, TheWholeLoopGoesRoundWithTheKeyboardAlone) {
         key("Tab");
     ASSERT_EQ(ui->keyboardFocus()->gameObject().name(), "start");
     key("Space");
-    for (int i = 0; i < 200 && eng->activeSceneName() != "SA_Demo"; ++i)
+    for (int i = 0; i < 200 && eng->activeSceneName() != names::kMatchScene; ++i)
         frames(1);
-    ASSERT_EQ(eng->activeSceneName(), "SA_Demo");
+    ASSERT_EQ(eng->activeSceneName(), names::kMatchScene);
     frames(2);
     // Escape opens the match's settings and closes them again.
     key("Escape");
@@ -152,7 +153,7 @@ TEST_F(FramingScreensTest, TheWholeLoopGoesRoundWithTheKeyboardAlone) {
     ASSERT_EQ(ui->keyboardFocus()->gameObject().name(), "back");
     key("Return");
     frames(2);
-    EXPECT_EQ(eng->activeSceneName(), "levelup");
+    EXPECT_EQ(eng->activeSceneName(), names::kMenuScene);
     EXPECT_EQ(Playerinfo::Instance().gold, gold + 20);
     EXPECT_NE(saved().find(fmt::format("|{}|", gold + 20)), std::string::npos);
     // The ring goes away when the mouse moves.

@@ -8,6 +8,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
 #include "game/assets/MenuArt.h"
 
 namespace {
@@ -26,11 +27,11 @@ protected:
 };
 
 TEST_F(HeadlessStartTest, TheSplashAndTheMenuPaintNoPictureAndMakeNoSound) {
-    load("logo");
+    load(names::kSplashScene);
     seconds(1.0f);
-    ASSERT_TRUE(eng->loadSceneNow("levelup"));
+    ASSERT_TRUE(eng->loadSceneNow(names::kMenuScene));
     seconds(1.0f);
-    ASSERT_EQ(eng->activeSceneName(), "levelup");
+    ASSERT_EQ(eng->activeSceneName(), names::kMenuScene);
 
     engine::ui::SpriteAtlas& atlas = engine::ui::UiSystem::get()->sprites();
     const std::vector<std::string> pictures = engine::ui::SpriteLibrary::names();

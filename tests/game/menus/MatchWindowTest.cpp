@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQueries.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
 #include "game/menus/MatchPause.h"
@@ -85,7 +86,7 @@ protected:
     }
     // The match, its first frames run and a rewarded video loaded.
     void match() {
-        ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+        ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
         realSeconds(1.0);
     }
     void tap(engine::Vec2 at) {

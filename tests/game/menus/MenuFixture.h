@@ -21,6 +21,7 @@
 #include "game/progress/Playerinfo.h"
 #include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
+#include "tests/support/Frames.h"
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -38,11 +39,8 @@ protected:
         ASSERT_TRUE(eng->loadSceneNow(scene));
         frames(1);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng->runFrame(1.0f / 60.0f);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void frames(int n) { testsupport::frames(*eng, n); }
+    void seconds(float s) { testsupport::seconds(*eng, s); }
     // Presses and releases the pointer on a shown element, as a finger would.
     bool click(engine::GameObject* o) {
         if (!o) return false;

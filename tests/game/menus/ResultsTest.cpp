@@ -10,6 +10,7 @@
 #include "engine/sdk/AdScreen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
@@ -98,7 +99,7 @@ TEST_F(ResultsTest, TheNextButtonPaysHalfTheMatchGoldAndTheVideoThreeTimesThat) 
             EXPECT_EQ(r.level, 1);
             EXPECT_EQ(saved().substr(0, 6), fmt::format("|{}|", r.gold));
             frames(1);
-            EXPECT_EQ(eng->activeSceneName(), "levelup");
+            EXPECT_EQ(eng->activeSceneName(), names::kMenuScene);
             // A second raise after the payout pays nothing more.
             RewardedVideoAdScene::RewardedVideo.raise(std::string("over"));
         }
@@ -183,7 +184,7 @@ class ReviveTest : public MenuFixture {
 protected:
     // A match whose car has just been wrecked with the revive offer up.
     reborn& wreck() {
-        load("SA_Demo");
+        load(names::kMatchScene);
         Playerinfo::Instance().isreborn = true;
         component<PlayerC>()->dead();
         seconds(1.1f);
@@ -273,7 +274,7 @@ TEST_F(ReviveTest, APauseHoldsTheCountAndTheMatch) {
 }
 
 TEST_F(ReviveTest, AMatchPausesByKeyAndQuitsAsTheCountdownWouldAfterAConfirm) {
-    load("SA_Demo");
+    load(names::kMatchScene);
     seconds(2.0f);
     auto* timer = component<Timedown>();
     auto* pause = component<MatchPause>();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
 #include "game/menus/Cardview.h"
 #include "game/menus/Selectskin.h"
 #include "game/menus/Skinview.h"
@@ -20,7 +21,7 @@ class SkinsTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        load("levelup");
+        load(names::kMenuScene);
         cards = component<Cardview>();
         popup = component<boxview>();
         ASSERT_TRUE(cards && popup);
@@ -212,7 +213,7 @@ TEST_F(SkinsTest, ANewMenuTicksTheCarBeingDrivenInTheGallery) {
     Playerinfo& r = Playerinfo::Instance();
     r.skinlist = {0, 7};
     r.nowskin = 7;
-    load("levelup");
+    load(names::kMenuScene);
     component<Startview>()->skinfunc();
     frames(1);
     engine::GameObject* marker = find("Canvas/skinview/card/Content/8/select");

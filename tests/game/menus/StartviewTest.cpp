@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/ads/InterstitialAdScene.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/menus/Startview.h"
@@ -14,7 +15,7 @@ namespace {
 class StartviewTest : public MenuFixture {
 protected:
     Startview& menu() {
-        load("levelup");
+        load(names::kMenuScene);
         Startview* m = component<Startview>();
         EXPECT_NE(m, nullptr);
         return *m;

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/menus/Cardview.h"
 #include "game/menus/Startview.h"
@@ -23,7 +24,7 @@ protected:
         ASSERT_EQ(engine::SdkKnobs::set("rewarded1", "fail:no fill"), std::nullopt);
         ASSERT_EQ(engine::SdkKnobs::set("mediation-video", "no"), std::nullopt);
         ASSERT_EQ(engine::SdkKnobs::set("validation", "ok"), std::nullopt);
-        load("levelup");
+        load(names::kMenuScene);
         menu = component<Startview>();
         broker = RewardedVideoAdScene::current();
         ASSERT_TRUE(menu && broker);

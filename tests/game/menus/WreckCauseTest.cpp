@@ -7,6 +7,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/SceneNames.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
@@ -38,7 +39,7 @@ class WreckFixture : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        load("SA_Demo");
+        load(names::kMatchScene);
         driver = component<PlayerC>();
         car = driver ? driver->getComponent<Carinfo>() : nullptr;
         clock = component<Timedown>();

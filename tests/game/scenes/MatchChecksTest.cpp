@@ -3,6 +3,7 @@
 
 #include "MatchFixture.h"
 
+#include "game/SceneNames.h"
 #include "game/diagnostics/MatchChecks.h"
 #include "game/match/Carinfo.h"
 #include "game/match/Gold.h"
@@ -20,7 +21,7 @@ TEST_F(MatchChecksTest, AMatchLeftAloneBreaksNothing) {
         checks.everyFrame();
     }
     checks.beforeSceneSwitch();
-    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
     frames(1);
     checks.afterSceneSwitch();
     EXPECT_TRUE(checks.broken().empty()) << checks.broken().front();
@@ -38,7 +39,7 @@ TEST_F(MatchChecksTest, EachBrokenRuleIsNotedOnceWithWhatWasSeen) {
     // Something of the match that wrongly outlives it.
     checks.beforeSceneSwitch();
     engine::dontDestroyOnLoad(engine::find("Enemyarr", true));
-    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
     frames(1);
     checks.afterSceneSwitch();
 

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/progress/Playerinfo.h"
 #include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
@@ -33,7 +34,7 @@ protected:
 
     // Loads the match and runs its first frame (the save is read there).
     void startMatch() {
-        ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+        ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
         frames(1);
     }
     void frames(int n) { testsupport::frames(*eng, n); }

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "game/world/CollisionHandling.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -92,10 +93,7 @@ protected:
         if (drawn) o->addComponent<MeshRenderer>(window, shared);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            eng->runFrame(1.0f / 60.0f);
-    }
+    void frames(int n) { testsupport::frames(*eng, n); }
     static MeshRenderer* renderer(const char* path) {
         return engine::find(path, true)->getComponent<MeshRenderer>();
     }

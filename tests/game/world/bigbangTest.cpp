@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
+#include "game/SceneNames.h"
 #include "game/world/bigbang.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -104,7 +105,7 @@ TEST_F(bigbangTest, TheMatchExplosionRemovesItselfOnlyAfterTheHandOff) {
     eng = std::make_unique<engine::Engine>();
     engine::installHeadless(*eng);
     registerGameContent();
-    ASSERT_TRUE(eng->loadSceneNow("SA_Demo"));
+    ASSERT_TRUE(eng->loadSceneNow(names::kMatchScene));
     frames(2);
     engine::GameObject* explosion = obj("bigbang");
     ASSERT_NE(explosion, nullptr);
