@@ -46,7 +46,7 @@ void expectOnFrame(const std::vector<Vec2>& at) {
 }
 
 TEST(MarkerSpreadTest, MarkersWantingOnePlaceAreSpacedAlongTheEdgeAroundIt) {
-    // Five cars off the right edge at mid height: the spec'd marker spot of each.
+    // Five cars off the right edge at mid height: each marker's own place, 50 px in.
     const std::vector<Vec2> wanted(5, Vec2(1030, 960));
     const std::vector<Vec2> at = MarkerSpacing::spread(wanted, kCentre, kFrame, kGap);
     expectOnFrame(at);
