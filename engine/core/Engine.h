@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Date.h"
+#include "engine/core/DesktopSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
@@ -173,6 +174,11 @@ public:
     // True while runFrame runs: nothing may load a scene now or start another frame.
     bool inFrame() const { return m_inFrame; }
     const Options& options() const { return m_options; }
+    // The desktop settings this run plays with (DesktopSettings.h). Change a field,
+    // then call settingsChanged() so cached readers notice.
+    DesktopSettings& settings() { return m_settings; }
+    const DesktopSettings& settings() const { return m_settings; }
+    void settingsChanged() { ++m_settings.revision; }
     void setSeed(std::uint64_t seed);
     // Clock::setToday while this engine is current (a script's or a test's date).
     void setToday(std::optional<Date> date) { m_options.today = date; }
@@ -301,6 +307,7 @@ private:
     };
 
     Options m_options;
+    DesktopSettings m_settings;
     TimeState m_time;
     Random m_random;
     World m_world;
