@@ -72,6 +72,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     // once it is on the screen, then set on the frame after it is ready. A run of one
     // frame makes neither.
     engine::ClipLibrary::holdBackgroundSynthesis(true);
+    std::function<void()> keysPage = options.keysPage ? keysPageOpener() : nullptr;
     long stepped = 0;
     std::future<DesktopIcon> icon;
     // One whole frame, drawn; its profile (render and present included) goes to the CSV.
@@ -86,6 +87,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         }
         const bool open = window->step(seconds);
         ++stepped;
+        if (keysPage) keysPage();
         if (csv) csv->write(engine.time().realFrameCount, engine.profile());
         return open;
     };
