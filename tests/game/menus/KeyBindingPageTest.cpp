@@ -123,3 +123,33 @@ TEST_F(KeyBindingPageTest, ResetPutsEveryKeyBackAndBackClosesThePageOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The how-to-play line names the steering keys the player has now, and the pad's
+// stick once the pad was used last.
+TEST_F(MenuFixture, TheHowToPlayLineFollowsTheKeysAndTheDeviceInUse) {
+    load(names::kMenuScene);
+    ASSERT_TRUE(click(find("Canvas/helpbutton")));
+    const auto* line =
+        find("Canvas/howtoplayview/card/steer")->getComponent<engine::ui::Text>();
+    ASSERT_NE(line, nullptr);
+    frames(1);
+    EXPECT_EQ(line->text, "Steer: drag, arrow keys / WASD or the stick");
+
+    ASSERT_TRUE(KeyBindings::bind(eng->settings(), "steer_up", KeyBindings::scancodeOfName("I")));
+    eng->settingsChanged();
+    frames(1);
+    EXPECT_EQ(line->text, "Steer: drag, arrow keys / IASD or the stick");
+
+    engine::Input::get()->setGamepadStick({0.0f, 0.9f});
+    frames(1);
+    EXPECT_EQ(line->text, "Steer: the left stick, or drag");
+    engine::Input::get()->setGamepadStick({0.0f, 0.0f});
+    frames(1);
+    EXPECT_EQ(line->text, "Steer: the left stick, or drag") << "a stick let go stays the last used";
+    key("Left");
+    EXPECT_EQ(line->text, "Steer: drag, arrow keys / IASD or the stick");
+}
+
+}  // namespace
