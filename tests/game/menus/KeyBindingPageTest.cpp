@@ -86,7 +86,7 @@ TEST_F(KeyBindingPageTest, EscapeAPadButtonOrAClickLeaveTheBindingAsItWas) {
     key("Escape");
 }
 
-TEST_F(KeyBindingPageTest, TheKeyboardAloneRebindsThroughTheFocusRing) {
+TEST_F(KeyBindingPageTest, TheKeyboardOrThePadAloneWorkThePageThroughTheFocusRing) {
     auto* ui = engine::ui::UiSystem::get();
     ASSERT_NE(ui, nullptr);
     // Down places the ring, Up walks it to the first row; Return selects it and the
@@ -106,6 +106,13 @@ TEST_F(KeyBindingPageTest, TheKeyboardAloneRebindsThroughTheFocusRing) {
     EXPECT_EQ(page->capturing, -1);
     EXPECT_EQ(ui->keyboardFocus(), row("steer_up")->getComponent<engine::ui::Button>())
         << "the ring stays on the row";
+    // The pad walks the same ring: down a row, A waits for a key, B gives up.
+    key("GamepadDown");
+    key("GamepadA");
+    EXPECT_EQ(page->capturing, 1);
+    key("GamepadB");
+    EXPECT_EQ(page->capturing, -1);
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(KeyBindingPageTest, ResetPutsEveryKeyBackAndBackClosesThePageOnce) {
@@ -131,8 +138,7 @@ namespace {
 TEST_F(MenuFixture, TheHowToPlayLineFollowsTheKeysAndTheDeviceInUse) {
     load(names::kMenuScene);
     ASSERT_TRUE(click(find("Canvas/helpbutton")));
-    const auto* line =
-        find("Canvas/howtoplayview/card/steer")->getComponent<engine::ui::Text>();
+    const auto* line = find("Canvas/howtoplayview/card/steer")->getComponent<engine::ui::Text>();
     ASSERT_NE(line, nullptr);
     frames(1);
     EXPECT_EQ(line->text, "Steer: drag, arrow keys / WASD or the stick");
