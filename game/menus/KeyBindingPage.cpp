@@ -8,7 +8,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/assets/Palette.h"
 
 using engine::KeyBindings;
 
@@ -114,12 +116,19 @@ void KeyBindingPage::refresh() {
     m_shownRevision = settings.revision;
     const auto actions = KeyBindings::actions();
     const std::size_t n = std::min(actions.size(), keys.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (auto* t = keys[i].get())
-            t->text =
-                static_cast<int>(i) == capturing
-                    ? "PRESS A KEY"
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* t = keys[i].get();
+        if (!t) continue;
+        const bool waiting = static_cast<int>(i) == capturing;
+        t->text =
+            waiting ? "PRESS A KEY"
                     : shout(KeyBindings::label(KeyBindings::scancodeOf(settings, actions[i].name)));
+        // The row waiting for its key lights its key's pill.
+        if (engine::GameObject* pill = t->gameObject().parent())
+            if (auto* image = pill->getComponent<engine::ui::Image>())
+                image->color = waiting ? kWaitingPill : kPill;
+        t->color = waiting ? palette::kWhite : palette::kGold;
+    }
     if (auto* h = hint.get())
         h->text = capturing >= 0
                       ? std::string("Press a key for ") +

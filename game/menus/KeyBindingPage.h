@@ -28,6 +28,9 @@ public:
     engine::Handle<engine::ui::Text> hint;  // what to do now
     // The row waiting for its key; -1: none (read only).
     int capturing = -1;
+    // The colour of a row's key pill, and of the pill of the row waiting for its key.
+    static constexpr engine::Vec4 kPill{0.03f, 0.04f, 0.1f, 0.85f};
+    static constexpr engine::Vec4 kWaitingPill{0.75f, 0.38f, 0.05f, 1.0f};
     // Called once, when BACK (or Escape) closes the page.
     std::function<void()> onClosed;
 

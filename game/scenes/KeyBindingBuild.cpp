@@ -33,7 +33,7 @@ GameObject* keyBindingPage(SceneBuilder& b) {
                   palette::kWhite, engine::ui::TextAnchor::MiddleLeft);
         GameObject* pill =
             uibuild::rect(b, o, "keypill", {1, 0.5f}, {-30 - kKeyPill.x / 2, 0}, kKeyPill);
-        uibuild::image(pill, "pill", {0.03f, 0.04f, 0.1f, 0.85f});
+        uibuild::image(pill, "pill", KeyBindingPage::kPill);
         page->rows.emplace_back(row);
         page->keys.emplace_back(
             uibuild::text(uibuild::stretch(b, pill, "key"), "", 38, palette::kGold));
