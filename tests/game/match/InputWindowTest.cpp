@@ -36,6 +36,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kTitle = "crush input window test";
 
+// The tests' windows come and go; SDL's video subsystem (and so its connection to the
+// X server) stays up from the first to the last test. An X server left with no client
+// resets itself, and a window opened while it does finds no display.
+class KeepDisplay : public ::testing::Environment {
+public:
+    void SetUp() override { m_up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+    void TearDown() override {
+        if (m_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+private:
+    bool m_up = false;
+};
+const auto* const kKeepDisplay = ::testing::AddGlobalTestEnvironment(new KeepDisplay);
+
 class InputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
