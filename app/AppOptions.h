@@ -34,5 +34,7 @@ struct AppOptions {
     bool profileOverlay = false;
     bool debugDraw = false;  // the F2 debug view shown from the start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
+    // Opens the key-binding page over the first scene's canvas that shows one.
+    bool keysPage = false;
     engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

@@ -23,8 +23,10 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
         if (!csv->ok()) return 1;
     }
+    std::function<void()> keysPage = options.keysPage ? keysPageOpener() : nullptr;
     auto frame = [&] {
         engine.runFrame(kFrameSeconds);
+        if (keysPage) keysPage();
         if (csv) csv->write(engine.time().realFrameCount, engine.profile());
     };
 

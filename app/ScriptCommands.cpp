@@ -288,7 +288,8 @@ const std::array kCommands{
             "left",
             pointer},
     Command{"key", "key NAME down|up",
-            "a key by name (`Left`, `Right`, `Up`, `Down`, `W`, `A`, `S`, `D`, `Space`, "
+            "a key by its place, named as on a US keyboard (`Left`, `Right`, `Up`, `Down`, `W`, "
+            "`A`, `S`, `D`, `Space`, "
             "`Return`, `Escape`, ...)",
             key},
     Command{"press", "press NAME", "press a key and let it go: down for one frame, up for the next",

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <iostream>
 
@@ -15,7 +17,24 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/render/GameWindow.h"
+#include "engine/sdk/Haptics.h"
 #include "game/assets/DesktopIcon.h"
+
+namespace {
+
+// The player's gamepad mappings: beside the save in a --data-dir run (tests, several
+// profiles), else in the user's config folder.
+std::filesystem::path controllerMappingsFile(const AppOptions& options) {
+    constexpr const char* kFile = "gamecontrollerdb.txt";
+    if (!options.dataDir.empty()) return std::filesystem::path(options.dataDir) / kFile;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "crush-derby" / kFile;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "crush-derby" / kFile;
+    return {};
+}
+
+}  // namespace
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
     engine::GameWindow::Options windowOptions;
@@ -31,6 +50,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     // picture follows the first frame (below).
     windowOptions.windowClass = CRUSH_WINDOW_CLASS;
     windowOptions.appId = CRUSH_APP_ID;
+    windowOptions.controllerMappings = controllerMappingsFile(options).string();
 
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);
@@ -39,6 +59,8 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
                      error.c_str());
         return 2;
     }
+    // The game's impacts rumble the pad in use.
+    engine::Haptics::setRumbleDevice(window->rumble());
 
     std::unique_ptr<engine::FrameProfileCsv> csv;
     if (!options.profileOut.empty()) {
@@ -50,6 +72,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     // once it is on the screen, then set on the frame after it is ready. A run of one
     // frame makes neither.
     engine::ClipLibrary::holdBackgroundSynthesis(true);
+    std::function<void()> keysPage = options.keysPage ? keysPageOpener() : nullptr;
     long stepped = 0;
     std::future<DesktopIcon> icon;
     // One whole frame, drawn; its profile (render and present included) goes to the CSV.
@@ -64,6 +87,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         }
         const bool open = window->step(seconds);
         ++stepped;
+        if (keysPage) keysPage();
         if (csv) csv->write(engine.time().realFrameCount, engine.profile());
         return open;
     };

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
                  "windowed: show the frame profile (F3) at once");
     cli.add_flag("--debug-draw", options.debugDraw,
                  "windowed: show the debug view (F2: colliders, walkable mesh, paths) at once");
+    cli.add_flag("--keys-page", options.keysPage,
+                 "open the key-binding page over the first screen that has a canvas");
     addSdkOption(cli, options.sdk);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());

@@ -5,6 +5,7 @@
 #include "game/assets/GameIcons.h"
 #include "game/assets/GameSounds.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/KeyBindingBuild.h"
 #include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/MenuScene.h"
@@ -17,5 +18,6 @@ void registerGameContent() {
     registerAdContent();
     registerLogoScene();
     registerMenuScene();
+    registerKeyBindingTemplate();
     registerMatchScene();
 }

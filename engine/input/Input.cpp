@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/input/KeyBindings.h"
+
 namespace engine {
 
 Input& Input::install(Engine& engine) {
@@ -24,6 +26,26 @@ bool Input::keyHeld(std::string_view key) const {
 }
 bool Input::keyWentDown(std::string_view key) const {
     return !m_blocked && keyWentDownRaw(key);
+}
+
+namespace {
+// Whether `test` holds for any key the current settings put `action` on.
+template <typename Test>
+bool anyKeyOf(std::string_view action, Test test) {
+    const Engine* e = Engine::currentOrNull();
+    if (!e) return false;
+    for (const std::string& k : KeyBindings::keysOf(e->settings(), action))
+        if (test(k)) return true;
+    return false;
+}
+}  // namespace
+
+bool Input::actionHeld(std::string_view action) const {
+    return anyKeyOf(action, [this](const std::string& k) { return keyHeld(k); });
+}
+
+bool Input::actionWentDown(std::string_view action) const {
+    return anyKeyOf(action, [this](const std::string& k) { return keyWentDown(k); });
 }
 
 bool Input::pointerWentDownRaw() const {
@@ -57,6 +79,7 @@ bool Input::keyWentUp(std::string_view key) const {
 }
 
 void Input::pointerDown(Vec2 position) {
+    m_padLast = false;
     m_position = position;
     m_pressPosition = position;
     m_held = true;
@@ -77,7 +100,11 @@ void Input::pointerUp(Vec2 position) {
 void Input::key(std::string_view key, bool down) {
     auto& state = m_keys[std::string(key)];
     auto& pending = m_pendingKeys[std::string(key)];
-    if (down && !state.held) pending.first = true;
+    if (down && !state.held) {
+        pending.first = true;
+        m_pendingDownOrder.emplace_back(key);
+        m_padLast = key.starts_with("Gamepad");
+    }
     if (!down && state.held) pending.second = true;
     state.held = down;
 }
@@ -86,6 +113,7 @@ void Input::setGamepadStick(Vec2 stick) {
     constexpr float kDeadZone = 0.2f;
     const float len = glm::length(stick);
     m_stick = len < kDeadZone ? Vec2(0.0f) : stick / std::max(len, 1.0f);
+    if (len >= kDeadZone) m_padLast = true;
 }
 
 void Input::releaseAll() {
@@ -112,6 +140,7 @@ void Input::beginFrame() {
         state.upFixed = state.upFixed || up;
     }
     m_pendingKeys.clear();
+    m_frameDownOrder = std::exchange(m_pendingDownOrder, {});
 }
 
 void Input::heldFrame(float) {

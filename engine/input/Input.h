@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -41,10 +42,24 @@ public:
     bool pointerWentUp() const;
     // Keys by name: "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Space",
     // "Return", "Escape", "F1", "F11", "`" ...; gamepad buttons "GamepadA", "GamepadB",
-    // "GamepadStart", "GamepadBack"
+    // "GamepadStart", "GamepadBack". A keyboard key is named by its place: what a US
+    // keyboard prints there, whatever the layout (KeyBindings::keyName).
     bool keyHeld(std::string_view key) const;
     bool keyWentDown(std::string_view key) const;
     bool keyWentUp(std::string_view key) const;
+    // Actions by name ("steer_up", "confirm"...; KeyBindings.h): any of the keys the
+    // current engine's settings put the action on.
+    bool actionHeld(std::string_view action) const;
+    bool actionWentDown(std::string_view action) const;
+    // The keys that went down since the last frame, in the order they were pressed
+    // (the key-binding page's capture).
+    const std::vector<std::string>& keysWentDown() const {
+        static const std::vector<std::string> kNone;
+        return m_blocked ? kNone : m_frameDownOrder;
+    }
+    // Whether the gamepad (a button or the stick off centre) was used after the
+    // keyboard, mouse or touch: prompts name pad buttons then.
+    bool padUsedLast() const { return m_padLast; }
     // Gamepad left stick, each axis -1 to 1 with screen-up positive, dead zone applied.
     Vec2 gamepadStick() const { return m_blocked ? Vec2(0.0f) : m_stick; }
     // When the retained UI or the GUI owns the pointer this frame (a press on a button),
@@ -108,6 +123,8 @@ private:
     std::string m_text, m_frameText;
     std::unordered_map<std::string, KeyState> m_keys;
     std::unordered_map<std::string, std::pair<bool, bool>> m_pendingKeys;  // down, up
+    std::vector<std::string> m_pendingDownOrder, m_frameDownOrder;
+    bool m_padLast = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -24,6 +25,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/render/DebugView.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/ImGuiBackend.h"
@@ -34,6 +36,24 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+// The rumble of the gamepad in use, whichever that is when an impact comes.
+class GameWindow::PadRumble : public RumbleDevice {
+public:
+    explicit PadRumble(SDL_GameController* const& pad) : m_pad(pad) {}
+    void rumble(float low, float high, int milliseconds) override {
+        if (!m_pad) return;
+        const auto strength = [](float f) {
+            return static_cast<Uint16>(std::clamp(f, 0.0f, 1.0f) * 65535.0f);
+        };
+        // A pad without motors says so; there is nothing else to do about it.
+        SDL_GameControllerRumble(m_pad, strength(low), strength(high),
+                                 static_cast<Uint32>(std::max(0, milliseconds)));
+    }
+
+private:
+    SDL_GameController* const& m_pad;
+};
 
 struct GameWindow::State {
     Engine* engine = nullptr;
@@ -53,7 +73,11 @@ struct GameWindow::State {
     bool firstSwapDone = false;
     // Whether frames are swapped one present() late (see there).
     bool overlapFrames = true;
+    // Every connected gamepad, and the one in use: the last to press a button or
+    // push its stick (the first connected until then). Its stick steers and it rumbles.
+    std::vector<SDL_GameController*> pads;
     SDL_GameController* pad = nullptr;
+    std::shared_ptr<PadRumble> rumble;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
     bool closed = false;
@@ -80,7 +104,8 @@ struct GameWindow::State {
         }
         // The GL objects go while the context is still current.
         if (renderer) renderer->setBackend(nullptr);
-        if (pad) SDL_GameControllerClose(pad);
+        for (SDL_GameController* p : pads)
+            SDL_GameControllerClose(p);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -111,6 +136,9 @@ struct GameWindow::State {
     }
 
     void handle(const SDL_Event& e);
+    void openPad(int deviceIndex);
+    void closePad(SDL_JoystickID id);
+    void usePad(SDL_GameController* p);
     void setFullscreen(bool on);
     void readRefreshRate();
     // The cap in force now (0: none).
@@ -120,6 +148,42 @@ struct GameWindow::State {
     }
     void notePresentInterval(double seconds);
 };
+
+void GameWindow::State::openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    // Added again (SDL reports the pads present at start-up as added too): already open.
+    if (SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+    SDL_GameController* p = SDL_GameControllerOpen(deviceIndex);
+    if (!p) {
+        logWarning("input", "cannot open gamepad {}: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    pads.push_back(p);
+    logInfo("input", "gamepad connected: {}",
+            SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?");
+    if (!pad) pad = p;
+}
+
+void GameWindow::State::closePad(SDL_JoystickID id) {
+    SDL_GameController* gone = SDL_GameControllerFromInstanceID(id);
+    auto it = std::find(pads.begin(), pads.end(), gone);
+    if (!gone || it == pads.end()) return;
+    pads.erase(it);
+    SDL_GameControllerClose(gone);
+    if (gone != pad) return;
+    // The pad in use was unplugged: another connected one takes over.
+    pad = nullptr;
+    if (Input* input = engine->subsystem<Input>()) input->setGamepadStick(Vec2(0.0f));
+    if (!pads.empty()) usePad(pads.front());
+}
+
+void GameWindow::State::usePad(SDL_GameController* p) {
+    if (p == pad) return;
+    pad = p;
+    if (p)
+        logInfo("input", "gamepad in use: {}",
+                SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?");
+}
 
 void GameWindow::State::readRefreshRate() {
     SDL_DisplayMode mode{};
@@ -193,14 +257,13 @@ void GameWindow::State::setFullscreen(bool on) {
 
 namespace {
 
-// Our key names (see Input.h) from SDL's.
-std::string keyName(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_KP_ENTER:
-            return "Return";
-        default:
-            return SDL_GetKeyName(key);
-    }
+// Our key name (see Input.h) of a key event: the key's place, not its label, so WASD
+// steers from the same four keys on any layout. An event with no scancode (pushed by
+// hand) is placed where its key sits on a US keyboard.
+std::string keyName(const SDL_Keysym& key) {
+    const SDL_Scancode place =
+        key.scancode != SDL_SCANCODE_UNKNOWN ? key.scancode : SDL_GetScancodeFromKey(key.sym);
+    return KeyBindings::keyName(place);
 }
 
 using Clock = std::chrono::steady_clock;
@@ -357,8 +420,20 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
+    // SDL has read SDL_GAMECONTROLLERCONFIG itself by now; the player's own file adds
+    // to its list (a later line for the same pad wins).
+    if (!options.controllerMappings.empty() &&
+        std::filesystem::exists(options.controllerMappings)) {
+        const int added = SDL_GameControllerAddMappingsFromFile(options.controllerMappings.c_str());
+        if (added < 0)
+            logWarning("input", "cannot read the gamepad mappings {}: {}",
+                       options.controllerMappings, SDL_GetError());
+        else
+            logInfo("input", "{} gamepad mappings from {}", added, options.controllerMappings);
+    }
+    state->rumble = std::make_shared<PadRumble>(state->pad);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i) && !state->pad) state->pad = SDL_GameControllerOpen(i);
+        state->openPad(i);
     SDL_StartTextInput();
     if (options.showProfile) state->profileOverlay.toggle();
     state->renderer->setDebugDrawOn(options.showDebugDraw);
@@ -430,7 +505,8 @@ void GameWindow::State::handle(const SDL_Event& e) {
             }
             // A key typed into the inspector is not the game's.
             if (input && !e.key.repeat && (!io.WantCaptureKeyboard || !down))
-                input->key(keyName(key), down);
+                if (const std::string name = keyName(e.key.keysym); !name.empty())
+                    input->key(name, down);
             break;
         }
         case SDL_TEXTINPUT:
@@ -474,13 +550,22 @@ void GameWindow::State::handle(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+            openPad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            // A stick pushed well off centre on another pad makes that one the pad in use.
+            if (std::abs(static_cast<int>(e.caxis.value)) > 16000)
+                if (SDL_GameController* from = SDL_GameControllerFromInstanceID(e.caxis.which))
+                    usePad(from);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             // Face, start, back and d-pad buttons arrive as keys: "GamepadA", "GamepadB",
             // "GamepadStart", "GamepadBack" (the log console), "GamepadUp", "GamepadDown",
-            // "GamepadLeft", "GamepadRight".
+            // "GamepadLeft", "GamepadRight". A press on another pad makes it the pad in use.
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                if (SDL_GameController* from = SDL_GameControllerFromInstanceID(e.cbutton.which))
+                    usePad(from);
             if (input && pad && SDL_GameControllerFromInstanceID(e.cbutton.which) == pad) {
                 const char* name = nullptr;
                 switch (e.cbutton.button) {
@@ -515,11 +600,7 @@ void GameWindow::State::handle(const SDL_Event& e) {
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (pad && SDL_GameControllerFromInstanceID(e.cdevice.which) == pad) {
-                SDL_GameControllerClose(pad);
-                pad = nullptr;
-                if (input) input->setGamepadStick(Vec2(0.0f));
-            }
+            closePad(e.cdevice.which);
             break;
         default:
             break;
@@ -667,6 +748,15 @@ void GameWindow::setIcon(int size, const std::vector<std::uint8_t>& rgba) {
     } else {
         logWarning("render", "cannot set the window icon ({})", SDL_GetError());
     }
+}
+std::shared_ptr<RumbleDevice> GameWindow::rumble() const {
+    return m_state->rumble;
+}
+int GameWindow::gamepadCount() const {
+    return static_cast<int>(m_state->pads.size());
+}
+int GameWindow::gamepadInUse() const {
+    return m_state->pad ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_state->pad)) : -1;
 }
 bool GameWindow::closed() const {
     return m_state->closed;

@@ -9,6 +9,9 @@
 // engine's frame profile is completed with the window's parts: the event poll counts as
 // input, then the GUI pass, the render submit and the present.
 //
+// Gamepads: every connected one is opened; the last one used is the one in use (see
+// gamepadInUse()).
+//
 // Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector, F3 the frame profile. Losing focus or
 // being minimised puts the app in the background (Engine::setApplicationPaused), coming back
 // brings it back. A minimised or hidden window draws nothing and waits on its events (a
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/RumbleDevice.h"
 
 namespace engine {
 
@@ -53,6 +57,9 @@ public:
         // SDL_VIDEO_X11_WMCLASS / SDL_VIDEO_WAYLAND_WMCLASS win over both.
         std::string windowClass;
         std::string appId;
+        // A gamepad mapping file (SDL's gamecontrollerdb.txt format) read at start-up
+        // when it exists, on top of SDL's own list and SDL_GAMECONTROLLERCONFIG.
+        std::string controllerMappings;
     };
 
     // Opens the window on `engine` (adding a renderer if it has none). Nothing, with
@@ -82,6 +89,15 @@ public:
     // straight-alpha RGBA rows from the top.
     void setIcon(int size, const std::vector<std::uint8_t>& rgba);
 
+    // The rumble of the gamepad in use (none connected: it does nothing). Hand it to
+    // Haptics::setRumbleDevice; it lives as long as the window.
+    std::shared_ptr<RumbleDevice> rumble() const;
+    // Gamepads connected, and the SDL instance id of the one in use (-1: none). The
+    // last pad to press a button or push its stick is in use; when it is unplugged,
+    // another connected one takes over.
+    int gamepadCount() const;
+    int gamepadInUse() const;
+
     bool closed() const;
     void toggleFullscreen();
     bool inspectorVisible() const;
@@ -104,6 +120,7 @@ public:
 
 private:
     struct State;
+    class PadRumble;
     explicit GameWindow(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };

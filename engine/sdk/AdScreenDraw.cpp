@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/input/Input.h"
 #include "engine/sdk/AdScreen.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -80,7 +81,10 @@ void drawCard(Painter& p, ui::Font& font) {
     if (AdScreen::closable()) {
         p.rect(AdScreen::kCloseMin, AdScreen::kCloseMax, kWhite);
         p.text(font, "X", (AdScreen::kCloseMin + AdScreen::kCloseMax) * 0.5f, 100.0f, kCard);
-        p.text(font, "Esc / Enter / A to close", {540, 300}, 48.0f, kWhite);
+        // The close keys of the device the player used last (the pad's in the pad's words).
+        const Input* in = Input::get();
+        p.text(font, in && in->padUsedLast() ? "A / B to close" : "Esc / Enter to close",
+               {540, 300}, 48.0f, kWhite);
     } else {
         const int left = std::max(
             1, static_cast<int>(std::ceil(AdScreen::kCountdownSeconds - AdScreen::secondsShown())));

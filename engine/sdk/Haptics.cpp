@@ -33,4 +33,17 @@ void Haptics::setDeviceSink(std::function<void(HapticImpact)> sink) {
     state().sink = std::move(sink);
 }
 
+Haptics::Rumble Haptics::rumbleOf(HapticImpact kind) {
+    return kind == HapticImpact::Light ? Rumble{0.0f, 0.45f, 60} : Rumble{0.85f, 0.6f, 160};
+}
+
+void Haptics::setRumbleDevice(std::weak_ptr<RumbleDevice> device) {
+    setDeviceSink([device = std::move(device)](HapticImpact kind) {
+        if (const auto d = device.lock()) {
+            const Rumble r = rumbleOf(kind);
+            d->rumble(r.low, r.high, r.milliseconds);
+        }
+    });
+}
+
 }  // namespace engine

@@ -7,6 +7,9 @@
 // business: callers check the vibration setting before asking for an impact.
 
 #include <functional>
+#include <memory>
+
+#include "engine/input/RumbleDevice.h"
 
 namespace engine {
 
@@ -22,6 +25,19 @@ public:
 
     // Where impacts go besides the counters (nullptr: nowhere).
     static void setDeviceSink(std::function<void(HapticImpact)> sink);
+
+    // How hard and how long an impact rumbles a gamepad: a light one (a zombie run
+    // over) a short buzz of the small motor, a medium one (a wreck, a building or a
+    // car rammed) a heavy thump of both.
+    struct Rumble {
+        float low;   // the heavy motor, 0-1
+        float high;  // the light motor, 0-1
+        int milliseconds;
+    };
+    static Rumble rumbleOf(HapticImpact kind);
+    // Impacts rumble `device` while it lives (its owner may drop it at any time);
+    // replaces the device sink.
+    static void setRumbleDevice(std::weak_ptr<RumbleDevice> device);
 };
 
 }  // namespace engine

@@ -94,8 +94,9 @@ public:
     // Arrow keys, Tab (Shift+Tab back), the pad's d-pad or left stick move a focus ring
     // between the shown, interactable, navigable buttons and input fields that a press
     // at their centre would reach (so an open modal panel keeps the ring to itself);
-    // Return, Space or the pad's A press the focused one (a field starts editing);
-    // Escape or the pad's B press the topmost reachable cancel button. Every such key
+    // the "confirm" action's keys (Return, Space or the pad's A unless rebound) press
+    // the focused one (a field starts editing); the "back" action's (Escape or the
+    // pad's B) press the topmost reachable cancel button. Every such key
     // shows the ring and acts at once, the first one after a mouse move included;
     // only while nothing has the focus does a key just place it (on the biggest
     // element, the screen's main action; Tab on the first in reading order). A click

@@ -21,8 +21,6 @@ constexpr const char* kMoveKeys[] = {"Up",
                                      UiSystem::kPadDown,
                                      UiSystem::kPadLeft,
                                      UiSystem::kPadRight};
-constexpr const char* kPressKeys[] = {"Return", "Space", UiSystem::kPadA};
-constexpr const char* kCancelKeys[] = {"Escape", UiSystem::kPadB};
 
 template <std::size_t N>
 bool anyWentDown(const Input& input, const char* const (&keys)[N]) {
@@ -134,8 +132,8 @@ void UiSystem::noteClickFocus(UiBehaviour* clicked) {
 
 bool UiSystem::navigationKeyWentDown(const Input& input) const {
     if (m_focused) return false;
-    if (anyWentDown(input, kMoveKeys) || anyWentDown(input, kPressKeys) ||
-        anyWentDown(input, kCancelKeys))
+    if (anyWentDown(input, kMoveKeys) || input.actionWentDown("confirm") ||
+        input.actionWentDown("back"))
         return true;
     return glm::length(input.gamepadStick()) > 0.6f && m_stickArmed;
 }
@@ -218,7 +216,7 @@ void UiSystem::handleNavigation(Input& input) {
     m_ringPointer = input.pointerPosition();
     resolveFocus();
 
-    if (anyWentDown(input, kCancelKeys)) {
+    if (input.actionWentDown("back")) {
         const std::vector<const Node*> all = focusCandidates(false);
         for (auto it = all.rbegin(); it != all.rend(); ++it)
             if ((*it)->button && (*it)->button->cancel) {
@@ -231,7 +229,7 @@ void UiSystem::handleNavigation(Input& input) {
         return;
     }
 
-    if (anyWentDown(input, kPressKeys)) {
+    if (input.actionWentDown("confirm")) {
         UiBehaviour* target = m_keyFocus.get();
         if (!target) {
             moveFocus(Vec2(0.0f));

@@ -31,7 +31,7 @@ void ErrorDisplay::HandleLog(const std::string& logString, const std::string&, e
 
 void ErrorDisplay::Update() {
     const engine::Input* input = engine::Input::get();
-    if (input && (input->keyWentDown("`") || input->keyWentDown("GamepadBack"))) Log = !Log;
+    if (input && input->actionWentDown("console")) Log = !Log;
 }
 
 void ErrorDisplay::OnGUI() {

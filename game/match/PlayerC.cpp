@@ -62,10 +62,10 @@ Vec2 PlayerC::keyboardDirection() const {
     const engine::Input* in = engine::Input::get();
     if (!in) return Vec2(0.0f);
     Vec2 d(0.0f);
-    if (in->keyHeld("Left") || in->keyHeld("A")) d.x -= 1.0f;
-    if (in->keyHeld("Right") || in->keyHeld("D")) d.x += 1.0f;
-    if (in->keyHeld("Up") || in->keyHeld("W")) d.y += 1.0f;
-    if (in->keyHeld("Down") || in->keyHeld("S")) d.y -= 1.0f;
+    if (in->actionHeld("steer_left")) d.x -= 1.0f;
+    if (in->actionHeld("steer_right")) d.x += 1.0f;
+    if (in->actionHeld("steer_up")) d.y += 1.0f;
+    if (in->actionHeld("steer_down")) d.y -= 1.0f;
     d += in->gamepadStick();
     const float len = glm::length(d);
     return len > 1e-3f ? d / std::max(len, 1.0f) : Vec2(0.0f);

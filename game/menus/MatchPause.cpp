@@ -38,9 +38,7 @@ void MatchPause::Update() {
     const bool wentAway = background && !m_wasInBackground;
     m_wasInBackground = background;
     bool key = false;
-    if (const engine::Input* in = engine::Input::get())
-        for (const char* k : kKeys)
-            key = key || in->keyWentDown(k);
+    if (const engine::Input* in = engine::Input::get()) key = in->actionWentDown("pause");
     if (isopen) {
         if (key) resumefunc();
     } else if ((key || wentAway) && canPause()) {

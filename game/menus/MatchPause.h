@@ -29,8 +29,8 @@ public:
     engine::Handle<reborn> offer;                 // the revive panel's behaviour
     bool isopen = false;
 
-    // The keys that open and close the panel.
-    static constexpr const char* kKeys[] = {"P", "Pause", "GamepadStart"};
+    // The "pause" action's keys (KeyBindings.h: P, Pause, the pad's START) open and
+    // close the panel.
     // Our name among what pauses the app (Engine::pauseApplication).
     static constexpr const char* kPauser = "pause panel";
 

@@ -4,6 +4,7 @@
 #include "game/assets/Palette.h"
 #include "game/match/FirstMatchHint.h"
 #include "game/match/RivalStanding.h"
+#include "game/menus/KeyPrompt.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -20,8 +21,13 @@ constexpr float kLinesHeight = 250.0f;
 // The lines, centred in `parent`, the first one `top` px below its top edge. The
 // colour words are drawn in the colours the car labels use.
 void addLines(SceneBuilder& b, GameObject* parent, float top) {
-    mb::label(b, parent, "steer", {0.5f, 1}, {0, top - 28}, {820, 56},
-              "Steer: drag, arrow keys / WASD or the stick", 34);
+    auto* steer = mb::label(b, parent, "steer", {0.5f, 1}, {0, top - 28}, {820, 56}, "", 34)
+                      ->gameObject()
+                      .addComponent<KeyPrompt>();
+    steer->keyboard =
+        "Steer: drag, arrow keys / {steer_up}{steer_left}{steer_down}{steer_right} "
+        "or the stick";
+    steer->pad = "Steer: the left stick, or drag";
     struct Word {
         const char* name;
         const char* text;

@@ -7,6 +7,7 @@
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"
+#include "game/menus/KeyPrompt.h"
 #include "game/menus/MatchPause.h"
 #include "game/menus/MenuAds.h"
 #include "game/menus/gameover.h"
@@ -149,6 +150,12 @@ void addPause(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
     GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 700}, "PAUSED", card);
     label(b, card, "line", {0.5f, 1}, {0, -170}, {700, 60}, "The derby waits for you", 40);
+    auto* prompt =
+        label(b, card, "keys", {0.5f, 1}, {0, -228}, {700, 44}, "", 30, {0.7f, 0.76f, 0.95f, 1.0f})
+            ->gameObject()
+            .addComponent<KeyPrompt>();
+    prompt->keyboard = "{pause} or {back}: back to the derby";
+    prompt->pad = "START or B: back to the derby";
     Button* resume =
         mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "RESUME", 64);
     resume->cancel = true;

@@ -3,6 +3,7 @@
 
 #include "tests/game/scenes/MatchFixture.h"
 
+#include "engine/input/KeyBindings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/UiQueries.h"
@@ -153,6 +154,43 @@ TEST_F(PlayerCarTest, ArrowKeysSteerLikeTheJoystickAndShowTheKnob) {
     input().key("Right", false);
     frames(2);
     EXPECT_EQ(engine::find("Canvas/rocker"), nullptr);
+}
+
+// Rebound keys steer the car by their place; a key taken from another action or from
+// the arrows does the new action only.
+TEST_F(PlayerCarTest, ReboundKeysSteerTheCar) {
+    struct Case {
+        const char* action;
+        const char* bindTo;   // the key the action is put on
+        const char* pressed;  // the key held
+        Vec3 heading;         // where the car should go (+z is up the screen)
+    };
+    for (const Case& c : {
+             Case{"steer_up", "I", "I", {0, 0, 1}},
+             Case{"steer_up", "I", "W", {0, 0, 0}},       // W was let go of
+             Case{"steer_up", "D", "W", {1, 0, 0}},       // steer_right took W in the swap
+             Case{"steer_left", "Up", "Up", {-1, 0, 0}},  // the arrow now steers left only
+             Case{"steer_down", "Keypad 2", "Keypad 2", {0, 0, -1}},
+         }) {
+        SCOPED_TRACE(std::string(c.action) + " on " + c.bindTo + ", holding " + c.pressed);
+        engine::DesktopSettings& settings = eng->settings();
+        engine::KeyBindings::reset(settings);
+        ASSERT_TRUE(engine::KeyBindings::bind(settings, c.action,
+                                              engine::KeyBindings::scancodeOfName(c.bindTo)));
+        eng->settingsChanged();
+        car->transform().setPosition({0, 0, 0});
+        car->transform().setRotation(engine::kQuatIdentity);
+        input().key(c.pressed, true);
+        seconds(1.5f);
+        input().key(c.pressed, false);
+        const Vec3 moved = position();
+        if (c.heading == Vec3(0.0f)) {
+            EXPECT_LT(glm::length(moved), 1.0f);
+        } else {
+            EXPECT_GT(glm::dot(moved, c.heading), 5.0f) << moved.x << ", " << moved.z;
+        }
+        seconds(0.5f);  // the car coasts to a stop before the next case
+    }
 }
 
 TEST_F(PlayerCarTest, AFreezeHoldsTheCarForThreeTenthsOfASecond) {

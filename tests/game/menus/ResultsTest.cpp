@@ -279,7 +279,7 @@ TEST_F(ReviveTest, AMatchPausesByKeyAndQuitsAsTheCountdownWouldAfterAConfirm) {
     auto* timer = component<Timedown>();
     auto* pause = component<MatchPause>();
     ASSERT_TRUE(timer && pause);
-    for (const char* k : MatchPause::kKeys) {
+    for (const char* k : {"P", "Pause", "GamepadStart"}) {
         key(k);
         ASSERT_TRUE(pause->isopen) << k;
         EXPECT_EQ(eng->time().timeScale, 0.0f);

@@ -57,6 +57,49 @@ TEST_F(ZombieTest, VibrationOffGivesNoHapticsButTheKillCounts) {
     EXPECT_EQ(Playerinfo::Instance().killzombies, 1);
 }
 
+// A pad's rumble, as the window's device would get it.
+struct RumbleRecorder : engine::RumbleDevice {
+    struct Call {
+        float low, high;
+        int milliseconds;
+    };
+    std::vector<Call> calls;
+    void rumble(float low, float high, int milliseconds) override {
+        calls.push_back({low, high, milliseconds});
+    }
+};
+
+// Running a zombie over rumbles the pad lightly (the kill) and then harder (the car's
+// run-over thump); with vibration switched off the pad stays still.
+class ZombieRumbleTest : public ZombieFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ZombieRumbleTest, ARunOverRumblesThePadOnlyWithVibrationOn) {
+    const bool vibration = GetParam();
+    Playerinfo::Instance().shake = vibration;
+    load();
+    auto pad = std::make_shared<RumbleRecorder>();
+    engine::Haptics::setRumbleDevice(pad);
+    GameObject* zombie = zombieAt({0.0f, 0.0f, 0.0f});
+    zombie->getComponent<Zombie>()->OnTriggerEnter(*player->getComponent<engine::BoxCollider>());
+    ASSERT_EQ(Playerinfo::Instance().killzombies, 1);
+    if (!vibration) {
+        EXPECT_TRUE(pad->calls.empty());
+        return;
+    }
+    ASSERT_EQ(pad->calls.size(), 2u);
+    const RumbleRecorder::Call light = pad->calls[0], thump = pad->calls[1];
+    EXPECT_EQ(light.low, 0.0f) << "a light impact leaves the heavy motor still";
+    EXPECT_GT(light.high, 0.0f);
+    EXPECT_LE(light.milliseconds, 100);
+    EXPECT_GT(thump.low, 0.5f) << "a medium impact is a heavy thump";
+    EXPECT_GT(thump.milliseconds, light.milliseconds);
+    // A pad gone (unplugged, the window closed) takes no more calls, and nothing breaks.
+    pad.reset();
+    engine::Haptics::impact(engine::HapticImpact::Medium);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vibration, ZombieRumbleTest, ::testing::Bool());
+
 TEST_F(ZombieTest, ARivalsKillPaysTheRivalOnlyAndOtherObjectsAreIgnored) {
     load();
     GameObject* zombie = zombieAt({30.0f, 0.0f, 0.0f});
