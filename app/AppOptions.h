@@ -34,5 +34,9 @@ struct AppOptions {
     bool profileOverlay = false;
     bool debugDraw = false;  // the F2 debug view shown from the start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
+    // The desktop settings these set (DesktopSettings.h); empty or 0: leave them be.
+    std::string language;       // "en", "es", "de"
+    std::string palette;        // "standard", "blue-orange"
+    int uiScale = 0;            // 100, 125, 150
     engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

@@ -1,4 +1,5 @@
 #include "game/match/Leveltxt.h"
+#include "engine/core/Language.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +42,7 @@ void Leveltxt::LateUpdate() {
         if (hit && hit->inside) {
             if (auto* rect = getComponent<engine::ui::RectTransform>())
                 rect->anchoredPosition = hit->local + engine::Vec2(0.0f, kLift);
-            if (lv) lv->text = fmt::format("LV.{}", info->level);
+            if (lv) lv->text = fmt::format(fmt::runtime(engine::tr("LV.{}")), info->level);
             transform().setLocalScale(engine::Vec3(static_cast<float>(info->level) * 0.2f + 1.0f));
         }
     }

@@ -1,4 +1,5 @@
 #include "game/match/sign.h"
+#include "engine/core/Language.h"
 
 #include <cmath>
 
@@ -91,7 +92,8 @@ void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::Game
     }
     face(marker, centre);
     const Carinfo* info = car.getComponent<Carinfo>();
-    if (engine::ui::Text* t = text.get()) t->text = fmt::format("LV{}", info ? info->level : 0);
+    if (engine::ui::Text* t = text.get())
+        t->text = fmt::format(fmt::runtime(engine::tr("LV{}")), info ? info->level : 0);
     if (engine::GameObject* label = leveltxtgo.get())
         label->transform().setRotation(engine::kQuatIdentity);
     m_offScreen = true;

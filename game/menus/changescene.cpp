@@ -1,4 +1,5 @@
 #include "game/menus/changescene.h"
+#include "engine/core/Language.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +9,8 @@
 #include "game/progress/Playerinfo.h"
 
 std::string changescene::progressText(float fraction) {
-    return fmt::format("LOADING...{}%", static_cast<int>(fraction * 100.0f));
+    return fmt::format(fmt::runtime(engine::tr("LOADING...{}%")),
+                       static_cast<int>(fraction * 100.0f));
 }
 
 void changescene::Start() {

@@ -1,4 +1,5 @@
 #include "game/scenes/HowToPlay.h"
+#include "engine/core/Language.h"
 
 #include "engine/core/GameObject.h"
 #include "game/assets/Palette.h"
@@ -13,7 +14,7 @@ namespace mb = menubuild;
 
 namespace {
 
-constexpr const char* kTitle = "HOW TO PLAY";
+constexpr const char* kTitle = engine::trMark("HOW TO PLAY");
 // Room the lines take below `top`, reference px.
 constexpr float kLinesHeight = 250.0f;
 
@@ -21,7 +22,7 @@ constexpr float kLinesHeight = 250.0f;
 // colour words are drawn in the colours the car labels use.
 void addLines(SceneBuilder& b, GameObject* parent, float top) {
     mb::label(b, parent, "steer", {0.5f, 1}, {0, top - 28}, {820, 56},
-              "Steer: drag, arrow keys / WASD or the stick", 34);
+              engine::tr("Steer: drag, arrow keys / WASD or the stick"), 34);
     struct Word {
         const char* name;
         const char* text;
@@ -29,14 +30,17 @@ void addLines(SceneBuilder& b, GameObject* parent, float top) {
         float x;
     };
     for (const Word& w :
-         {Word{"stronger", "RED: stronger", standingColor(RivalStanding::Stronger), -270},
-          Word{"equal", "WHITE: equal", standingColor(RivalStanding::Equal), 0},
-          Word{"weaker", "GREEN: weaker", standingColor(RivalStanding::Weaker), 270}})
-        mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52}, w.text, 31, w.color);
+         {Word{"stronger", engine::trMark("RED: stronger"), standingColor(RivalStanding::Stronger),
+               -270},
+          Word{"equal", engine::trMark("WHITE: equal"), standingColor(RivalStanding::Equal), 0},
+          Word{"weaker", engine::trMark("GREEN: weaker"), standingColor(RivalStanding::Weaker),
+               270}})
+        mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52}, engine::tr(w.text), 31,
+                  w.color);
     mb::label(b, parent, "labels", {0.5f, 1}, {0, top - 150}, {820, 50},
-              "Ram weaker cars, keep clear of stronger ones", 30);
+              engine::tr("Ram weaker cars, keep clear of stronger ones"), 30);
     mb::label(b, parent, "gold", {0.5f, 1}, {0, top - 218}, {820, 56},
-              "Gold buys upgrades and new cars", 34, palette::kGold);
+              engine::tr("Gold buys upgrades and new cars"), 34, palette::kGold);
 }
 
 }  // namespace
@@ -48,7 +52,8 @@ GameObject* addFirstMatchHint(SceneBuilder& b, GameObject* canvas) {
     GameObject* panel =
         uibuild::rect(b, canvas, "howtoplay", {0.5f, 0}, {0, 200 + height / 2}, {860, height});
     uibuild::image(panel, "panel_rounded_large", {0.05f, 0.06f, 0.14f, 0.72f});
-    mb::label(b, panel, "title", {0.5f, 1}, {0, -44}, {820, 64}, kTitle, 46, palette::kGold);
+    mb::label(b, panel, "title", {0.5f, 1}, {0, -44}, {820, 64}, engine::tr(kTitle), 46,
+              palette::kGold);
     addLines(b, panel, -80.0f);
     panel->addComponent<FirstMatchHint>();
     return panel;
@@ -64,10 +69,10 @@ engine::ui::Button* addHowToPlayButton(SceneBuilder& b, GameObject* canvas) {
 
 GameObject* addHowToPlayPanel(SceneBuilder& b, GameObject* canvas, engine::ui::Button* opener) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "howtoplayview", {960, 600}, kTitle, card);
+    GameObject* panel = mb::modal(b, canvas, "howtoplayview", {960, 600}, engine::tr(kTitle), card);
     addLines(b, card, -140.0f);
-    engine::ui::Button* ok =
-        mb::button(b, card, "ok", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "OK", 60);
+    engine::ui::Button* ok = mb::button(b, card, "ok", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen,
+                                        engine::tr("OK"), 60);
     ok->cancel = true;
     const engine::Handle<GameObject> view(panel);
     auto hide = [view] {
