@@ -23,20 +23,34 @@ constexpr float kLinesHeight = 250.0f;
 void addLines(SceneBuilder& b, GameObject* parent, float top) {
     mb::label(b, parent, "steer", {0.5f, 1}, {0, top - 28}, {820, 56},
               engine::tr("Steer: drag, arrow keys / WASD or the stick"), 34);
+    // Each word carries the labels' chevron too (none for equal), and its colour's
+    // name follows the palette the labels use.
+    const bool blueOrange = standingPalette() == StandingPalette::BlueOrange;
     struct Word {
         const char* name;
         const char* text;
-        engine::Vec4 color;
+        RivalStanding standing;
         float x;
     };
     for (const Word& w :
-         {Word{"stronger", engine::trMark("RED: stronger"), standingColor(RivalStanding::Stronger),
-               -270},
-          Word{"equal", engine::trMark("WHITE: equal"), standingColor(RivalStanding::Equal), 0},
-          Word{"weaker", engine::trMark("GREEN: weaker"), standingColor(RivalStanding::Weaker),
-               270}})
-        mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52}, engine::tr(w.text), 31,
-                  w.color);
+         {Word{"stronger",
+               blueOrange ? engine::trMark("ORANGE: stronger") : engine::trMark("RED: stronger"),
+               RivalStanding::Stronger, -270},
+          Word{"equal", engine::trMark("WHITE: equal"), RivalStanding::Equal, 0},
+          Word{"weaker",
+               blueOrange ? engine::trMark("BLUE: weaker") : engine::trMark("GREEN: weaker"),
+               RivalStanding::Weaker, 270}}) {
+        const int way = standingChevron(w.standing);
+        const std::string cue = way > 0 ? "\u25B2 " : way < 0 ? "\u25BC " : "";
+        engine::ui::Text* t = mb::label(b, parent, w.name, {0.5f, 1}, {w.x, top - 92}, {260, 52},
+                                        cue + engine::tr(w.text), 31, standingColor(w.standing));
+        t->effect = engine::ui::TextEffect::Outline;
+        t->effectColor = kStandingOutline;
+        // The longer languages' words shrink to their column rather than wrap.
+        t->bestFit = true;
+        t->minSize = 18;
+        t->maxSize = 31;
+    }
     mb::label(b, parent, "labels", {0.5f, 1}, {0, top - 150}, {820, 50},
               engine::tr("Ram weaker cars, keep clear of stronger ones"), 30);
     mb::label(b, parent, "gold", {0.5f, 1}, {0, top - 218}, {820, 56},
