@@ -50,6 +50,7 @@ void addLines(SceneBuilder& b, GameObject* parent, float top) {
         t->bestFit = true;
         t->minSize = 18;
         t->maxSize = 31;
+        uibuild::fitToTextScale(*t);
     }
     mb::label(b, parent, "labels", {0.5f, 1}, {0, top - 150}, {820, 50},
               engine::tr("Ram weaker cars, keep clear of stronger ones"), 30);

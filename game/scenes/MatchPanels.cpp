@@ -45,7 +45,7 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     label(b, heads, "place", {0, 0.5f}, {70, 0}, {140, 44}, engine::tr("PLACE"), 28, kHead);
     label(b, heads, "driver", {0, 0.5f}, {340, 0}, {420, 44}, engine::tr("DRIVER"), 28, kHead,
           TextAnchor::MiddleLeft);
-    label(b, heads, "exp", {1, 0.5f}, {-130, 0}, {200, 44}, engine::tr("EXPERIENCE"), 28, kHead,
+    label(b, heads, "exp", {1, 0.5f}, {-150, 0}, {240, 44}, engine::tr("EXPERIENCE"), 28, kHead,
           TextAnchor::MiddleRight);
     GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -695}, {880, 840});
     for (int i = 0; i < MatchPanelSettings::kRows; ++i) {

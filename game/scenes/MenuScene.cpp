@@ -429,7 +429,7 @@ void buildMenu(SceneBuilder& b) {
         uibuild::rect(b, &start->gameObject(), "play", {0.5f, 0.5f}, {-200, 0}, {100, 100}),
         "icon_play", kWhite);
     uibuild::text(
-        uibuild::rect(b, &start->gameObject(), "label", {0.5f, 0.5f}, {40, 0}, {440, 150}),
+        uibuild::rect(b, &start->gameObject(), "label", {0.5f, 0.5f}, {60, 0}, {400, 150}),
         engine::tr("START"), 96, kWhite);
     menu->start = start;
 
