@@ -1,10 +1,10 @@
 #include "game/match/Gold.h"
-#include "engine/core/Language.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
+#include "engine/core/Language.h"
 #include "engine/core/Saturate.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "game/match/Leveltxt.h"
-#include "engine/core/Language.h"
 
+#include "engine/core/Language.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

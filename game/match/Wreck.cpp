@@ -1,7 +1,8 @@
 #include "game/match/Wreck.h"
-#include "engine/core/Language.h"
 
 #include <fmt/format.h>
+
+#include "engine/core/Language.h"
 
 std::string Wreck::text() const {
     switch (cause) {

@@ -1,8 +1,8 @@
 #include "game/match/sign.h"
-#include "engine/core/Language.h"
 
 #include <cmath>
 
+#include "engine/core/Language.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

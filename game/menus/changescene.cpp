@@ -1,8 +1,8 @@
 #include "game/menus/changescene.h"
-#include "engine/core/Language.h"
 
 #include <fmt/format.h>
 
+#include "engine/core/Language.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/SceneNames.h"

@@ -1,7 +1,7 @@
 #include "game/menus/setup.h"
-#include "engine/core/Language.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/SceneNames.h"

@@ -1,7 +1,7 @@
 #include "game/scenes/HowToPlay.h"
-#include "engine/core/Language.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Language.h"
 #include "game/assets/Palette.h"
 #include "game/match/FirstMatchHint.h"
 #include "game/match/RivalStanding.h"

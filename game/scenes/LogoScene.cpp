@@ -1,6 +1,6 @@
 #include "game/scenes/LogoScene.h"
-#include "engine/core/Language.h"
 
+#include "engine/core/Language.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/Camera.h"
 #include "game/SceneNames.h"

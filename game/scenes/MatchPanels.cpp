@@ -1,7 +1,7 @@
 #include "game/scenes/MatchPanels.h"
-#include "engine/core/Language.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Language.h"
 #include "game/SceneNames.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"

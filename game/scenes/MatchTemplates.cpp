@@ -1,7 +1,7 @@
 #include "game/scenes/MatchTemplates.h"
-#include "engine/core/Language.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"

@@ -1,11 +1,11 @@
 #include "game/scenes/MatchZombies.h"
-#include "engine/core/Language.h"
 #include "game/assets/Palette.h"
 
 #include <cmath>
 #include <numbers>
 #include <vector>
 
+#include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,9 +1,9 @@
 #include "game/scenes/MenuScene.h"
-#include "engine/core/Language.h"
 
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
