@@ -42,7 +42,7 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     // out of `name`, whose children are the rows).
     constexpr Vec4 kHead{0.7f, 0.76f, 0.95f, 1.0f};
     GameObject* heads = uibuild::rect(b, card, "heads", {0.5f, 1}, {0, -250}, {880, 44});
-    label(b, heads, "place", {0, 0.5f}, {70, 0}, {140, 44}, engine::tr("PLACE"), 28, kHead);
+    label(b, heads, "place", {0, 0.5f}, {60, 0}, {120, 44}, engine::tr("PLACE"), 28, kHead);
     label(b, heads, "driver", {0, 0.5f}, {340, 0}, {420, 44}, engine::tr("DRIVER"), 28, kHead,
           TextAnchor::MiddleLeft);
     label(b, heads, "exp", {1, 0.5f}, {-150, 0}, {240, 44}, engine::tr("EXPERIENCE"), 28, kHead,
@@ -90,7 +90,7 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(
             uibuild::rect(b, &triple->gameObject(), "play", {0.5f, 0.5f}, {-120, 0}, {70, 70}),
             "icon_play", kWhite);
-        label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {30, 0}, {260, 100},
+        label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {45, 0}, {250, 100},
               engine::tr("x3 GOLD"), 56);
         addLoadingsign(b, &triple->gameObject());
         results->video = triple;
@@ -115,7 +115,7 @@ GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(
             uibuild::rect(b, &revive->gameObject(), "play", {0.5f, 0.5f}, {-170, 0}, {80, 80}),
             "icon_play", kWhite);
-        label(b, &revive->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {380, 110},
+        label(b, &revive->gameObject(), "text", {0.5f, 0.5f}, {50, 0}, {340, 110},
               engine::tr("REVIVE"), 64);
         offer->brebron = revive;
     }

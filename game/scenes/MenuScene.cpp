@@ -242,7 +242,7 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     uibuild::image(
         uibuild::rect(b, &money->gameObject(), "coin", {0.5f, 0.5f}, {-150, 0}, {80, 80}),
         "icon_coin", kWhite);
-    cards->pricetext = label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {40, 0}, {360, 100},
+    cards->pricetext = label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {60, 0}, {330, 100},
                              engine::tr("DRAW  600"), 56);
     cards->buymoney = money;
     if (menuHasRewardedVideo()) {
@@ -251,7 +251,7 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
         uibuild::image(
             uibuild::rect(b, &video->gameObject(), "play", {0.5f, 0.5f}, {-150, 0}, {64, 64}),
             "icon_play", kWhite);
-        label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {360, 90},
+        label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {45, 0}, {310, 90},
               engine::tr("FREE DRAW"), 48);
         addLoadingsign(b, &video->gameObject());
         cards->buyvideo = video;

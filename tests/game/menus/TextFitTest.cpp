@@ -10,6 +10,7 @@
 
 #include "engine/core/Language.h"
 #include "engine/core/ReferenceScreen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -46,8 +47,33 @@ protected:
     // Every shown text in the scene, as it is now.
     void checkShown(const std::string& where) {
         engine::ui::UiSystem::get()->rebuildDrawList();
+        m_inked.clear();
         for (engine::ui::Text* t : engine::world().findObjectsOfType<engine::ui::Text>(false))
             if (t->gameObject().activeInHierarchy() && !t->text.empty()) check(*t, where);
+        // Pictures placed beside the texts (icons: not stretched over their parent).
+        const std::size_t texts = m_inked.size();
+        for (engine::ui::Image* img : engine::world().findObjectsOfType<engine::ui::Image>(false)) {
+            GameObject& o = img->gameObject();
+            auto* r = o.getComponent<engine::ui::RectTransform>();
+            if (!o.activeInHierarchy() || !o.parent() || !r || r->anchorMin != r->anchorMax)
+                continue;
+            const engine::ui::UiRect s = r->screenRect();
+            m_inked.push_back({o.parent()->path(), "picture " + img->sprite, s.min, s.max});
+        }
+        // Texts side by side (children of one parent) keep apart, and off the pictures.
+        for (std::size_t i = 0; i < texts; ++i)
+            for (std::size_t j = i + 1; j < m_inked.size(); ++j) {
+                const Inked &a = m_inked[i], &b = m_inked[j];
+                if (a.parent != b.parent) continue;
+                // A picture round the whole text is its backdrop or frame.
+                const bool framed = b.min.x <= a.min.x && b.min.y <= a.min.y &&
+                                    a.max.x <= b.max.x && a.max.y <= b.max.y;
+                if (j >= texts && framed) continue;
+                const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y ||
+                                   b.max.y <= a.min.y;
+                EXPECT_TRUE(apart) << where << ": \"" << a.text << "\" and \"" << b.text
+                                   << "\" overlap under " << a.parent;
+            }
     }
     // `t` showing `text` (a text the game puts there at some moment).
     void checkAs(const char* path, const std::string& text) {
@@ -91,11 +117,21 @@ protected:
         const engine::ui::UiRect screen = rect->screenRect();
         const Vec2 k = screen.size() / size;
         const Vec2 a = screen.min + lo * k, b = screen.min + hi * k;
+        // The ink without the glyphs' outline margins, for the overlap check.
+        const Vec2 margin = Vec2(0.08f * static_cast<float>(t.resolvedFontSize())) * k;
+        if (GameObject* parent = t.gameObject().parent())
+            m_inked.push_back({parent->path(), t.text, a + margin, b - margin});
         EXPECT_TRUE(a.x >= -kSlack && a.y >= -kSlack && b.x <= engine::kReferenceWidth + kSlack &&
                     b.y <= engine::kReferenceHeight + kSlack)
             << what << " leaves the screen (" << a.x << "," << a.y << " to " << b.x << "," << b.y
             << ")";
     }
+
+    struct Inked {
+        std::string parent, text;
+        Vec2 min, max;  // screen px
+    };
+    std::vector<Inked> m_inked;
 
     // Shows a panel, checks everything shown, hides it again.
     void checkPanel(const char* path) {
