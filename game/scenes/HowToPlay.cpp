@@ -48,7 +48,7 @@ void addLines(SceneBuilder& b, GameObject* parent, float top) {
         t->effectColor = kStandingOutline;
         // The longer languages' words shrink to their column rather than wrap.
         t->bestFit = true;
-        t->minSize = 18;
+        t->minSize = 24;
         t->maxSize = 31;
         uibuild::fitToTextScale(*t);
     }

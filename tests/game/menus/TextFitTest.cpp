@@ -30,9 +30,10 @@ using engine::Vec2;
 struct Setting {
     const char* language;
     int uiScale;
+    const char* palette = "standard";  // the how-to-play lines name its colours
 };
 void PrintTo(const Setting& s, std::ostream* os) {
-    *os << s.language << " at " << s.uiScale << " %";
+    *os << s.language << " at " << s.uiScale << " %, " << s.palette;
 }
 
 class TextFitTest : public MenuFixture, public ::testing::WithParamInterface<Setting> {
@@ -41,6 +42,7 @@ protected:
         MenuFixture::SetUp();
         eng->settings().language = GetParam().language;
         eng->settings().uiScale = GetParam().uiScale;
+        eng->settings().palette = GetParam().palette;
         eng->settingsChanged();
     }
 
@@ -197,12 +199,14 @@ TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
         checkAs("Canvas/gameover/card/title", engine::tr(title));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguageAndSize, TextFitTest,
-                         ::testing::Values(Setting{"en", 100}, Setting{"en", 150},
-                                           Setting{"es", 100}, Setting{"es", 150},
-                                           Setting{"de", 100}, Setting{"de", 150}),
-                         [](const auto& info) {
-                             return fmt::format("{}_{}", info.param.language, info.param.uiScale);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryLanguageAndSize, TextFitTest,
+    ::testing::Values(Setting{"en", 100}, Setting{"en", 150}, Setting{"es", 100},
+                      Setting{"es", 150}, Setting{"de", 100}, Setting{"de", 150},
+                      Setting{"es", 100, "blue-orange"}, Setting{"de", 100, "blue-orange"}),
+    [](const auto& info) {
+        return fmt::format("{}_{}{}", info.param.language, info.param.uiScale,
+                           std::string(info.param.palette) == "standard" ? "" : "_blueorange");
+    });
 
 }  // namespace
