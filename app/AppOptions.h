@@ -36,5 +36,9 @@ struct AppOptions {
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
     // Opens the key-binding page over the first scene's canvas that shows one.
     bool keysPage = false;
+    // The desktop settings these set (DesktopSettings.h); empty or 0: leave them be.
+    std::string language;       // "en", "es", "de"
+    std::string palette;        // "standard", "blue-orange"
+    int uiScale = 0;            // 100, 125, 150
     engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

@@ -13,6 +13,7 @@
 #include "app/WindowedRunner.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/Storage.h"
@@ -114,6 +115,16 @@ int main(int argc, char** argv) {
                  "windowed: show the debug view (F2: colliders, walkable mesh, paths) at once");
     cli.add_flag("--keys-page", options.keysPage,
                  "open the key-binding page over the first screen that has a canvas");
+    // The interface: language, the rival cues' colours, the size of texts and buttons.
+    cli.add_option("--lang", options.language,
+                   "interface language: en, es or de (default: the environment's)")
+        ->check(CLI::IsMember({"en", "es", "de"}));
+    cli.add_option("--palette", options.palette,
+                   "rival colours: standard (red / green) or blue-orange (colour-blind safe)")
+        ->check(CLI::IsMember({"standard", "blue-orange"}));
+    cli.add_option("--ui-scale", options.uiScale, "size of the menus' and HUD's texts, percent")
+        ->check(CLI::IsMember({100, 125, 150}))
+        ->type_name("100|125|150");
     addSdkOption(cli, options.sdk);
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());
@@ -171,5 +182,12 @@ int main(int argc, char** argv) {
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;
+    engine::DesktopSettings& settings = engine.settings();
+    if (!options.language.empty()) settings.language = options.language;
+    if (!options.palette.empty()) settings.palette = options.palette;
+    if (options.uiScale != 0) settings.uiScale = options.uiScale;
+    engine.settingsChanged();
+    // The player's own run speaks the environment's language when none is chosen.
+    engine::language::followEnvironment(true);
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Language.h"
+
 namespace engine {
 namespace {
 
@@ -11,14 +13,14 @@ namespace {
 // Escape goes back, the key left of 1 opens the log console.
 const std::vector<KeyAction>& table() {
     static const std::vector<KeyAction> actions = {
-        {"steer_up", "STEER UP", SDL_SCANCODE_W, {"Up"}},
-        {"steer_down", "STEER DOWN", SDL_SCANCODE_S, {"Down"}},
-        {"steer_left", "STEER LEFT", SDL_SCANCODE_A, {"Left"}},
-        {"steer_right", "STEER RIGHT", SDL_SCANCODE_D, {"Right"}},
-        {"pause", "PAUSE", SDL_SCANCODE_P, {"Pause", "GamepadStart"}},
-        {"confirm", "CONFIRM", SDL_SCANCODE_RETURN, {"Space", "GamepadA"}},
-        {"back", "BACK", SDL_SCANCODE_ESCAPE, {"GamepadB"}},
-        {"console", "LOG CONSOLE", SDL_SCANCODE_GRAVE, {"GamepadBack"}},
+        {"steer_up", engine::trMark("STEER UP"), SDL_SCANCODE_W, {"Up"}},
+        {"steer_down", engine::trMark("STEER DOWN"), SDL_SCANCODE_S, {"Down"}},
+        {"steer_left", engine::trMark("STEER LEFT"), SDL_SCANCODE_A, {"Left"}},
+        {"steer_right", engine::trMark("STEER RIGHT"), SDL_SCANCODE_D, {"Right"}},
+        {"pause", engine::trMark("PAUSE"), SDL_SCANCODE_P, {"Pause", "GamepadStart"}},
+        {"confirm", engine::trMark("CONFIRM"), SDL_SCANCODE_RETURN, {"Space", "GamepadA"}},
+        {"back", engine::trMark("BACK"), SDL_SCANCODE_ESCAPE, {"GamepadB"}},
+        {"console", engine::trMark("LOG CONSOLE"), SDL_SCANCODE_GRAVE, {"GamepadBack"}},
     };
     return actions;
 }

@@ -20,7 +20,7 @@ using palette::rgb;
 
 // Rows of windows on the four facades: a dark pane with a light sill under it.
 void addWindows(MeshBuilder& b, Vec3 size) {
-    const Vec4 pane = rgb(52, 78, 120), sill = rgb(250, 250, 245);
+    const Vec4 pane = palette::kWindowPane, sill = palette::kWindowSill;
     const float floorHeight = 3.5f;
     const int floors = std::max(1, static_cast<int>((size.y - 2.5f) / floorHeight));
     auto facade = [&](float width, auto placeWindow) {
@@ -167,7 +167,7 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         for (int bz = 0; bz < 6; ++bz) {
             const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
                          first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
-            box(rgb(196, 192, 184), {ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
+            box(palette::kPavement, {ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
                 c + Vec3(0, 0.125f, 0));
         }
     }
@@ -218,9 +218,9 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
             alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f),
             alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0));
     }
-    base.setColor(rgb(70, 74, 82))
+    base.setColor(palette::kRoad)
         .box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
-    base.setColor(rgb(120, 176, 96)).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
+    base.setColor(palette::kFields).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
 
     std::vector<engine::MeshPtr> out;
     out.push_back(base.build("city ground"));

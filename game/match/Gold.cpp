@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Language.h"
 #include "engine/core/Saturate.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
@@ -83,7 +84,8 @@ void Gold::showZombiePopups(engine::GameObject& zombie, int num) {
                 kill->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
                 if (placed) kill->transform().setLocalPosition(gold->transform().localPosition());
             }
-            setChildText(*kill, "killnum", fmt::format("KILL{}", killnum));
+            setChildText(*kill, "killnum",
+                         fmt::format(fmt::runtime(engine::tr("KILL{}")), killnum));
         }
     }
     if (gold) engine::destroy(gold, kGoldPopupSeconds);

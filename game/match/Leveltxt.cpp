@@ -1,6 +1,8 @@
 #include "game/match/Leveltxt.h"
 
+#include "engine/core/Language.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
@@ -14,6 +16,11 @@ void Leveltxt::Start() {
         if (Carinfo* info = carinfo.get()) n->text = info->name;
     if (engine::GameObject* child = gameObject().findChild("level"))
         level = child->getComponent<engine::ui::Text>();
+    if (engine::GameObject* cue = gameObject().findChild("cue")) {
+        m_cue = cue;
+        if (engine::GameObject* c = cue->findChild("chevron"))
+            m_chevron = c->getComponent<engine::ui::Graphic>();
+    }
     if (engine::GameObject* player = engine::find(names::kPlayerCar, true))
         playerinfo = player->getComponent<Carinfo>();
     if (engine::GameObject* canvas = engine::find(names::kCanvas))
@@ -25,9 +32,11 @@ void Leveltxt::LateUpdate() {
     if (!info) return;
     engine::ui::Text* n = name.get();
     engine::ui::Text* lv = level.get();
+    engine::GameObject* cue = m_cue.get();
     if (!info->gameObject().activeInHierarchy()) {
         if (n) n->text.clear();
         if (lv) lv->text.clear();
+        if (cue && cue->activeSelf()) cue->setActive(false);
         return;
     }
 
@@ -41,7 +50,7 @@ void Leveltxt::LateUpdate() {
         if (hit && hit->inside) {
             if (auto* rect = getComponent<engine::ui::RectTransform>())
                 rect->anchoredPosition = hit->local + engine::Vec2(0.0f, kLift);
-            if (lv) lv->text = fmt::format("LV.{}", info->level);
+            if (lv) lv->text = fmt::format(fmt::runtime(engine::tr("LV.{}")), info->level);
             transform().setLocalScale(engine::Vec3(static_cast<float>(info->level) * 0.2f + 1.0f));
         }
     }
@@ -49,9 +58,16 @@ void Leveltxt::LateUpdate() {
     if (info->gameObject().name() == names::kPlayerCar) return;
     const Carinfo* player = playerinfo.get();
     if (!player) return;
-    const engine::Vec4 color = standingColor(rivalStanding(info->level, player->level));
+    const RivalStanding standing = rivalStanding(info->level, player->level);
+    const engine::Vec4 color = standingColor(standing);
     if (n) n->color = color;
     if (lv) lv->color = color;
+    if (engine::ui::Graphic* g = m_chevron.get()) g->color = color;
+    if (cue) {
+        const int way = standingChevron(standing);
+        if (cue->activeSelf() != (way != 0)) cue->setActive(way != 0);
+        cue->transform().setLocalEulerAngles({0.0f, 0.0f, way < 0 ? 180.0f : 0.0f});
+    }
 }
 
 void Leveltxt::reflect(engine::Fields& f) {

@@ -1,15 +1,19 @@
 #pragma once
 // The floating label over one car: the driver's name and "LV.n", following the car
 // on the screen and growing with its level. A rival's label is coloured by how its
-// level compares with the player's car (RivalStanding.h): red when stronger (deadly
-// to the player), white when equal, green when weaker (prey). The player's own label
-// keeps its colour. A destroyed rival's label goes blank.
+// level compares with the player's car (RivalStanding.h): red (or orange) when
+// stronger, deadly to the player; white when equal; green (or blue) when weaker,
+// prey. Its child "cue" (a chevron, under "cue/chevron") points up for a stronger
+// rival, down for a weaker one, and hides for an equal one, so the colour is never
+// the only sign. The player's own label keeps its colour and shows no chevron. A
+// destroyed rival's label goes blank.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
 
 class Carinfo;
 namespace engine::ui {
+class Graphic;
 class Text;
 class RectTransform;
 }  // namespace engine::ui
@@ -31,4 +35,6 @@ public:
 
 private:
     engine::Handle<engine::ui::RectTransform> m_canvas;  // the match canvas, found once
+    engine::Handle<engine::GameObject> m_cue;            // the chevron and its outline
+    engine::Handle<engine::ui::Graphic> m_chevron;       // tinted by the standing
 };

@@ -2,14 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Language.h"
+
 std::string Wreck::text() const {
     switch (cause) {
         case Cause::Rammed:
-            return fmt::format("Rammed by {} (LV {})", by, level);
+            return fmt::format(fmt::runtime(engine::tr("Rammed by {} (LV {})")), by, level);
         case Cause::Explosion:
-            return "Caught in the explosion";
+            return engine::tr("Caught in the explosion");
         case Cause::TimeUp:
-            return "Time's up";
+            return engine::tr("Time's up");
         case Cause::None:
             break;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Language.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -91,7 +92,8 @@ void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::Game
     }
     face(marker, centre);
     const Carinfo* info = car.getComponent<Carinfo>();
-    if (engine::ui::Text* t = text.get()) t->text = fmt::format("LV{}", info ? info->level : 0);
+    if (engine::ui::Text* t = text.get())
+        t->text = fmt::format(fmt::runtime(engine::tr("LV{}")), info ? info->level : 0);
     if (engine::GameObject* label = leveltxtgo.get())
         label->transform().setRotation(engine::kQuatIdentity);
     m_offScreen = true;

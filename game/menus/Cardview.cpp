@@ -77,7 +77,7 @@ void Cardview::buymoneyfunc() {
 engine::Routine Cardview::sayShort() {
     engine::ui::Text* t = tiptext.get();
     if (!t) co_return;
-    t->text = kShortText;
+    t->text = engine::tr(kShortText);
     t->color = kShortColor;
     co_await engine::WaitForSeconds{kShortSeconds};
     restoreTip();
@@ -85,7 +85,7 @@ engine::Routine Cardview::sayShort() {
 
 void Cardview::restoreTip() {
     engine::ui::Text* t = tiptext.get();
-    if (!t || t->text != kShortText) return;
+    if (!t || t->text != engine::tr(kShortText)) return;
     t->text = m_tip;
     t->color = m_tipColor;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 
 namespace engine::ui {
 class Button;
@@ -32,7 +33,7 @@ public:
     engine::Handle<engine::ui::Text> tiptext;      // the line that says "NOT ENOUGH GOLD"
 
     static constexpr int kDrawPrice = 600;
-    static constexpr const char* kShortText = "NOT ENOUGH GOLD";
+    static constexpr const char* kShortText = engine::trMark("NOT ENOUGH GOLD");
     static constexpr float kShortSeconds = 2.0f;  // how long the tip line says it
     static constexpr engine::Vec4 kShortColor{1.0f, 0.38f, 0.36f, 1.0f};
     static constexpr engine::Vec4 kLockedColor{0.36f, 0.39f, 0.48f, 1.0f};

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
@@ -16,7 +19,7 @@ using engine::KeyBindings;
 
 namespace {
 
-constexpr const char* kIdleHint = "Select an action, then press its new key";
+constexpr const char* kIdleHint = engine::trMark("Select an action, then press its new key");
 
 // Key labels in the menus' capitals ("RETURN", "LEFT SHIFT"); letters beyond ASCII
 // keep their case.
@@ -121,7 +124,7 @@ void KeyBindingPage::refresh() {
         if (!t) continue;
         const bool waiting = static_cast<int>(i) == capturing;
         t->text =
-            waiting ? "PRESS A KEY"
+            waiting ? engine::tr("PRESS A KEY")
                     : shout(KeyBindings::label(KeyBindings::scancodeOf(settings, actions[i].name)));
         // The row waiting for its key lights its key's pill.
         if (engine::GameObject* pill = t->gameObject().parent())
@@ -131,9 +134,9 @@ void KeyBindingPage::refresh() {
     }
     if (auto* h = hint.get())
         h->text = capturing >= 0
-                      ? std::string("Press a key for ") +
-                            actions[static_cast<std::size_t>(capturing)].title + " (Escape cancels)"
-                      : kIdleHint;
+                      ? fmt::format(fmt::runtime(engine::tr("Press a key for {} (Escape cancels)")),
+                                    engine::tr(actions[static_cast<std::size_t>(capturing)].title))
+                      : engine::tr(kIdleHint);
 }
 
 void KeyBindingPage::reflect(engine::Fields& f) {

@@ -16,7 +16,7 @@ void boxview::OnEnable() {
 
 void boxview::reveal() {
     if (engine::ui::Image* badge = newimage.get()) badge->gameObject().setActive(opennew);
-    if (engine::ui::Text* t = title.get()) t->text = opennew ? kNewTitle : kOwnedTitle;
+    if (engine::ui::Text* t = title.get()) t->text = engine::tr(opennew ? kNewTitle : kOwnedTitle);
     const auto at = [](const std::vector<std::string>& list, int i) -> const std::string* {
         return i >= 0 && static_cast<std::size_t>(i) < list.size()
                    ? &list[static_cast<std::size_t>(i)]

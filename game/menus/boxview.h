@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 
 class Skinview;
 namespace engine::ui {
@@ -32,8 +33,8 @@ public:
     engine::Handle<engine::ui::Text> title;  // "NEW CAR!" or "ALREADY OWNED"
 
     static int badgeOf(int skin) { return skin / 4; }
-    static constexpr const char* kNewTitle = "NEW CAR!";
-    static constexpr const char* kOwnedTitle = "ALREADY OWNED";
+    static constexpr const char* kNewTitle = engine::trMark("NEW CAR!");
+    static constexpr const char* kOwnedTitle = engine::trMark("ALREADY OWNED");
 
     // Shows `value` and `opennew`, saves, unlocks the skin in the gallery.
     void reveal();

@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Language.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/SceneNames.h"
 #include "game/progress/Playerinfo.h"
 
 std::string changescene::progressText(float fraction) {
-    return fmt::format("LOADING...{}%", static_cast<int>(fraction * 100.0f));
+    return fmt::format(fmt::runtime(engine::tr("LOADING...{}%")),
+                       static_cast<int>(fraction * 100.0f));
 }
 
 void changescene::Start() {

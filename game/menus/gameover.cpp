@@ -55,9 +55,9 @@ void gameover::Start() {
     // Say how it ended: the countdown, or what wrecked the car.
     const Wreck why = endOf(driver);
     if (auto* t = title.get())
-        t->text = why.cause == Wreck::Cause::TimeUp || why.cause == Wreck::Cause::None
-                      ? kOverTitle
-                      : kWreckedTitle;
+        t->text = engine::tr(why.cause == Wreck::Cause::TimeUp || why.cause == Wreck::Cause::None
+                                 ? kOverTitle
+                                 : kWreckedTitle);
     if (auto* t = reason.get()) t->text = why.text();
 
     ranking.clear();

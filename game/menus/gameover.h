@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 #include "engine/core/Roster.h"
 #include "game/match/Wreck.h"
 #include "game/match/range.h"
@@ -49,8 +50,8 @@ public:
     // The player's place of the last ranking, 1-based (1 when no row is the player's).
     int place = 1;
 
-    static constexpr const char* kOverTitle = "MATCH OVER";
-    static constexpr const char* kWreckedTitle = "WRECKED!";
+    static constexpr const char* kOverTitle = engine::trMark("MATCH OVER");
+    static constexpr const char* kWreckedTitle = engine::trMark("WRECKED!");
     // How the match ended: the wreck of a dead car, else the countdown, else None.
     Wreck endOf(const PlayerC* driver) const;
 

@@ -1,6 +1,7 @@
 #include "game/menus/setup.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/SceneNames.h"
@@ -41,8 +42,10 @@ void setup::backfunc() {
 }
 
 void setup::showLabels() {
-    if (auto* t = musiclabel.get()) t->text = ismusic ? "MUSIC ON" : "MUSIC OFF";
-    if (auto* t = shocklabel.get()) t->text = isshock ? "VIBRATION ON" : "VIBRATION OFF";
+    if (auto* t = musiclabel.get())
+        t->text = ismusic ? engine::tr("MUSIC ON") : engine::tr("MUSIC OFF");
+    if (auto* t = shocklabel.get())
+        t->text = isshock ? engine::tr("VIBRATION ON") : engine::tr("VIBRATION OFF");
 }
 
 void setup::reflect(engine::Fields& f) {

@@ -1,6 +1,7 @@
 #include "game/scenes/KeyBindingBuild.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Language.h"
 #include "engine/input/KeyBindings.h"
 #include "game/menus/KeyBindingPage.h"
 #include "game/scenes/MenuBuild.h"
@@ -21,7 +22,7 @@ constexpr Vec2 kKeyPill{300, 78};
 
 GameObject* keyBindingPage(SceneBuilder& b) {
     GameObject* card = nullptr;
-    GameObject* root = mb::modal(b, nullptr, "keybindings", kCard, "KEYS", card);
+    GameObject* root = mb::modal(b, nullptr, "keybindings", kCard, engine::tr("KEYS"), card);
     auto* page = root->addComponent<KeyBindingPage>();
     const auto actions = engine::KeyBindings::actions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -29,8 +30,8 @@ GameObject* keyBindingPage(SceneBuilder& b) {
         engine::ui::Button* row =
             mb::button(b, card, actions[i].name, {0.5f, 1}, {0, y}, kRow, mb::kPanelDark, "");
         GameObject* o = &row->gameObject();
-        mb::label(b, o, "action", {0, 0.5f}, {40 + 250, 0}, {500, 80}, actions[i].title, 40,
-                  palette::kWhite, engine::ui::TextAnchor::MiddleLeft);
+        mb::label(b, o, "action", {0, 0.5f}, {40 + 250, 0}, {500, 80}, engine::tr(actions[i].title),
+                  40, palette::kWhite, engine::ui::TextAnchor::MiddleLeft);
         GameObject* pill =
             uibuild::rect(b, o, "keypill", {1, 0.5f}, {-30 - kKeyPill.x / 2, 0}, kKeyPill);
         uibuild::image(pill, "pill", KeyBindingPage::kPill);
@@ -42,9 +43,9 @@ GameObject* keyBindingPage(SceneBuilder& b) {
     page->hint = mb::label(b, card, "hint", {0.5f, 1}, {0, below - 10}, {880, 60}, "", 34,
                            {0.8f, 0.85f, 1.0f, 1.0f});
     page->reset = mb::button(b, card, "reset", {0.5f, 0}, {-225, 110}, {410, 130}, mb::kOrange,
-                             "RESET KEYS", 48);
-    engine::ui::Button* back =
-        mb::button(b, card, "back", {0.5f, 0}, {225, 110}, {410, 130}, mb::kGreen, "BACK", 56);
+                             engine::tr("RESET KEYS"), 48);
+    engine::ui::Button* back = mb::button(b, card, "back", {0.5f, 0}, {225, 110}, {410, 130},
+                                          mb::kGreen, engine::tr("BACK"), 56);
     back->cancel = true;
     page->back = back;
     return root;

@@ -1,5 +1,6 @@
 #include "game/scenes/LogoScene.h"
 
+#include "engine/core/Language.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/Camera.h"
 #include "game/SceneNames.h"
@@ -33,7 +34,7 @@ void buildLogo(engine::SceneBuilder& b) {
                       "CRUSH DERBY", 130, palette::kGold);
     title->effectColor = {0.35f, 0.1f, 0.02f, 1.0f};
     uibuild::text(uibuild::rect(b, canvas, "tagline", {0.5f, 0.5f}, {0, -220}, {1000, 80}),
-                  "Smash. Grow. Survive the derby.", 46, palette::kWhite,
+                  engine::tr("Smash. Grow. Survive the derby."), 46, palette::kWhite,
                   engine::ui::TextAnchor::MiddleCenter, false);
     canvas->addComponent<showlogo>();
 }

@@ -13,6 +13,7 @@
 #include "game/match/Leveltxt.h"
 #include "game/match/MarkerSpacing.h"
 #include "game/match/PlayerC.h"
+#include "game/match/RivalStanding.h"
 #include "game/match/Timedown.h"
 #include "game/match/hp.h"
 #include "game/match/sign.h"
@@ -95,14 +96,33 @@ void addTimer(SceneBuilder& b, GameObject* hud, PlayerC* driver) {
     timer->Countdown = big;
 }
 
-// The floating label of a car: its driver name, and its level in a small pill.
+void outline(engine::ui::Text& t) {
+    t.effect = engine::ui::TextEffect::Outline;
+    t.effectColor = kStandingOutline;
+}
+
+// The floating label of a car: its driver name, and its level in a small pill with
+// the strength chevron beside it (shown for rivals only). Texts and chevron are
+// outlined in near black, so the standing's colour reads over road and buildings.
+// The whole label grows with the player's text size: nothing sits beside it.
 GameObject* carTag(SceneBuilder& b) {
-    GameObject* root = uibuild::rect(b, nullptr, "cartag", {0.5f, 0.5f}, {0, -4000}, {420, 44});
-    uibuild::text(root, "", 30, kWhite);
-    GameObject* bg = uibuild::rect(b, root, "levelbg", {0.5f, 0.5f}, {0, -38}, {104, 34});
+    const float k = static_cast<float>(uibuild::textScalePercent()) / 100.0f;
+    GameObject* root =
+        uibuild::rect(b, nullptr, "cartag", {0.5f, 0.5f}, {0, -4000}, Vec2(420, 44) * k);
+    outline(*uibuild::text(root, "", 30, kWhite));
+    const Vec2 levelAt = Vec2(0, -38) * k;
+    GameObject* bg = uibuild::rect(b, root, "levelbg", {0.5f, 0.5f}, levelAt, Vec2(104, 34) * k);
     uibuild::image(bg, "pill", {0.05f, 0.06f, 0.14f, 0.6f});
-    uibuild::text(uibuild::rect(b, root, "level", {0.5f, 0.5f}, {0, -38}, {150, 34}), "", 24,
-                  kWhite);
+    outline(*uibuild::text(
+        uibuild::rect(b, root, "level", {0.5f, 0.5f}, levelAt, Vec2(150, 34) * k), "", 24, kWhite));
+    // The chevron over a slightly larger dark one: its outline.
+    GameObject* cue =
+        uibuild::rect(b, root, "cue", {0.5f, 0.5f}, Vec2(80, -38) * k, Vec2(46, 46) * k);
+    uibuild::image(uibuild::rect(b, cue, "rim", {0.5f, 0.5f}, {0, 0}, Vec2(46, 46) * k),
+                   "icon_chevron", kStandingOutline);
+    uibuild::image(uibuild::rect(b, cue, "chevron", {0.5f, 0.5f}, {0, 0}, Vec2(30, 30) * k),
+                   "icon_chevron", kWhite);
+    cue->setActive(false);
     root->addComponent<Leveltxt>();
     return root;
 }
@@ -117,9 +137,12 @@ GameObject* carSign(SceneBuilder& b) {
     GameObject* badge = uibuild::rect(b, root, "badge", {0.5f, 0.5f}, {0, 0}, {96, 96});
     uibuild::image(badge, "circle", {0.05f, 0.06f, 0.14f, 0.85f});
     GameObject* lv = uibuild::rect(b, badge, "lv", {0.5f, 0.5f}, {0, 0}, {96, 40});
-    uibuild::text(lv, "", 28, kWhite);
+    outline(*uibuild::text(lv, "", 28, kWhite));
     GameObject* chevron = uibuild::rect(b, lv, "chevron", {0.5f, 0.5f}, {0, 30}, {38, 38});
-    auto* cue = uibuild::image(chevron, "icon_chevron", kWhite);
+    uibuild::image(uibuild::rect(b, chevron, "rim", {0.5f, 0.5f}, {0, 0}, {48, 48}), "icon_chevron",
+                   kStandingOutline);
+    auto* cue = uibuild::image(uibuild::rect(b, chevron, "cue", {0.5f, 0.5f}, {0, 0}, {38, 38}),
+                               "icon_chevron", kWhite);
     auto* rim = uibuild::image(uibuild::rect(b, badge, "rim", {0.5f, 0.5f}, {0, 0}, {104, 104}),
                                "ring", kWhite);
     GameObject* arrow =

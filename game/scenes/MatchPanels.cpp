@@ -1,6 +1,7 @@
 #include "game/scenes/MatchPanels.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Language.h"
 #include "game/SceneNames.h"
 #include "game/assets/MenuArt.h"
 #include "game/assets/Palette.h"
@@ -34,18 +35,18 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
     GameObject* panel = mb::modal(b, canvas, "gameover", {960, 1560}, "", card);
     auto* results = panel->addComponent<gameover>();
-    results->title =
-        label(b, card, "title", {0.5f, 1}, {0, -90}, {900, 120}, "MATCH OVER", 100, kGold);
+    results->title = label(b, card, "title", {0.5f, 1}, {0, -90}, {900, 120},
+                           engine::tr("MATCH OVER"), 100, kGold);
     results->reason = label(b, card, "reason", {0.5f, 1}, {0, -180}, {900, 60}, "", 42);
 
     // The ranking: one row a car, the player's marked, under the column heads (kept
     // out of `name`, whose children are the rows).
     constexpr Vec4 kHead{0.7f, 0.76f, 0.95f, 1.0f};
     GameObject* heads = uibuild::rect(b, card, "heads", {0.5f, 1}, {0, -250}, {880, 44});
-    label(b, heads, "place", {0, 0.5f}, {70, 0}, {140, 44}, "PLACE", 28, kHead);
-    label(b, heads, "driver", {0, 0.5f}, {340, 0}, {420, 44}, "DRIVER", 28, kHead,
+    label(b, heads, "place", {0, 0.5f}, {60, 0}, {120, 44}, engine::tr("PLACE"), 28, kHead);
+    label(b, heads, "driver", {0, 0.5f}, {340, 0}, {420, 44}, engine::tr("DRIVER"), 28, kHead,
           TextAnchor::MiddleLeft);
-    label(b, heads, "exp", {1, 0.5f}, {-130, 0}, {200, 44}, "EXPERIENCE", 28, kHead,
+    label(b, heads, "exp", {1, 0.5f}, {-150, 0}, {240, 44}, engine::tr("EXPERIENCE"), 28, kHead,
           TextAnchor::MiddleRight);
     GameObject* rows = uibuild::rect(b, card, "name", {0.5f, 1}, {0, -695}, {880, 840});
     for (int i = 0; i < MatchPanelSettings::kRows; ++i) {
@@ -55,7 +56,7 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
                        i % 2 ? mb::kPanelDark : Vec4(0.12f, 0.15f, 0.3f, 0.95f));
         GameObject* self = uibuild::stretch(b, row, "self");
         uibuild::image(self, "panel_rounded", {1.0f, 0.8f, 0.25f, 0.35f});
-        label(b, self, "you", {1, 0.5f}, {-330, 0}, {120, 60}, "YOU", 34, kGold);
+        label(b, self, "you", {1, 0.5f}, {-330, 0}, {120, 60}, engine::tr("YOU"), 34, kGold);
         label(b, row, "place", {0, 0.5f}, {60, 0}, {90, 80}, std::to_string(i + 1), 48,
               i == 0 ? kGold : kWhite);
         label(b, row, "name", {0, 0.5f}, {330, 0}, {420, 80}, "", 44, kWhite,
@@ -68,21 +69,21 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
 
     GameObject* payout = uibuild::rect(b, card, "payout", {0.5f, 0}, {0, 420}, {860, 130});
     uibuild::image(payout, "panel_rounded", mb::kPanelDark);
-    label(b, payout, "caption", {0, 0.5f}, {200, 0}, {360, 80}, "YOU EARNED", 44, kWhite,
-          TextAnchor::MiddleLeft);
+    label(b, payout, "caption", {0, 0.5f}, {200, 0}, {360, 80}, engine::tr("YOU EARNED"), 44,
+          kWhite, TextAnchor::MiddleLeft);
     uibuild::image(uibuild::rect(b, payout, "coin", {0.5f, 0.5f}, {120, 0}, {80, 80}), "icon_coin",
                    kWhite);
     results->textgold = label(b, payout, "textgold", {0.5f, 0.5f}, {290, 0}, {240, 90}, "0", 64,
                               kGold, TextAnchor::MiddleLeft);
     GameObject* balance = uibuild::rect(b, card, "balance", {0.5f, 0}, {0, 330}, {860, 60});
-    label(b, balance, "caption", {0.5f, 0.5f}, {-110, 0}, {440, 60}, "Your gold before:", 36,
-          kWhite, TextAnchor::MiddleRight);
+    label(b, balance, "caption", {0.5f, 0.5f}, {-110, 0}, {440, 60},
+          engine::tr("Your gold before:"), 36, kWhite, TextAnchor::MiddleRight);
     results->textnowgold = label(b, balance, "textnowgold", {0.5f, 0.5f}, {230, 0}, {220, 60}, "0",
                                  36, kGold, TextAnchor::MiddleLeft);
 
     const bool videos = menuHasRewardedVideo();
     Button* next = mb::button(b, card, "back", {0.5f, 0}, {videos ? -215.0f : 0.0f, 140},
-                              {videos ? 390.0f : 560.0f, 150}, mb::kGreen, "NEXT", 64);
+                              {videos ? 390.0f : 560.0f, 150}, mb::kGreen, engine::tr("NEXT"), 64);
     results->back = next;
     if (videos) {
         Button* triple =
@@ -90,7 +91,8 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(
             uibuild::rect(b, &triple->gameObject(), "play", {0.5f, 0.5f}, {-120, 0}, {70, 70}),
             "icon_play", kWhite);
-        label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {30, 0}, {260, 100}, "x3 GOLD", 56);
+        label(b, &triple->gameObject(), "text", {0.5f, 0.5f}, {45, 0}, {250, 100},
+              engine::tr("x3 GOLD"), 56);
         addLoadingsign(b, &triple->gameObject());
         results->video = triple;
     }
@@ -99,11 +101,11 @@ GameObject* addResults(SceneBuilder& b, GameObject* canvas) {
 
 GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "rebornview", {860, 980}, "REVIVE?", card);
+    GameObject* panel = mb::modal(b, canvas, "rebornview", {860, 980}, engine::tr("REVIVE?"), card);
     auto* offer = panel->addComponent<reborn>();
     offer->causetext = label(b, card, "cause", {0.5f, 1}, {0, -110}, {800, 60}, "", 44, kGold);
-    label(b, card, "line", {0.5f, 1}, {0, -185}, {800, 60}, "Back into the derby where you fell",
-          38);
+    label(b, card, "line", {0.5f, 1}, {0, -185}, {800, 60},
+          engine::tr("Back into the derby where you fell"), 38);
     GameObject* dial = uibuild::rect(b, card, "dial", {0.5f, 0.5f}, {0, 60}, {320, 320});
     uibuild::image(dial, "circle", mb::kPanelDark);
     uibuild::image(uibuild::rect(b, dial, "rim", {0.5f, 0.5f}, {0, 0}, {330, 330}), "ring", kGold);
@@ -114,11 +116,12 @@ GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(
             uibuild::rect(b, &revive->gameObject(), "play", {0.5f, 0.5f}, {-170, 0}, {80, 80}),
             "icon_play", kWhite);
-        label(b, &revive->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {380, 110}, "REVIVE", 64);
+        label(b, &revive->gameObject(), "text", {0.5f, 0.5f}, {50, 0}, {340, 110},
+              engine::tr("REVIVE"), 64);
         offer->brebron = revive;
     }
     Button* no = mb::button(b, card, "cancel", {0.5f, 0}, {0, 110}, {420, 110}, mb::kPanelDark,
-                            "NO THANKS", 46);
+                            engine::tr("NO THANKS"), 46);
     no->cancel = true;
     offer->cancel = no;
     panel->setActive(false);
@@ -127,16 +130,16 @@ GameObject* addRevive(SceneBuilder& b, GameObject* canvas) {
 
 GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "setup", {760, 760}, "SETTINGS", card);
+    GameObject* panel = mb::modal(b, canvas, "setup", {760, 760}, engine::tr("SETTINGS"), card);
     auto* view = panel->addComponent<setup>();
     Button* music = mb::button(b, card, "music", {0.5f, 0.5f}, {0, 120}, {560, 130}, mb::kBlue, "");
-    view->musiclabel =
-        label(b, &music->gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {520, 100}, "MUSIC ON", 52);
+    view->musiclabel = label(b, &music->gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {520, 100},
+                             engine::tr("MUSIC ON"), 52);
     Button* shock = mb::button(b, card, "shock", {0.5f, 0.5f}, {0, -40}, {560, 130}, mb::kBlue, "");
     view->shocklabel = label(b, &shock->gameObject(), "label", {0.5f, 0.5f}, {0, 0}, {520, 100},
-                             "VIBRATION ON", 52);
-    Button* back =
-        mb::button(b, card, "back", {0.5f, 0}, {0, 100}, {420, 130}, mb::kGreen, "RESUME", 58);
+                             engine::tr("VIBRATION ON"), 52);
+    Button* back = mb::button(b, card, "back", {0.5f, 0}, {0, 100}, {420, 130}, mb::kGreen,
+                              engine::tr("RESUME"), 58);
     back->cancel = true;
     view->music = music;
     view->shock = shock;
@@ -148,31 +151,33 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
 void addPause(SceneBuilder& b, GameObject* canvas) {
     auto* pause = canvas->addComponent<MatchPause>();
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 700}, "PAUSED", card);
-    label(b, card, "line", {0.5f, 1}, {0, -170}, {700, 60}, "The derby waits for you", 40);
+    GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 700}, engine::tr("PAUSED"), card);
+    label(b, card, "line", {0.5f, 1}, {0, -170}, {700, 60}, engine::tr("The derby waits for you"),
+          40);
     auto* prompt =
         label(b, card, "keys", {0.5f, 1}, {0, -228}, {700, 44}, "", 30, {0.7f, 0.76f, 0.95f, 1.0f})
             ->gameObject()
             .addComponent<KeyPrompt>();
-    prompt->keyboard = "{pause} or {back}: back to the derby";
-    prompt->pad = "START or B: back to the derby";
-    Button* resume =
-        mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "RESUME", 64);
+    prompt->keyboard = engine::tr("{pause} or {back}: back to the derby");
+    prompt->pad = engine::tr("START or B: back to the derby");
+    Button* resume = mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen,
+                                engine::tr("RESUME"), 64);
     resume->cancel = true;
     Button* quit = mb::button(b, card, "quit", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
-                              "QUIT TO MENU", 46);
+                              engine::tr("QUIT TO MENU"), 46);
     pause->panel = panel;
     pause->resume = resume;
     pause->quit = quit;
 
-    GameObject* ask = mb::modal(b, canvas, "quitconfirm", {760, 700}, "QUIT?", card);
-    label(b, card, "line", {0.5f, 1}, {0, -160}, {700, 60}, "End the match now?", 44);
-    label(b, card, "line2", {0.5f, 1}, {0, -225}, {700, 50}, "You keep the gold earned so far", 36);
-    Button* no =
-        mb::button(b, card, "no", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen, "KEEP PLAYING", 56);
+    GameObject* ask = mb::modal(b, canvas, "quitconfirm", {760, 700}, engine::tr("QUIT?"), card);
+    label(b, card, "line", {0.5f, 1}, {0, -160}, {700, 60}, engine::tr("End the match now?"), 44);
+    label(b, card, "line2", {0.5f, 1}, {0, -225}, {700, 50},
+          engine::tr("You keep the gold earned so far"), 36);
+    Button* no = mb::button(b, card, "no", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen,
+                            engine::tr("KEEP PLAYING"), 56);
     no->cancel = true;
     Button* yes = mb::button(b, card, "yes", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
-                             "END MATCH", 46);
+                             engine::tr("END MATCH"), 46);
     pause->confirm = ask;
     pause->no = no;
     pause->yes = yes;

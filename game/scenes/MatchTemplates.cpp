@@ -1,6 +1,7 @@
 #include "game/scenes/MatchTemplates.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/core/Scenes.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
@@ -83,7 +84,7 @@ GameObject* levelUpBurst(SceneBuilder& b) {
 
 GameObject* levelUpText(SceneBuilder& b) {
     GameObject* root = uibuild::rect(b, nullptr, "leveluptxt", {0.5f, 0.5f}, {0, 0}, {700, 160});
-    uibuild::text(root, "LEVEL UP!", 96, {1.0f, 0.88f, 0.2f, 1.0f});
+    uibuild::text(root, engine::tr("LEVEL UP!"), 96, {1.0f, 0.88f, 0.2f, 1.0f});
     root->addComponent<PopupRise>()->seconds = 1.2f;
     root->addComponent<Lifetime>()->seconds = 1.2f;
     return root;

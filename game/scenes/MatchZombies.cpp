@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -231,7 +232,7 @@ GameObject* killText(SceneBuilder& b) {
     uibuild::image(uibuild::rect(b, root, "skull", {0.5f, 0.5f}, {-210, 120}, {86, 86}),
                    "icon_skull", {1.0f, 0.95f, 0.9f, 1.0f});
     auto* t = uibuild::text(uibuild::rect(b, root, "killnum", {0.5f, 0.5f}, {40, 120}, {440, 150}),
-                            "KILL", 100, {1.0f, 0.28f, 0.18f, 1.0f});
+                            engine::tr("KILL"), 100, {1.0f, 0.28f, 0.18f, 1.0f});
     t->effectColor = {0.15f, 0.0f, 0.0f, 0.95f};
     auto* rise = root->addComponent<PopupRise>();
     rise->seconds = 1.5f;

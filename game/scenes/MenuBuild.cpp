@@ -32,7 +32,8 @@ engine::ui::Button* iconButton(engine::SceneBuilder& b, GameObject* parent, std:
                    {1, 1, 1, 0.8f});
     uibuild::image(uibuild::rect(b, o, "icon", {0.5f, 0.5f}, {0, 6}, {100, 100}), icon,
                    palette::kWhite);
-    uibuild::text(uibuild::rect(b, o, "caption", {0.5f, 0}, {0, -30}, {260, 50}), caption, 34,
+    // As wide as the button's distance from the screen edge allows (120 px).
+    uibuild::text(uibuild::rect(b, o, "caption", {0.5f, 0}, {0, -30}, {232, 50}), caption, 34,
                   palette::kWhite);
     return button;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Language.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -104,7 +105,7 @@ void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const 
     uibuild::image(card, "panel_rounded_large", mb::kPanel);
     GameObject* head = uibuild::rect(b, card, "head", {0.5f, 1}, {0, -50}, {300, 80});
     uibuild::image(head, "panel_rounded", color);
-    uibuild::text(uibuild::stretch(b, head, "title"), title, 44, kWhite);
+    uibuild::text(uibuild::stretch(b, head, "title"), engine::tr(title), 44, kWhite);
     uibuild::image(uibuild::rect(b, card, "icon", {0.5f, 0.5f}, {0, 50}, {110, 110}), icon, kWhite);
     Text* mult = label(b, card, std::string(key) + "text", {0.5f, 0.5f}, {0, -40}, {300, 70},
                        "*1.00", 52, kGold);
@@ -129,7 +130,8 @@ void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const 
                    "icon_play", kWhite);
     Text* vlabel = label(b, &video->gameObject(), k + "videotext", {0.5f, 0.5f}, {10, 14},
                          {190, 50}, "*1.00", 40);
-    label(b, &video->gameObject(), "free", {0.5f, 0.5f}, {10, -28}, {190, 40}, "FREE", 30, kGold);
+    label(b, &video->gameObject(), "free", {0.5f, 0.5f}, {10, -28}, {190, 40}, engine::tr("FREE"),
+          30, kGold);
     addLoadingsign(b, &video->gameObject());
     video->gameObject().setActive(false);
     if (k == "power") menu.powervideo = video, menu.powervideotext = vlabel;
@@ -157,8 +159,8 @@ void addTopBar(SceneBuilder& b, GameObject* canvas, Startview& menu) {
     Text* typed =
         label(b, field, "Text", {0.5f, 0.5f}, {0, 0}, {470, 70}, "", 40, {0.1f, 0.1f, 0.2f, 1});
     typed->effect = engine::ui::TextEffect::None;
-    Text* hint = label(b, field, "Placeholder", {0.5f, 0.5f}, {0, 0}, {470, 70}, "Tap to rename",
-                       36, {0.35f, 0.38f, 0.5f, 1});
+    Text* hint = label(b, field, "Placeholder", {0.5f, 0.5f}, {0, 0}, {470, 70},
+                       engine::tr("Tap to rename"), 36, {0.35f, 0.38f, 0.5f, 1});
     hint->effect = engine::ui::TextEffect::None;
     hint->fontStyle = engine::ui::FontStyle::Normal;
     input->textComponent = typed;
@@ -182,7 +184,7 @@ void addTopBar(SceneBuilder& b, GameObject* canvas, Startview& menu) {
 // The skin gallery: a grid of the 21 skins, owned ones unlocked, the chosen one marked.
 GameObject* addGallery(SceneBuilder& b, GameObject* canvas, Skinview*& out) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "skinview", {980, 1560}, "SKINS", card);
+    GameObject* panel = mb::modal(b, canvas, "skinview", {980, 1560}, engine::tr("SKINS"), card);
     auto* gallery = panel->addComponent<Skinview>();
     gallery->close = mb::closeButton(b, card, "close");
     GameObject* content = uibuild::rect(b, card, "Content", {0.5f, 0.5f}, {0, -30}, {920, 1380});
@@ -222,7 +224,8 @@ GameObject* addGallery(SceneBuilder& b, GameObject* canvas, Skinview*& out) {
 // The card panel and, above it, the reveal popup.
 GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "casesview", {900, 1100}, "CARD DRAW", card);
+    GameObject* panel =
+        mb::modal(b, canvas, "casesview", {900, 1100}, engine::tr("CARD DRAW"), card);
     auto* cards = panel->addComponent<Cardview>();
     Button* close = mb::closeButton(b, card, "close");
     close->onClick.add([h = engine::Handle<GameObject>(panel)] {
@@ -233,14 +236,14 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     uibuild::image(uibuild::rect(b, back, "icon", {0.5f, 0.5f}, {0, 0}, {200, 200}), "icon_star",
                    kWhite);
     cards->tiptext = label(b, card, "odds", {0.5f, 0.5f}, {0, -185}, {820, 60},
-                           "A new car skin, from everyday to legendary", 34);
+                           engine::tr("A new car skin, from everyday to legendary"), 34);
     Button* money =
         mb::button(b, card, "buymoney", {0.5f, 0}, {0, 230}, {560, 140}, mb::kGreen, "");
     uibuild::image(
         uibuild::rect(b, &money->gameObject(), "coin", {0.5f, 0.5f}, {-150, 0}, {80, 80}),
         "icon_coin", kWhite);
-    cards->pricetext =
-        label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {40, 0}, {360, 100}, "DRAW  600", 56);
+    cards->pricetext = label(b, &money->gameObject(), "price", {0.5f, 0.5f}, {60, 0}, {330, 100},
+                             engine::tr("DRAW  600"), 56);
     cards->buymoney = money;
     if (menuHasRewardedVideo()) {
         Button* video =
@@ -248,14 +251,16 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
         uibuild::image(
             uibuild::rect(b, &video->gameObject(), "play", {0.5f, 0.5f}, {-150, 0}, {64, 64}),
             "icon_play", kWhite);
-        label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {40, 0}, {360, 90}, "FREE DRAW", 48);
+        label(b, &video->gameObject(), "text", {0.5f, 0.5f}, {45, 0}, {310, 90},
+              engine::tr("FREE DRAW"), 48);
         addLoadingsign(b, &video->gameObject());
         cards->buyvideo = video;
     }
     cards->caseslist = uibuild::rect(b, card, "caseslist", {0.5f, 0}, {0, 40}, {100, 100});
 
     GameObject* popupCard = nullptr;
-    GameObject* popup = mb::modal(b, canvas, "caseview", {760, 980}, boxview::kNewTitle, popupCard);
+    GameObject* popup =
+        mb::modal(b, canvas, "caseview", {760, 980}, engine::tr(boxview::kNewTitle), popupCard);
     auto* reveal = popup->addComponent<boxview>();
     reveal->title = popupCard->findChild("ribbon/title")->getComponent<Text>();
     GameObject* glow = uibuild::rect(b, popupCard, "glow", {0.5f, 0.5f}, {0, 90}, {520, 520});
@@ -269,9 +274,9 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
     GameObject* isNew =
         uibuild::rect(b, popupCard, "newimage", {0.5f, 0.5f}, {240, 300}, {190, 90});
     reveal->newimage = uibuild::image(isNew, "pill", mb::kRed);
-    uibuild::text(uibuild::stretch(b, isNew, "text"), "NEW", 54, kWhite);
-    Button* ok =
-        mb::button(b, popupCard, "close", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "OK", 60);
+    uibuild::text(uibuild::stretch(b, isNew, "text"), engine::tr("NEW"), 54, kWhite);
+    Button* ok = mb::button(b, popupCard, "close", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen,
+                            engine::tr("OK"), 60);
     ok->cancel = true;
     reveal->close = ok;
     reveal->Skinview = gallery;
@@ -285,7 +290,8 @@ GameObject* addCards(SceneBuilder& b, GameObject* canvas, Skinview* gallery) {
 
 GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "Achievemenview", {940, 1000}, "ACHIEVEMENTS", card);
+    GameObject* panel =
+        mb::modal(b, canvas, "Achievemenview", {940, 1000}, engine::tr("ACHIEVEMENTS"), card);
     auto* view = panel->addComponent<Achievementview>();
     view->cancelbutton = mb::closeButton(b, card, "cancelbutton");
     struct Row {
@@ -293,9 +299,9 @@ GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
         const char* title;
         const char* icon;
     };
-    const Row rows[] = {{"zombies", "Zombies run over", "icon_skull"},
-                        {"build", "Buildings flattened", "icon_trophy"},
-                        {"cars", "Rival cars smashed", "icon_crown"}};
+    const Row rows[] = {{"zombies", engine::trMark("Zombies run over"), "icon_skull"},
+                        {"build", engine::trMark("Buildings flattened"), "icon_trophy"},
+                        {"cars", engine::trMark("Rival cars smashed"), "icon_crown"}};
     float y = 220.0f;
     for (const Row& r : rows) {
         GameObject* row =
@@ -303,7 +309,7 @@ GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(row, "panel_rounded", mb::kPanelDark);
         uibuild::image(uibuild::rect(b, row, "icon", {0, 0.5f}, {80, 0}, {110, 110}), r.icon,
                        kWhite);
-        label(b, row, "title", {0, 1}, {420, -50}, {500, 60}, r.title, 40, kWhite,
+        label(b, row, "title", {0, 1}, {420, -50}, {500, 60}, engine::tr(r.title), 40, kWhite,
               TextAnchor::MiddleLeft);
         Text* count = label(b, row, std::string(r.key) + "text", {0, 0.5f}, {420, -5}, {500, 60},
                             "0/0", 44, kGold, TextAnchor::MiddleLeft);
@@ -327,7 +333,7 @@ GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
 
 GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "setupview", {820, 760}, "SETTINGS", card);
+    GameObject* panel = mb::modal(b, canvas, "setupview", {820, 760}, engine::tr("SETTINGS"), card);
     auto* view = panel->addComponent<setupview>();
     // Each switch is its picture on a round plate: the button's own image is the
     // picture the panel swaps, the plate and caption sit behind it.
@@ -338,21 +344,21 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
         uibuild::image(plate, "circle", mb::kBlue);
         uibuild::image(uibuild::rect(b, plate, "rim", {0.5f, 0.5f}, {0, 0}, {198, 198}), "ring",
                        {1, 1, 1, 0.8f});
-        label(b, plate, "caption", {0.5f, 0}, {0, -34}, {300, 50}, caption, 36);
+        label(b, plate, "caption", {0.5f, 0}, {0, -34}, {300, 50}, engine::tr(caption), 36);
         GameObject* o = uibuild::rect(b, plate, name, {0.5f, 0.5f}, {0, 0}, {120, 120});
         auto* img = uibuild::image(o, icon, kWhite, true);
         auto* button = o->addComponent<Button>();
         button->targetGraphic = img;
         return button;
     };
-    view->music = switchButton("music", {-180, 60}, "icon_music", "MUSIC");
-    view->shock = switchButton("shock", {180, 60}, "icon_vibration", "VIBRATION");
+    view->music = switchButton("music", {-180, 60}, "icon_music", engine::trMark("MUSIC"));
+    view->shock = switchButton("shock", {180, 60}, "icon_vibration", engine::trMark("VIBRATION"));
     view->music1 = "icon_music_off";
     view->music2 = "icon_music";
     view->shock1 = "icon_vibration_off";
     view->shock2 = "icon_vibration";
-    Button* back =
-        mb::button(b, card, "back", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen, "BACK", 60);
+    Button* back = mb::button(b, card, "back", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen,
+                              engine::tr("BACK"), 60);
     back->cancel = true;
     view->back = back;
     return panel;
@@ -362,8 +368,10 @@ GameObject* addLoading(SceneBuilder& b, GameObject* canvas) {
     GameObject* panel = uibuild::stretch(b, canvas, "loading");
     uibuild::image(panel, "white", {0.07f, 0.08f, 0.17f, 1.0f}, true);
     auto* loader = panel->addComponent<changescene>();
-    label(b, panel, "title", {0.5f, 1}, {0, -220}, {1000, 140}, "GET READY!", 110, kGold);
-    label(b, panel, "subtitle", {0.5f, 1}, {0, -330}, {1000, 70}, "Your rivals in this derby", 44);
+    label(b, panel, "title", {0.5f, 1}, {0, -220}, {1000, 140}, engine::tr("GET READY!"), 110,
+          kGold);
+    label(b, panel, "subtitle", {0.5f, 1}, {0, -330}, {1000, 70},
+          engine::tr("Your rivals in this derby"), 44);
     for (int i = 0; i < MenuSettings::kRivalSlots; ++i) {
         const float y = 420.0f - static_cast<float>(i) * 150.0f;
         GameObject* slot =
@@ -378,8 +386,8 @@ GameObject* addLoading(SceneBuilder& b, GameObject* canvas) {
     // The rivals drive the everyday and rare cars; their pictures come from those.
     for (int skin : {0, 1, 2, 3, 7, 8, 9, 12})
         loader->resouresicon.push_back(MenuArt::skinSprite(skin));
-    loader->progresstxt =
-        label(b, panel, "progresstxt", {0.5f, 0}, {0, 220}, {900, 100}, "LOADING...0%", 70);
+    loader->progresstxt = label(b, panel, "progresstxt", {0.5f, 0}, {0, 220}, {900, 100},
+                                engine::tr("LOADING...0%"), 70);
     panel->setActive(false);
     return panel;
 }
@@ -401,17 +409,19 @@ void buildMenu(SceneBuilder& b) {
     addTopBar(b, canvas, *menu);
     engine::ui::Button* help = addHowToPlayButton(b, canvas);
     menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 420}, "icon_star",
-                                      mb::kPurple, "SKINS");
+                                      mb::kPurple, engine::tr("SKINS"));
     menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 180}, "icon_plus",
-                                       mb::kOrange, "CARDS");
+                                       mb::kOrange, engine::tr("CARDS"));
     menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-120, 420},
-                                            "icon_trophy", mb::kBlue, "GOALS");
+                                            "icon_trophy", mb::kBlue, engine::tr("GOALS"));
     menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-120, 180},
-                                       "icon_gear", mb::kPanel, "SETTINGS");
+                                       "icon_gear", mb::kPanel, engine::tr("SETTINGS"));
 
-    addUpgradeCard(b, canvas, *menu, "power", "POWER", "icon_skull", mb::kRed, -350);
-    addUpgradeCard(b, canvas, *menu, "speed", "SPEED", "icon_arrow", mb::kBlue, 0);
-    addUpgradeCard(b, canvas, *menu, "earning", "EARNING", "icon_coin", mb::kOrange, 350);
+    addUpgradeCard(b, canvas, *menu, "power", engine::trMark("POWER"), "icon_skull", mb::kRed,
+                   -350);
+    addUpgradeCard(b, canvas, *menu, "speed", engine::trMark("SPEED"), "icon_arrow", mb::kBlue, 0);
+    addUpgradeCard(b, canvas, *menu, "earning", engine::trMark("EARNING"), "icon_coin", mb::kOrange,
+                   350);
 
     Button* start =
         mb::button(b, canvas, "start", {0.5f, 0}, {0, 370}, {700, 200}, mb::kGreen, "", 90);
@@ -419,8 +429,8 @@ void buildMenu(SceneBuilder& b) {
         uibuild::rect(b, &start->gameObject(), "play", {0.5f, 0.5f}, {-200, 0}, {100, 100}),
         "icon_play", kWhite);
     uibuild::text(
-        uibuild::rect(b, &start->gameObject(), "label", {0.5f, 0.5f}, {40, 0}, {440, 150}), "START",
-        96, kWhite);
+        uibuild::rect(b, &start->gameObject(), "label", {0.5f, 0.5f}, {60, 0}, {400, 150}),
+        engine::tr("START"), 96, kWhite);
     menu->start = start;
 
     Skinview* gallery = nullptr;

@@ -1,5 +1,8 @@
 #include "game/scenes/UiBuild.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 
 namespace uibuild {
@@ -44,7 +47,42 @@ engine::ui::Text* text(engine::GameObject* o, std::string value, int size, engin
     t->effectColor = {0.05f, 0.05f, 0.12f, 0.9f};
     t->raycastTarget = false;
     t->wrap = false;
+    fitToTextScale(*t);
     return t;
+}
+
+namespace {
+
+// The height of the box a text is laid out in, as built (a stretched element takes
+// its parent's); 0 when it is not known yet.
+float boxHeight(const engine::GameObject& o) {
+    for (const engine::GameObject* at = &o; at; at = at->parent()) {
+        const auto* r = at->getComponent<engine::ui::RectTransform>();
+        if (!r) return 0.0f;
+        if (r->anchorMin == r->anchorMax) return r->sizeDelta.y;
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+int textScalePercent() {
+    const engine::Engine* e = engine::Engine::currentOrNull();
+    return e ? std::clamp(e->settings().uiScale, 100, 200) : 100;
+}
+
+void fitToTextScale(engine::ui::Text& t) {
+    const int percent = textScalePercent();
+    if (percent <= 100) return;
+    if (!t.bestFit) {
+        t.bestFit = true;
+        t.minSize = t.fontSize;
+        t.maxSize = t.fontSize;
+    }
+    t.maxSize = t.maxSize * percent / 100;
+    // Accented capitals stand above the line box: leave them room in the box.
+    if (const float box = boxHeight(t.gameObject()); box > 0.0f)
+        t.maxSize = std::max(t.minSize, std::min(t.maxSize, static_cast<int>(box * 0.85f)));
 }
 
 engine::GameObject* canvas(engine::SceneBuilder& b, std::string name, int sortOrder) {

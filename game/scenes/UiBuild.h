@@ -25,6 +25,13 @@ engine::ui::Text* text(engine::GameObject* o, std::string value, int size, engin
                        engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter,
                        bool bold = true);
 
+// The player's text size, Engine::settings().uiScale in percent (100 outside a
+// running engine). Every text that text() makes grows up to that share of its size
+// as far as its box has room (best fit), and never below the size it was given, so
+// a layout that fits at 100 % still fits larger.
+int textScalePercent();
+// Applies the text size to a text whose size or fit was changed after text() made it.
+void fitToTextScale(engine::ui::Text& t);
 // A root canvas object.
 engine::GameObject* canvas(engine::SceneBuilder& b, std::string name, int sortOrder);
 

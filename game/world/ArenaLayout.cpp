@@ -2,22 +2,12 @@
 
 #include <array>
 
+#include "game/assets/Palette.h"
+
 using engine::Vec3;
 using engine::Vec4;
 
 namespace {
-
-// Pastel facades that read well under the toon light.
-constexpr std::array<Vec4, 8> kFacades = {{
-    {0.96f, 0.80f, 0.62f, 1},
-    {0.72f, 0.84f, 0.95f, 1},
-    {0.95f, 0.68f, 0.66f, 1},
-    {0.80f, 0.92f, 0.72f, 1},
-    {0.98f, 0.92f, 0.70f, 1},
-    {0.84f, 0.76f, 0.93f, 1},
-    {0.90f, 0.90f, 0.88f, 1},
-    {0.70f, 0.90f, 0.88f, 1},
-}};
 
 int hitPointsFor(const BuildingPrototype& p) {
     // Volume-based, rounded to tens: a small tower takes a few rams, a big block many.
@@ -34,8 +24,8 @@ ArenaLayout makeArenaLayout(engine::Random& rng) {
         BuildingSpot s;
         s.center = centre;
         s.prototype = prototype;
-        s.tint =
-            kFacades[static_cast<std::size_t>(rng.range(0, static_cast<int>(kFacades.size())))];
+        s.tint = palette::kFacades[static_cast<std::size_t>(
+            rng.range(0, static_cast<int>(palette::kFacades.size())))];
         s.hp = hitPointsFor(kBuildingPrototypes[prototype]);
         layout.buildings.push_back(s);
     };

@@ -39,6 +39,8 @@ expected="./usr/games/crush-derby
 ./usr/share/icons/hicolor/128x128/apps/$app_id.png
 ./usr/share/icons/hicolor/256x256/apps/$app_id.png
 ./usr/share/icons/hicolor/64x64/apps/$app_id.png
+./usr/share/locale/de/LC_MESSAGES/crush-derby.mo
+./usr/share/locale/es/LC_MESSAGES/crush-derby.mo
 ./usr/share/man/man6/crush-derby.6.gz
 ./usr/share/metainfo/$app_id.metainfo.xml"
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
@@ -84,4 +86,8 @@ out=$("$game" --headless --demo --data-dir "$work/data" --log-level warning) || 
 grep -q "=== Crush Derby demo match ===" <<<"$out" || fail "the demo printed no summary: $out"
 [ -s "$work/data/data.txt" ] || fail "the demo wrote no save file to --data-dir"
 [ -z "$(ls -A "$work/home")" ] || fail "the game wrote to the home folder despite --data-dir: $(ls -AR "$work/home")"
+# The installed game finds its installed translations, and follows the environment.
+printf 'scene SA_Demo\nframes 2\nexpect Canvas/setup/card/music/label:Text.text == "MUSIK AN"\n' >"$work/de.txt"
+LANGUAGE=de "$game" --headless --data-dir "$work/data-de" --log-level warning --script "$work/de.txt" ||
+  fail "the installed game does not speak German with LANGUAGE=de"
 echo "package $deb: $(stat -c %s "$deb") bytes, installs and runs"

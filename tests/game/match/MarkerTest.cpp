@@ -160,7 +160,11 @@ TEST_F(MarkerTest, ColourAndChevronTellTheRivalsStandingAgainstThePlayersCar) {
             EXPECT_EQ(g->color, c.color) << g->gameObject().name();
         EXPECT_EQ(chevron->activeInHierarchy(), c.chevron);
         if (c.chevron) {
-            EXPECT_EQ(chevron->getComponent<engine::ui::Image>()->sprite, "icon_chevron");
+            for (const char* part : {"cue", "rim"}) {
+                GameObject* shape = chevron->findChild(part);
+                ASSERT_NE(shape, nullptr) << part;
+                EXPECT_EQ(shape->getComponent<engine::ui::Image>()->sprite, "icon_chevron");
+            }
             // Upright on the screen whatever way the marker turns toward its car.
             EXPECT_NEAR(std::remainder(chevron->transform().eulerAngles().z - c.turn, 360.0f), 0.0f,
                         0.01f);

@@ -1,0 +1,212 @@
+// Every text of the menus, the results and the match's HUD and panels fits its box
+// and the screen, in every language and at the smallest and largest text size: no
+// letter drawn outside the rectangle it was laid out in, nor off the screen.
+// Measured in the reference screen's pixels, which a 540 x 960 window halves.
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Language.h"
+#include "engine/core/ReferenceScreen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
+#include "game/match/Wreck.h"
+#include "game/menus/Cardview.h"
+#include "game/menus/boxview.h"
+#include "game/menus/changescene.h"
+#include "game/menus/gameover.h"
+#include "tests/game/menus/MenuFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+struct Setting {
+    const char* language;
+    int uiScale;
+    const char* palette = "standard";  // the how-to-play lines name its colours
+};
+void PrintTo(const Setting& s, std::ostream* os) {
+    *os << s.language << " at " << s.uiScale << " %, " << s.palette;
+}
+
+class TextFitTest : public MenuFixture, public ::testing::WithParamInterface<Setting> {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        eng->settings().language = GetParam().language;
+        eng->settings().uiScale = GetParam().uiScale;
+        eng->settings().palette = GetParam().palette;
+        eng->settingsChanged();
+    }
+
+    // Every shown text in the scene, as it is now.
+    void checkShown(const std::string& where) {
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        m_inked.clear();
+        for (engine::ui::Text* t : engine::world().findObjectsOfType<engine::ui::Text>(false))
+            if (t->gameObject().activeInHierarchy() && !t->text.empty()) check(*t, where);
+        // Pictures placed beside the texts (icons: not stretched over their parent).
+        const std::size_t texts = m_inked.size();
+        for (engine::ui::Image* img : engine::world().findObjectsOfType<engine::ui::Image>(false)) {
+            GameObject& o = img->gameObject();
+            auto* r = o.getComponent<engine::ui::RectTransform>();
+            if (!o.activeInHierarchy() || !o.parent() || !r || r->anchorMin != r->anchorMax)
+                continue;
+            const engine::ui::UiRect s = r->screenRect();
+            m_inked.push_back({o.parent()->path(), "picture " + img->sprite, s.min, s.max});
+        }
+        // Texts side by side (children of one parent) keep apart, and off the pictures.
+        for (std::size_t i = 0; i < texts; ++i)
+            for (std::size_t j = i + 1; j < m_inked.size(); ++j) {
+                const Inked &a = m_inked[i], &b = m_inked[j];
+                if (a.parent != b.parent) continue;
+                // A picture round the whole text is its backdrop or frame.
+                const bool framed = b.min.x <= a.min.x && b.min.y <= a.min.y &&
+                                    a.max.x <= b.max.x && a.max.y <= b.max.y;
+                if (j >= texts && framed) continue;
+                const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y ||
+                                   b.max.y <= a.min.y;
+                EXPECT_TRUE(apart) << where << ": \"" << a.text << "\" and \"" << b.text
+                                   << "\" overlap under " << a.parent;
+            }
+    }
+    // `t` showing `text` (a text the game puts there at some moment).
+    void checkAs(const char* path, const std::string& text) {
+        GameObject* o = find(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* t = o->getComponent<engine::ui::Text>();
+        ASSERT_NE(t, nullptr) << path;
+        const std::string before = t->text;
+        t->text = text;
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        check(*t, path);
+        t->text = before;
+    }
+
+    void check(engine::ui::Text& t, const std::string& where) {
+        auto* rect = t.gameObject().getComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        const Vec2 size = rect->rect().size();
+        const engine::ui::TextLayout& layout =
+            t.layoutFor(engine::ui::UiSystem::get()->fonts(), size);
+        if (layout.glyphs.empty()) return;
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& g : layout.glyphs) {
+            lo = glm::min(lo, g.min);
+            hi = glm::max(hi, g.max);
+        }
+        const std::string what =
+            fmt::format("{} [{}] \"{}\" at {} px in {} x {}", where, t.gameObject().path(), t.text,
+                        t.resolvedFontSize(), size.x, size.y);
+        // Glyph quads carry a margin round the ink for the outline (8 % of the size),
+        // and capitals such as J, T and Y hang a little past the pen's start.
+        const float kSlack = std::max(1.0f, 0.2f * static_cast<float>(t.resolvedFontSize()));
+        EXPECT_TRUE(lo.x >= -kSlack && lo.y >= -kSlack && hi.x <= size.x + kSlack &&
+                    hi.y <= size.y + kSlack)
+            << what << " is drawn from " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
+        // On the screen too, unless it is something that follows a car.
+        const std::string path = t.gameObject().path();
+        if (path.find("labellist") != std::string::npos ||
+            path.find("signlist") != std::string::npos)
+            return;
+        const engine::ui::UiRect screen = rect->screenRect();
+        const Vec2 k = screen.size() / size;
+        const Vec2 a = screen.min + lo * k, b = screen.min + hi * k;
+        // The ink without the glyphs' outline margins, for the overlap check.
+        const Vec2 margin = Vec2(0.08f * static_cast<float>(t.resolvedFontSize())) * k;
+        if (GameObject* parent = t.gameObject().parent())
+            m_inked.push_back({parent->path(), t.text, a + margin, b - margin});
+        EXPECT_TRUE(a.x >= -kSlack && a.y >= -kSlack && b.x <= engine::kReferenceWidth + kSlack &&
+                    b.y <= engine::kReferenceHeight + kSlack)
+            << what << " leaves the screen (" << a.x << "," << a.y << " to " << b.x << "," << b.y
+            << ")";
+    }
+
+    struct Inked {
+        std::string parent, text;
+        Vec2 min, max;  // screen px
+    };
+    std::vector<Inked> m_inked;
+
+    // Shows a panel, checks everything shown, hides it again.
+    void checkPanel(const char* path) {
+        GameObject* panel = find(path);
+        ASSERT_NE(panel, nullptr) << path;
+        panel->setActive(true);
+        frames(1);
+        checkShown(path);
+        panel->setActive(false);
+        frames(1);
+    }
+};
+
+// The longest of the rivals' names, as the results and the revive panel may show it.
+std::string longestRivalName() {
+    std::string longest;
+    for (const auto& n : changescene::kRivalNames)
+        if (std::string(n).size() > longest.size()) longest = n;
+    return longest;
+}
+
+TEST_P(TextFitTest, TheMenuAndItsPanels) {
+    load(names::kMenuScene);
+    checkShown("menu");
+    for (const char* panel : {"Canvas/skinview", "Canvas/casesview", "Canvas/caseview",
+                              "Canvas/Achievemenview", "Canvas/setupview", "Canvas/howtoplayview"})
+        checkPanel(panel);
+    find("Canvas/casesview")->setActive(true);
+    find("Canvas/caseview")->setActive(true);
+    frames(1);
+    checkAs("Canvas/casesview/card/odds", engine::tr(Cardview::kShortText));
+    for (const char* title : {boxview::kNewTitle, boxview::kOwnedTitle})
+        checkAs("Canvas/caseview/card/ribbon/title", engine::tr(title));
+    find("Canvas/loading")->setActive(true);
+    frames(1);
+    checkShown("loading");
+    checkAs("Canvas/loading/progresstxt", changescene::progressText(1.0f));
+}
+
+TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
+    load(names::kMatchScene);
+    seconds(1.0f);
+    checkShown("match");
+    for (const char* panel : {"Canvas/setup", "Canvas/pauseview", "Canvas/quitconfirm"})
+        checkPanel(panel);
+    checkAs("Canvas/setup/card/music/label", engine::tr("MUSIC OFF"));
+    checkAs("Canvas/setup/card/shock/label", engine::tr("VIBRATION OFF"));
+
+    const std::string rival = longestRivalName();
+    const std::vector<std::string> causes = {Wreck::rammedBy(rival, 8).text(),
+                                             Wreck::explosion().text(), Wreck::timeUp().text()};
+    checkPanel("Canvas/rebornview");
+    find("Canvas/rebornview")->setActive(true);
+    for (const std::string& cause : causes)
+        checkAs("Canvas/rebornview/card/cause", cause);
+    find("Canvas/rebornview")->setActive(false);
+    checkPanel("Canvas/gameover");
+    find("Canvas/gameover")->setActive(true);
+    frames(1);
+    for (const std::string& cause : causes)
+        checkAs("Canvas/gameover/card/reason", cause);
+    for (const char* title : {gameover::kOverTitle, gameover::kWreckedTitle})
+        checkAs("Canvas/gameover/card/title", engine::tr(title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLanguageAndSize, TextFitTest,
+    ::testing::Values(Setting{"en", 100}, Setting{"en", 150}, Setting{"es", 100},
+                      Setting{"es", 150}, Setting{"de", 100}, Setting{"de", 150},
+                      Setting{"es", 100, "blue-orange"}, Setting{"de", 100, "blue-orange"}),
+    [](const auto& info) {
+        return fmt::format("{}_{}{}", info.param.language, info.param.uiScale,
+                           std::string(info.param.palette) == "standard" ? "" : "_blueorange");
+    });
+
+}  // namespace
