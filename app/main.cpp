@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/SettingsFile.h"
 #include "engine/core/Storage.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
@@ -169,5 +170,12 @@ int main(int argc, char** argv) {
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;
+    // The player's desktop settings, then what this run's command line says instead.
+    engine::SettingsFile& settings =
+        engine::SettingsFile::install(engine, engine::SettingsFile::pathFor(options.dataDir));
+    if (cli.count("--fullscreen")) settings.overrideFullscreen(options.fullscreen);
+    if (cli.count("--fps-cap")) settings.overrideFpsCap(options.fpsCap);
+    if (cli.count("--msaa")) settings.overrideMsaa(options.msaa);
+    options.sizeGiven = cli.count("--width") || cli.count("--height");
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }
