@@ -34,7 +34,14 @@ struct VoiceParams {
 };
 
 struct MixerCommand {
-    enum class Type : std::uint8_t { Start, Stop, SetParams, SetMasterVolume, StopAll, SetBusVolume };
+    enum class Type : std::uint8_t {
+        Start,
+        Stop,
+        SetParams,
+        SetMasterVolume,
+        StopAll,
+        SetBusVolume
+    };
     Type type = Type::Stop;
     std::uint16_t slot = 0;
     std::uint32_t generation = 0;

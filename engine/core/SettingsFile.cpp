@@ -219,7 +219,8 @@ SettingsFile& SettingsFile::install(Engine& engine, fs::path file) {
     return *engine.addSubsystem(std::make_unique<SettingsFile>(engine, std::move(file)));
 }
 
-SettingsFile::SettingsFile(Engine& engine, fs::path file) : m_engine(engine), m_file(std::move(file)) {
+SettingsFile::SettingsFile(Engine& engine, fs::path file)
+    : m_engine(engine), m_file(std::move(file)) {
     load();
 }
 

@@ -14,8 +14,8 @@
 // (Engine::setApplicationPaused), and so does losing focus while the pauseOnFocusLoss
 // setting is on; coming back brings it back. A change of the desktop settings'
 // fullscreen, vsync or fps cap takes effect on the next frame; the anti-aliasing is
-// chosen when the window opens. A minimised or hidden window draws nothing and waits on its events (a
-// tenth of a second at most) instead of spinning: the frames go on, a few a second.
+// chosen when the window opens. A minimised or hidden window draws nothing and waits on its events
+// (a tenth of a second at most) instead of spinning: the frames go on, a few a second.
 
 #include <cstdint>
 #include <memory>

@@ -13,8 +13,8 @@ void shrinkToFit(int& width, int& height, int roomWidth, int roomHeight) {
     roomWidth = std::max(1, roomWidth);
     roomHeight = std::max(1, roomHeight);
     if (width <= roomWidth && height <= roomHeight) return;
-    const double k = std::min(static_cast<double>(roomWidth) / width,
-                              static_cast<double>(roomHeight) / height);
+    const double k =
+        std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
     width = std::clamp(static_cast<int>(std::floor(width * k)), 1, roomWidth);
     height = std::clamp(static_cast<int>(std::floor(height * k)), 1, roomHeight);
 }
@@ -55,8 +55,9 @@ WindowPlace placeWindow(const WindowPlace& remembered, const std::vector<Display
     WindowPlace place = remembered;
     shrinkToFit(place.width, place.height, best->width, best->height - kWindowTitleRoom);
     place.x = std::clamp(place.x, best->x, best->x + best->width - place.width);
-    place.y = std::clamp(place.y, best->y + kWindowTitleRoom,
-                         std::max(best->y + kWindowTitleRoom, best->y + best->height - place.height));
+    place.y =
+        std::clamp(place.y, best->y + kWindowTitleRoom,
+                   std::max(best->y + kWindowTitleRoom, best->y + best->height - place.height));
     return place;
 }
 

@@ -11,8 +11,8 @@ using engine::WindowPlace;
 namespace {
 
 std::string describe(const WindowPlace& p) {
-    return std::to_string(p.width) + "x" + std::to_string(p.height) + " at " +
-           std::to_string(p.x) + "," + std::to_string(p.y);
+    return std::to_string(p.width) + "x" + std::to_string(p.height) + " at " + std::to_string(p.x) +
+           "," + std::to_string(p.y);
 }
 
 TEST(WindowPlacementTest, TheDefaultWindowFitsTheUsableArea) {
@@ -56,9 +56,10 @@ TEST(WindowPlacementTest, ARememberedPlaceComesBackOnADisplayThatExists) {
         {"hanging off the right edge", {3100, 50, 300, 533}, two, {2986, 50, 300, 533}},
         {"above the top", {200, -300, 540, 960}, two, {200, 32, 540, 960}},
         {"mostly on the second display, too tall for it",
-         {1800, 0, 540, 960}, two, {1920, 32, 414, 736}},
-        {"its display unplugged", {2000, 40, 300, 533}, {{0, 0, 1920, 1040}},
-         {810, 269, 300, 533}},
+         {1800, 0, 540, 960},
+         two,
+         {1920, 32, 414, 736}},
+        {"its display unplugged", {2000, 40, 300, 533}, {{0, 0, 1920, 1040}}, {810, 269, 300, 533}},
         {"no display known", {5, 6, 7, 8}, {}, {5, 6, 7, 8}},
     };
     for (const Case& c : cases) {

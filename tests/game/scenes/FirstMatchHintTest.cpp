@@ -76,8 +76,8 @@ TEST_F(FirstMatchHintTest, AnOlderCopysNoteIsHonouredAndCarriedIntoTheSettings) 
     startMatch();
     EXPECT_FALSE(hintShown());
     EXPECT_TRUE(noted());
-    const auto settings = engine::SettingsFile::parse(
-        engine::Storage::readFile("settings.json").value_or(""));
+    const auto settings =
+        engine::SettingsFile::parse(engine::Storage::readFile("settings.json").value_or(""));
     EXPECT_TRUE(settings.settings.firstMatchHintSeen) << settings.error;
 }
 
