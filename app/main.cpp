@@ -95,16 +95,20 @@ int main(int argc, char** argv) {
         ->needs("--frames")
         ->type_name("FILE.png");
     addWholeOption(cli, "--fps-cap", options.fpsCap, 0, kMaxFpsCap,
-                   "windowed: cap the frame rate (default: the display's refresh rate where "
-                   "there is no vsync; 0: no cap)");
-    addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide, "window width in pixels");
-    addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide, "window height in pixels");
-    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+                   "windowed, this run: cap the frame rate (default: the settings', at first "
+                   "the display's refresh rate where there is no vsync; 0: no cap)");
+    addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide,
+                   "window width in pixels, this run (default: as last left, at first 540 "
+                   "fitted to the display)");
+    addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide,
+                   "window height in pixels, this run (default: as last left, at first 960 "
+                   "fitted to the display)");
+    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen, this run");
 
     // Speed: anti-aliasing and the frame profile.
     cli.add_option("--msaa", options.msaa,
-                   "windowed: anti-aliasing samples, 0, 2 or 4 (default: none on a "
-                   "software renderer, else 4)")
+                   "windowed, this run: anti-aliasing samples, 0, 2 or 4 (default: the "
+                   "settings', at first none on a software renderer, else 4)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--profile-out", options.profileOut,
                    "write the frame profile, one CSV row a frame")
