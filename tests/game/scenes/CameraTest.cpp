@@ -76,8 +76,17 @@ TEST_F(CameraTest, ReducedMotionStopsTheShake) {
     engine::GameObject* cam = engine::find("Main Cameraobj/Main Camera");
     auto* shake = cam->getComponent<ShakeCamera>();
     auto* camera = cam->getComponent<engine::Camera>();
+    // Switched on in the middle of a shake, the camera settles at once.
+    shake->setEnabled(true);
+    frames(2);
+    ASSERT_NE(camera->rect, engine::Vec4(0, 0, 1, 1));
     eng->settings().reducedMotion = true;
     eng->settingsChanged();
+    seconds(0.1f);
+    EXPECT_EQ(camera->rect, engine::Vec4(0, 0, 1, 1));
+    seconds(0.5f);
+    ASSERT_FALSE(shake->enabled());
+
     shake->setEnabled(true);
     int shakingFrames = 0;
     while (shake->enabled() && shakingFrames < 60) {
