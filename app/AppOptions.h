@@ -25,8 +25,12 @@ struct AppOptions {
     // Frames a second at most; -1: the display's refresh rate where vsync does not pace
     // the frames; 0: no cap.
     int fpsCap = -1;
+    // The window's size; used only when given (sizeGiven), else the remembered one or
+    // one that fits the display. Fullscreen, the cap and the anti-aliasing are the
+    // settings' (settings.json) when not given.
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;
     bool fullscreen = false;
     // Frame profile: a CSV row a frame to this file (empty: none), and the F3 overlay
     // shown from the start.

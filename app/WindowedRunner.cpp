@@ -16,6 +16,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/FrameProfileCsv.h"
+#include "engine/core/SettingsFile.h"
 #include "engine/render/GameWindow.h"
 #include "engine/sdk/Haptics.h"
 #include "game/assets/DesktopIcon.h"
@@ -34,16 +35,39 @@ std::filesystem::path controllerMappingsFile(const AppOptions& options) {
     return {};
 }
 
+// The window's place goes into the settings as the player leaves it, unless this run's
+// command line gave its size and the player did not change that.
+void rememberPlace(engine::Engine& engine, const engine::GameWindow& window,
+                   const AppOptions& options) {
+    engine::DesktopSettings& settings = engine.settings();
+    engine::WindowPlace place = window.windowedPlace();
+    if (options.sizeGiven && place.width == options.width && place.height == options.height) {
+        if (!settings.window) return;
+        place.width = settings.window->width;
+        place.height = settings.window->height;
+    }
+    if (settings.window == place) return;
+    settings.window = place;
+    engine.settingsChanged();
+}
+
 }  // namespace
 
 int runWindowed(engine::Engine& engine, const AppOptions& options) {
+    // The desktop settings (with this run's command line in them) open the window.
+    const engine::DesktopSettings& settings = engine.settings();
     engine::GameWindow::Options windowOptions;
     windowOptions.title = options.windowTitle;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
-    windowOptions.fullscreen = options.fullscreen;
-    windowOptions.fpsCap = options.fpsCap;
-    windowOptions.msaa = options.msaa;
+    if (!options.sizeGiven) {
+        windowOptions.remembered = settings.window;
+        windowOptions.fitDisplay = true;
+    }
+    windowOptions.fullscreen = settings.fullscreen;
+    windowOptions.vsync = settings.vsync;
+    windowOptions.fpsCap = settings.fpsCap;
+    windowOptions.msaa = settings.msaa;
     windowOptions.showProfile = options.profileOverlay;
     windowOptions.showDebugDraw = options.debugDraw;
     // The menu entry's names (packaging/), so the desktop pairs the window with it; its
@@ -61,6 +85,17 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     }
     // The game's impacts rumble the pad in use.
     engine::Haptics::setRumbleDevice(window->rumble());
+
+    // However the run ends, the window's place is kept for the next one.
+    struct KeepPlace {
+        engine::Engine& engine;
+        const engine::GameWindow& window;
+        const AppOptions& options;
+        ~KeepPlace() {
+            rememberPlace(engine, window, options);
+            if (auto* file = engine.subsystem<engine::SettingsFile>()) (void)file->flush();
+        }
+    } keepPlace{engine, *window, options};
 
     std::unique_ptr<engine::FrameProfileCsv> csv;
     if (!options.profileOut.empty()) {

@@ -16,6 +16,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scenes.h"
+#include "engine/core/SettingsFile.h"
 #include "engine/core/Storage.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
@@ -95,16 +96,20 @@ int main(int argc, char** argv) {
         ->needs("--frames")
         ->type_name("FILE.png");
     addWholeOption(cli, "--fps-cap", options.fpsCap, 0, kMaxFpsCap,
-                   "windowed: cap the frame rate (default: the display's refresh rate where "
-                   "there is no vsync; 0: no cap)");
-    addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide, "window width in pixels");
-    addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide, "window height in pixels");
-    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen");
+                   "windowed, this run: cap the frame rate (default: the settings', at first "
+                   "the display's refresh rate where there is no vsync; 0: no cap)");
+    addWholeOption(cli, "--width", options.width, 1, kMaxWindowSide,
+                   "window width in pixels, this run (default: as last left, at first 540 "
+                   "fitted to the display)");
+    addWholeOption(cli, "--height", options.height, 1, kMaxWindowSide,
+                   "window height in pixels, this run (default: as last left, at first 960 "
+                   "fitted to the display)");
+    cli.add_flag("--fullscreen", options.fullscreen, "start in fullscreen, this run");
 
     // Speed: anti-aliasing and the frame profile.
     cli.add_option("--msaa", options.msaa,
-                   "windowed: anti-aliasing samples, 0, 2 or 4 (default: none on a "
-                   "software renderer, else 4)")
+                   "windowed, this run: anti-aliasing samples, 0, 2 or 4 (default: the "
+                   "settings', at first none on a software renderer, else 4)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--profile-out", options.profileOut,
                    "write the frame profile, one CSV row a frame")
@@ -182,11 +187,16 @@ int main(int argc, char** argv) {
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;
-    engine::DesktopSettings& settings = engine.settings();
-    if (!options.language.empty()) settings.language = options.language;
-    if (!options.palette.empty()) settings.palette = options.palette;
-    if (options.uiScale != 0) settings.uiScale = options.uiScale;
-    engine.settingsChanged();
+    // The player's desktop settings, then what this run's command line says instead.
+    engine::SettingsFile& settings =
+        engine::SettingsFile::install(engine, engine::SettingsFile::pathFor(options.dataDir));
+    if (cli.count("--fullscreen")) settings.overrideFullscreen(options.fullscreen);
+    if (cli.count("--fps-cap")) settings.overrideFpsCap(options.fpsCap);
+    if (cli.count("--msaa")) settings.overrideMsaa(options.msaa);
+    options.sizeGiven = cli.count("--width") || cli.count("--height");
+    if (!options.language.empty()) settings.overrideLanguage(options.language);
+    if (!options.palette.empty()) settings.overridePalette(options.palette);
+    if (options.uiScale != 0) settings.overrideUiScale(options.uiScale);
     // The player's own run speaks the environment's language when none is chosen.
     engine::language::followEnvironment(true);
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);

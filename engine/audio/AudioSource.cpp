@@ -21,7 +21,7 @@ void AudioSource::setClip(ClipPtr clip) {
 }
 
 VoiceParams AudioSource::currentParams() const {
-    return {mute ? 0.0f : volume, pitch, loop};
+    return {mute ? 0.0f : volume, pitch, loop, music ? AudioBus::Music : AudioBus::Effects};
 }
 
 // The audio system to play on, or nullptr with one warning per source.
@@ -70,7 +70,10 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(const ClipPtr& clip, float volumeScale) {
     AudioSystem* audio = system("play a one-shot on");
     if (!audio || !clip) return;
-    const VoiceId id = audio->play(clip, {mute ? 0.0f : volume * volumeScale, pitch, false}, true);
+    VoiceParams params = currentParams();
+    params.volume *= volumeScale;
+    params.loop = false;
+    const VoiceId id = audio->play(clip, params, true);
     if (id) m_oneShots.push_back(id);
 }
 
@@ -126,6 +129,7 @@ void AudioSource::reflect(Fields& f) {
     f.add("loop", loop);
     f.add("playOnAwake", playOnAwake);
     f.add("mute", mute);
+    f.add("music", music);
     f.addReadOnly("isPlaying", "bool", [this] { return Json(isPlaying()); });
 }
 

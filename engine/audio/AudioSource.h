@@ -33,6 +33,8 @@ public:
     bool loop = false;
     bool playOnAwake = false;  // play each time the object is shown
     bool mute = false;
+    // Plays on the music bus (the music volume), else on the effects bus.
+    bool music = false;
 
     // The clip, by library name ("thud") or by pointer. An unknown name logs a
     // warning and leaves the source without a clip.

@@ -175,7 +175,7 @@ void AudioSystem::setParams(VoiceId id, VoiceParams params) {
     if (!isPlaying(id)) return;
     Slot& s = m_slots[id.slot];
     if (s.params.volume == params.volume && s.params.pitch == params.pitch &&
-        s.params.loop == params.loop)
+        s.params.loop == params.loop && s.params.bus == params.bus)
         return;
     s.params = params;
     send({MixerCommand::Type::SetParams, id.slot, id.generation, nullptr, params, 0.0f});
@@ -276,11 +276,34 @@ void AudioSystem::removeSource(AudioSource* source) {
 
 // ---- frame -----------------------------------------------------------------------------
 
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+    const float v = std::isfinite(volume) ? std::max(0.0f, volume) : 1.0f;
+    m_busVolume[static_cast<int>(bus)] = v;
+    send({MixerCommand::Type::SetBusVolume, static_cast<std::uint16_t>(bus), 0, nullptr, {}, v});
+}
+
+void AudioSystem::followVolumeSettings() {
+    const DesktopSettings& s = m_engine.settings();
+    if (m_settingsSeen && s.revision == m_settingsRevision) return;
+    m_settingsSeen = true;
+    m_settingsRevision = s.revision;
+    const auto gain = [&](int percent) {
+        return static_cast<float>(s.masterVolume) / 100.0f * static_cast<float>(percent) / 100.0f;
+    };
+    if (gain(s.musicVolume) != busVolume(AudioBus::Music))
+        setBusVolume(AudioBus::Music, gain(s.musicVolume));
+    if (gain(s.effectsVolume) != busVolume(AudioBus::Effects))
+        setBusVolume(AudioBus::Effects, gain(s.effectsVolume));
+}
+
 void AudioSystem::beginFrame() {
+    followVolumeSettings();
     collectEnded();
 }
 
 void AudioSystem::endFrame() {
+    // A volume slider moved this frame is heard this frame.
+    followVolumeSettings();
     // Volume, pitch and loop changes made to sources this frame reach their voices.
     for (AudioSource* s : m_sources)
         s->syncVoice(*this);

@@ -1,5 +1,5 @@
 #pragma once
-// The audio subsystem: voices playing clips, the master volume, pausing, and the
+// The audio subsystem: voices playing clips, the master and bus volumes, pausing, and the
 // counters tests and scripts read.
 //
 // Two backends. Sdl opens the sound device (48 kHz stereo, float or 16-bit) and mixes
@@ -15,6 +15,7 @@
 //
 // Main thread only, except where noted.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -84,6 +85,10 @@ public:
     // ---- master ----------------------------------------------------------------------
     void setMasterVolume(float volume);  // 0 and up, 1 as made
     float masterVolume() const { return m_masterVolume; }
+    // A bus's gain, 0 and up. The engine's desktop settings set both (master x music,
+    // master x effects) by the end of the frame they change in.
+    void setBusVolume(AudioBus bus, float volume);
+    float busVolume(AudioBus bus) const { return m_busVolume[static_cast<int>(bus)]; }
     // The window pauses audio when it loses focus. Voices keep their place; sounds
     // asked for while paused start when play resumes.
     void setPaused(bool paused);
@@ -128,6 +133,7 @@ private:
 
     void send(MixerCommand command);
     void collectEnded();
+    void followVolumeSettings();
     int pickSlot();
 
     Engine& m_engine;
@@ -140,6 +146,9 @@ private:
     std::uint32_t m_nextGeneration = 0;
     std::uint64_t m_startSerial = 0;
     float m_masterVolume = 1.0f;
+    std::array<float, kAudioBusCount> m_busVolume{1.0f, 1.0f};
+    bool m_settingsSeen = false;
+    std::uint64_t m_settingsRevision = 0;
     bool m_paused = false;
     std::atomic<bool> m_mixPaused{false};  // what the mixing thread sees
     double m_clockFrames = 0.0;            // Null: output frames owed by elapsed time

@@ -53,6 +53,11 @@ void Mixer::apply(const MixerCommand& c) {
         m_master = std::max(0.0f, c.value);
         return;
     }
+    if (c.type == MixerCommand::Type::SetBusVolume) {
+        // The voices on the bus ramp to it over their next block, as on a volume change.
+        if (c.slot < kAudioBusCount) m_bus[c.slot] = std::max(0.0f, c.value);
+        return;
+    }
     if (c.type == MixerCommand::Type::StopAll) {
         for (Voice& v : m_voices)
             if (v.active && v.fadeLeft < 0) v.fadeLeft = kStopFadeFrames;
@@ -66,7 +71,7 @@ void Mixer::apply(const MixerCommand& c) {
             v.generation = c.generation;
             v.params = c.params;
             v.position = 0.0;
-            v.gain = c.params.volume;
+            v.gain = targetGain(v);
             v.fadeLeft = -1;
             v.active = true;
             if (!v.clip || v.clip->frames() == 0)
@@ -125,7 +130,7 @@ bool Mixer::render(Voice& v, float* acc, int frames) {
     const double step =
         std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / static_cast<double>(m_outputRate);
     if (step == 0.0) return true;  // pitch 0 holds the voice where it is, silent
-    const float target = std::max(0.0f, v.params.volume);
+    const float target = targetGain(v);
 
     // Common case: clip rate, steady gain, on a whole frame: a straight multiply-add
     // over contiguous runs of the clip.
@@ -187,7 +192,7 @@ bool Mixer::skip(Voice& v, int frames) {
         std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / static_cast<double>(m_outputRate);
     const auto length = static_cast<double>(v.clip->frames());
     v.position += step * frames;
-    v.gain = std::max(0.0f, v.params.volume);
+    v.gain = targetGain(v);
     if (v.position >= length) {
         if (!v.params.loop) return false;
         v.position = std::fmod(v.position, length);

@@ -10,6 +10,7 @@
 // Voices are addressed by slot and generation; a command for a generation the slot
 // no longer plays is ignored, so a late stop never cuts a newer sound.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,20 +21,33 @@
 
 namespace engine {
 
+// The two groups of sounds the player sets a volume for: a voice is heard at its own
+// volume times its bus's gain (the desktop settings' master x music or effects).
+enum class AudioBus : std::uint8_t { Effects, Music };
+inline constexpr int kAudioBusCount = 2;
+
 struct VoiceParams {
     float volume = 1.0f;  // linear gain, 0 and up (1 = the clip as made)
     float pitch = 1.0f;   // playback rate; 2 is an octave up and half as long
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
 };
 
 struct MixerCommand {
-    enum class Type : std::uint8_t { Start, Stop, SetParams, SetMasterVolume, StopAll };
+    enum class Type : std::uint8_t {
+        Start,
+        Stop,
+        SetParams,
+        SetMasterVolume,
+        StopAll,
+        SetBusVolume
+    };
     Type type = Type::Stop;
     std::uint16_t slot = 0;
     std::uint32_t generation = 0;
     ClipPtr clip;  // Start only
     VoiceParams params;
-    float value = 0.0f;  // SetMasterVolume
+    float value = 0.0f;  // SetMasterVolume, SetBusVolume (the bus in `slot`)
 };
 
 // Hand-over of commands from the main thread to the mixing thread. The main thread
@@ -91,6 +105,7 @@ public:
     // ---- mixing-thread state (tests, the benchmark) ----------------------------------
     int activeVoices() const;
     float masterVolume() const { return m_master; }
+    float busVolume(AudioBus bus) const { return m_bus[static_cast<int>(bus)]; }
 
     // The limiter on one sample; NaN becomes silence.
     static float limit(float x);
@@ -114,10 +129,15 @@ private:
     void publish(int slot);
     // Adds one voice into the mono accumulator; false when the voice ended.
     bool render(Voice& v, float* acc, int frames);
+    // The gain a voice is heard at: its volume times its bus's.
+    float targetGain(const Voice& v) const {
+        return std::max(0.0f, v.params.volume) * m_bus[static_cast<int>(v.params.bus)];
+    }
     bool skip(Voice& v, int frames);
 
     int m_outputRate;
     float m_master = 1.0f;
+    std::array<float, kAudioBusCount> m_bus{1.0f, 1.0f};
     std::array<Voice, kMaxVoices> m_voices;
     std::array<Shared, kMaxVoices> m_shared;
     std::vector<float> m_acc;  // mono sum of one chunk

@@ -21,6 +21,7 @@ struct WindowPlace {
     int y = 0;
     int width = 540;
     int height = 960;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
 };
 
 struct DesktopSettings {

@@ -172,6 +172,13 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
         logError("storage", "refused file name {}", quoteInput(name));
         return false;
     }
+    return writeWholeFile(path, text);
+}
+
+bool Storage::writeWholeFile(const fs::path& file, std::string_view text) {
+    const std::string path = file.string();
+    const std::string nameText = file.filename().string();
+    const std::string_view name = nameText;
     if (!safeToReplace(path, name)) {
         logError("storage", "{} is there but cannot be read; not writing over it", path);
         return false;
@@ -205,7 +212,7 @@ bool Storage::writeFile(std::string_view name, std::string_view text) {
     }
     // The rename itself lives in the folder: flush it too, or a power cut can bring
     // back the old file (or none).
-    if (!syncFolder(dataDir()))
+    if (!syncFolder(file.parent_path()))
         logWarning("storage", "could not flush the folder of {}: {}", path, std::strerror(errno));
     return true;
 }

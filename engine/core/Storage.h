@@ -45,6 +45,10 @@ public:
     // that must still be there once the file can be read again. The write is refused
     // (false, logged) instead.
     [[nodiscard]] static bool writeFile(std::string_view name, std::string_view text);
+    // writeFile's whole-or-nothing replacement for a file given by its full path (the
+    // desktop settings, which live in the user's config folder); its folder must exist.
+    [[nodiscard]] static bool writeWholeFile(const std::filesystem::path& file,
+                                             std::string_view text);
     // Appends `text` at the end of the file (created when missing) whole or not at all:
     // after a short write (a full disk, a size limit) the file is cut back to where it
     // ended, so it never holds part of `text`. False on failure, with errno telling

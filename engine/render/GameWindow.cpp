@@ -34,6 +34,7 @@
 #include "engine/render/ProfileOverlay.h"
 #include "engine/render/RasterThreads.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindowPlacement.h"
 
 namespace engine {
 
@@ -91,6 +92,8 @@ struct GameWindow::State {
     int pacingSeen = 0, pacingFast = 0;
     bool fullscreen = false;
     SDL_Rect windowed{};  // the window's place and size before fullscreen
+    // The desktop settings' revision last applied (see applySettings).
+    std::uint64_t settingsRevision = 0;
     std::string screenshotPath;
     bool screenshotOk = false;
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
@@ -140,6 +143,9 @@ struct GameWindow::State {
     void closePad(SDL_JoystickID id);
     void usePad(SDL_GameController* p);
     void setFullscreen(bool on);
+    // Follows a change of the desktop settings' fullscreen, vsync and fps cap.
+    void applySettings();
+    void setVsync(bool on);
     void readRefreshRate();
     // The cap in force now (0: none).
     int cap() const {
@@ -197,6 +203,45 @@ void GameWindow::State::readRefreshRate() {
 
 namespace {
 constexpr int kPacingFrames = 60;
+
+// Every display's usable area, in SDL's order (the first is the primary one).
+std::vector<DisplayArea> usableDisplays() {
+    std::vector<DisplayArea> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+// Where the window opens (see Options).
+std::optional<WindowPlace> openingPlace(const GameWindow::Options& options) {
+    const std::vector<DisplayArea> displays = usableDisplays();
+    if (options.remembered) return placeWindow(*options.remembered, displays);
+    if (options.fitDisplay && !displays.empty())
+        return fitWindow(displays.front(), options.width, options.height);
+    return std::nullopt;
+}
+}  // namespace
+
+void GameWindow::State::setVsync(bool on) {
+    options.vsync = on;
+    // Adaptive vsync where it exists, plain vsync otherwise.
+    if (on && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!on) SDL_GL_SetSwapInterval(0);
+    // Whether the new interval paces the frames is looked at again.
+    vsyncPaces = on;
+    pacingSeen = pacingFast = 0;
+}
+
+void GameWindow::State::applySettings() {
+    const DesktopSettings& settings = engine->settings();
+    if (settings.revision == settingsRevision) return;
+    settingsRevision = settings.revision;
+    if (settings.fullscreen != fullscreen) setFullscreen(settings.fullscreen);
+    if (settings.vsync != options.vsync) setVsync(settings.vsync);
+    options.fpsCap = settings.fpsCap;
 }
 
 // Frames that come in well under a refresh interval mean nothing waits for the display.
@@ -340,6 +385,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // --fullscreen opens the window at its own size first, so leaving fullscreen has
     // a size to go back to.
+    const std::optional<WindowPlace> place = openingPlace(options);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // The window and its context, with `samples` of anti-aliasing or, when the driver
     // cannot, without. Made hidden: the first try may be thrown away.
@@ -347,9 +393,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         for (int s : {samples, 0}) {
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, s > 0 ? 1 : 0);
             SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, s);
-            state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                             flags | SDL_WINDOW_HIDDEN);
+            state->window = SDL_CreateWindow(
+                options.title.c_str(), place ? place->x : int(SDL_WINDOWPOS_CENTERED),
+                place ? place->y : int(SDL_WINDOWPOS_CENTERED),
+                place ? place->width : options.width, place ? place->height : options.height,
+                flags | SDL_WINDOW_HIDDEN);
             if (!state->window) continue;
             state->context = SDL_GL_CreateContext(state->window);
             if (state->context) {
@@ -392,9 +440,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     SDL_GL_MakeCurrent(state->window, state->context);
     state->readRefreshRate();
     if (options.fullscreen) state->setFullscreen(true);
-    // Adaptive vsync where it exists, plain vsync otherwise.
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    state->setVsync(options.vsync);
+    // The options are what the settings said when the runner read them: only later
+    // changes of the settings move the window.
+    state->settingsRevision = engine.settings().revision;
 
     state->renderer = &Renderer::install(engine);
     auto backend = createGlBackend(false);
@@ -437,7 +486,8 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     SDL_StartTextInput();
     if (options.showProfile) state->profileOverlay.toggle();
     state->renderer->setDebugDrawOn(options.showDebugDraw);
-    logInfo("render", "window {}x{}, {} on {}, {}x anti-aliasing", options.width, options.height,
+    const Vec2 opened = state->windowSize();
+    logInfo("render", "window {}x{}, {} on {}, {}x anti-aliasing", opened.x, opened.y,
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), state->msaa);
     auto window = std::unique_ptr<GameWindow>(new GameWindow(std::move(state)));
@@ -470,7 +520,8 @@ void GameWindow::State::handle(const SDL_Event& e) {
                     setPaused(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    setPaused(true);
+                    // The player may want the game to go on beside another window.
+                    if (engine->settings().pauseOnFocusLoss) setPaused(true);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -497,6 +548,10 @@ void GameWindow::State::handle(const SDL_Event& e) {
                 const bool altEnter = (key == SDLK_RETURN) && (e.key.keysym.mod & KMOD_ALT);
                 if (key == SDLK_F11 || altEnter) {
                     setFullscreen(!fullscreen);
+                    // The player's choice: the settings remember it.
+                    engine->settings().fullscreen = fullscreen;
+                    engine->settingsChanged();
+                    settingsRevision = engine->settings().revision;
                     break;
                 }
                 if (key == SDLK_F1) inspector.toggle();
@@ -724,6 +779,7 @@ void GameWindow::present() {
 
 bool GameWindow::step(float dt) {
     if (!pollEvents()) return false;
+    m_state->applySettings();
     m_state->engine->runFrame(dt);
     present();
     return !m_state->closed;
@@ -760,6 +816,14 @@ int GameWindow::gamepadInUse() const {
 }
 bool GameWindow::closed() const {
     return m_state->closed;
+}
+WindowPlace GameWindow::windowedPlace() const {
+    const State& s = *m_state;
+    if (s.fullscreen) return {s.windowed.x, s.windowed.y, s.windowed.w, s.windowed.h};
+    WindowPlace place;
+    SDL_GetWindowPosition(s.window, &place.x, &place.y);
+    SDL_GetWindowSize(s.window, &place.width, &place.height);
+    return place;
 }
 void GameWindow::toggleFullscreen() {
     m_state->setFullscreen(!m_state->fullscreen);

@@ -12,13 +12,17 @@
 // Gamepads: every connected one is opened; the last one used is the one in use (see
 // gamepadInUse()).
 //
-// Keys: F11 or Alt+Enter toggle fullscreen, F1 the inspector, F3 the frame profile. Losing focus or
-// being minimised puts the app in the background (Engine::setApplicationPaused), coming back
-// brings it back. A minimised or hidden window draws nothing and waits on its events (a
-// tenth of a second at most) instead of spinning: the frames go on, a few a second.
+// Keys: F11 or Alt+Enter toggle fullscreen (a change of the fullscreen setting), F1 the
+// inspector, F3 the frame profile. Being minimised puts the app in the background
+// (Engine::setApplicationPaused), and so does losing focus while the pauseOnFocusLoss
+// setting is on; coming back brings it back. A change of the desktop settings'
+// fullscreen, vsync or fps cap takes effect on the next frame; the anti-aliasing is
+// chosen when the window opens. A minimised or hidden window draws nothing and waits on its events
+// (a tenth of a second at most) instead of spinning: the frames go on, a few a second.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,12 @@ public:
         std::string title;  // the app names its window
         int width = 540;    // window points; portrait by default
         int height = 960;
+        // Where it opens: the place the player left it at (brought onto a display
+        // that exists, see WindowPlacement.h); else, with fitDisplay, width x height
+        // scaled down to the display's usable area when too large; else centred as
+        // asked.
+        std::optional<WindowPlace> remembered;
+        bool fitDisplay = false;
         bool fullscreen = false;
         bool vsync = true;
         // Frames a second at most. kDisplayRate: none while vsync paces the frames,
@@ -99,6 +109,9 @@ public:
     int gamepadInUse() const;
 
     bool closed() const;
+    // Where the window is and how large, as a window (its place before fullscreen
+    // while fullscreen): what the desktop settings remember.
+    WindowPlace windowedPlace() const;
     void toggleFullscreen();
     bool inspectorVisible() const;
     void toggleInspector();

@@ -29,6 +29,7 @@ void Button::reflect(Fields& f) {
     f.add("pressedScale", pressedScale);
     f.add("navigable", navigable);
     f.add("cancel", cancel);
+    f.add("stepper", stepper);
     f.addReadOnly("pressed", "bool", [this] { return Json(m_pressed); });
 }
 

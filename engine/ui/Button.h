@@ -30,6 +30,11 @@ public:
     // button), as a click would.
     bool navigable = true;
     bool cancel = false;
+    // A stepper (a slider, a choice of a few values) takes Left and Right itself while
+    // it has the focus ring: the arrow keys, the pad's d-pad and its stick sideways
+    // raise onStep(-1 or +1) instead of moving the ring; Up and Down move it as usual.
+    bool stepper = false;
+    Event<int> onStep;
 
     // Shown as pressed: held down by the pointer, which is still over it.
     bool isPressed() const { return m_pressed; }

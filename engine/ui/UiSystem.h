@@ -101,8 +101,9 @@ public:
     // only while nothing has the focus does a key just place it (on the biggest
     // element, the screen's main action; Tab on the first in reading order). A click
     // on a navigable element gives it the focus too. The ring is drawn only after a
-    // key and goes away at the next pointer move or press. Nothing of this runs while
-    // a field is edited.
+    // key and goes away at the next pointer move or press. A focused stepper button
+    // (Button::stepper) takes Left and Right as steps of its own. Nothing of this runs
+    // while a field is edited.
     //
     // Where the focus goes when its element stops being there:
     //  - a panel opens over it: into the panel, and back to it when the panel closes

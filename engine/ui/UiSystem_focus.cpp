@@ -260,6 +260,14 @@ void UiSystem::handleNavigation(Input& input) {
         direction = std::abs(stick.x) > std::abs(stick.y) ? Vec2(stick.x > 0 ? 1 : -1, 0)
                                                           : Vec2(0, stick.y > 0 ? 1 : -1);
     }
+    if (direction.x != 0.0f) {
+        UiBehaviour* target = m_keyFocus.get();
+        if (target && target->uiKind() == UiKind::Button && isInteractable(target))
+            if (auto* b = static_cast<Button*>(target); b->stepper) {
+                b->onStep.raise(direction.x > 0.0f ? 1 : -1);
+                return;
+            }
+    }
     moveFocus(m_keyFocus ? direction : Vec2(0.0f));
 }
 

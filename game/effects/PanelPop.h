@@ -1,7 +1,8 @@
 #pragma once
 // Brings a panel's card in each time the panel opens: it rises from a little below
 // and grows from `fromScale` to its own size over `seconds` of unscaled time, so it
-// also plays on the revive offer, where the match stands still.
+// also plays on the revive offer, where the match stands still. With the desktop's
+// reduced motion on, the card is simply there.
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -18,8 +19,9 @@ public:
             m_base = rect->anchoredPosition;
             m_placed = true;
         }
-        m_age = 0.0f;
-        apply(0.0f);
+        const bool still = engine::Engine::current().settings().reducedMotion;
+        m_age = still ? seconds : 0.0f;
+        apply(still ? 1.0f : 0.0f);
     }
     void Update() override {
         if (m_age >= seconds) return;

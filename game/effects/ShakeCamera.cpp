@@ -25,9 +25,13 @@ void ShakeCamera::Update() {
         frameTime = 0.0f;
         const float r1 = engine::random().value();
         const float r2 = engine::random().value();
+        // With reduced motion the shake runs its course unseen: the same draws of the
+        // generator, so the rest of the match plays out just as it would.
+        const bool still = engine::Engine::current().settings().reducedMotion;
         if (engine::Camera* cam = selfCamera.get())
-            cam->rect = {shakeDelta * (shakeLevel * r1 - 1.0f),
-                         shakeDelta * (shakeLevel * r2 - 1.0f), 1.0f, 1.0f};
+            cam->rect = still ? engine::Vec4(0.0f, 0.0f, 1.0f, 1.0f)
+                              : engine::Vec4(shakeDelta * (shakeLevel * r1 - 1.0f),
+                                             shakeDelta * (shakeLevel * r2 - 1.0f), 1.0f, 1.0f);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Jitters the match camera's viewport for half a second when something explodes.
 // A shake starts when the component is switched on and ends when it switches itself
-// off; switching it on while a shake runs neither restarts nor lengthens it.
+// off; switching it on while a shake runs neither restarts nor lengthens it. With the
+// desktop's reduced motion on, the viewport stays still.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"

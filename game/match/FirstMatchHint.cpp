@@ -4,8 +4,22 @@
 #include "game/match/Carinfo.h"
 #include "game/progress/HintRecord.h"
 
+namespace {
+// Whether the hint has been shown: the desktop settings say so, or the note older
+// copies of the game kept in the data folder does, which the settings then take over
+// (written with them), so a returning player does not see the hint again.
+bool seenBefore() {
+    engine::Engine& e = engine::Engine::current();
+    if (e.settings().firstMatchHintSeen) return true;
+    if (!HintRecord::seen(HintRecord::kFirstMatch)) return false;
+    e.settings().firstMatchHintSeen = true;
+    e.settingsChanged();
+    return true;
+}
+}  // namespace
+
 void FirstMatchHint::Start() {
-    if (HintRecord::seen(HintRecord::kFirstMatch)) {
+    if (seenBefore()) {
         gameObject().setActive(false);
         return;
     }
@@ -26,8 +40,10 @@ void FirstMatchHint::Update() {
 
 void FirstMatchHint::done() {
     unsubscribe();
-    // A failed write is logged; the hint then simply shows in the next match too.
-    (void)HintRecord::markSeen(HintRecord::kFirstMatch);
+    // Kept with the desktop settings (a failed write of them is logged; the hint then
+    // simply shows in the next run too).
+    engine::Engine::current().settings().firstMatchHintSeen = true;
+    engine::Engine::current().settingsChanged();
     gameObject().setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The first match's hint panel: how to steer, what the label colours say, what the
-// gold buys. It shows in the first match of a data folder only (HintRecord), from the
+// gold buys. It shows in the first match only (the desktop settings' firstMatchHintSeen,
+// or an older copy's HintRecord note, which it takes over), from the
 // match's start until the player's first kill (a zombie, a building or a car the
 // player's car is credited with) or until `seconds` of game time have passed,
 // whichever comes first; then it hides itself and notes the hint as shown. It takes

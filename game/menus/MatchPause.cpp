@@ -67,6 +67,7 @@ void MatchPause::close(float timeScale) {
     if (!isopen) return;
     isopen = false;
     if (engine::GameObject* c = confirm.get()) c->setActive(false);
+    if (engine::GameObject* d = desktop.get()) d->setActive(false);
     if (engine::GameObject* p = panel.get()) p->setActive(false);
     engine::time().timeScale = timeScale;
     engine::Engine::current().pauseApplication(kPauser, false);
@@ -108,5 +109,5 @@ void MatchPause::OnDestroy() {
 void MatchPause::reflect(engine::Fields& f) {
     f.add("panel", panel).add("resume", resume).add("quit", quit).add("confirm", confirm);
     f.add("yes", yes).add("no", no).add("timer", timer).add("gameover", gameover);
-    f.add("offer", offer).add("isopen", isopen);
+    f.add("offer", offer).add("isopen", isopen).add("desktop", desktop);
 }

@@ -5,7 +5,8 @@
 // paused (sounds stop, every behaviour hears OnApplicationPause). RESUME, Escape or the
 // same key goes on where the match stood. QUIT TO MENU asks first; yes ends the match
 // as the countdown would (the results pay what was earned so far), or declines a
-// revive offer that is up. The gear's settings panel is another thing: the match goes
+// revive offer that is up. DESKTOP opens the desktop settings over the panel; going on
+// closes them too. The gear's settings panel is another thing: the match goes
 // on under it. Nothing pauses once the results are up.
 
 #include "engine/core/Engine.h"
@@ -24,6 +25,7 @@ public:
     engine::Handle<engine::GameObject> confirm;   // "Quit the match?"
     engine::Handle<engine::ui::Button> yes;       // QUIT
     engine::Handle<engine::ui::Button> no;        // KEEP PLAYING (Escape)
+    engine::Handle<engine::GameObject> desktop;   // the desktop settings page (DESKTOP)
     engine::Handle<Timedown> timer;               // the match countdown
     engine::Handle<engine::GameObject> gameover;  // the results panel
     engine::Handle<reborn> offer;                 // the revive panel's behaviour

@@ -1,11 +1,12 @@
 #pragma once
-// Which hints the player has already been shown, kept in "hints.txt" in the data
-// folder beside the save file and outside its save line: a first line that marks the
-// file as ours, then one hint's key a line.
+// Which hints the player was shown by older copies of the game, which kept them in
+// "hints.txt" in the data folder: a first line that marks the file as ours, then one
+// hint's key a line. The desktop settings keep this now; the note is only read, once,
+// to carry a returning player's hints over (FirstMatchHint).
 //
-// The record only ever decides whether a hint shows again, so it forgives everything:
+// The note only ever decides whether a hint shows again, so it forgives everything:
 // a missing, unreadable or damaged file (not starting with the mark) counts as "no
-// hint seen yet", and the next markSeen writes a good one in its place.
+// hint seen yet".
 
 #include <string>
 #include <string_view>
@@ -21,9 +22,6 @@ public:
 
     // Whether the hint `key` has been shown in this data folder.
     static bool seen(std::string_view key);
-    // Notes the hint `key` as shown, rewriting the file whole (never half-written).
-    // False when the write failed (logged): the hint then shows again next time.
-    [[nodiscard]] static bool markSeen(std::string_view key);
 
     // The keys a file's text holds; none when it is not a good file.
     static std::vector<std::string> parse(std::string_view text);

@@ -14,6 +14,7 @@
 #include "game/menus/gameover.h"
 #include "game/menus/reborn.h"
 #include "game/menus/setup.h"
+#include "game/scenes/DesktopSettingsBuild.h"
 #include "game/scenes/EffectsBuild.h"
 #include "game/scenes/MenuBuild.h"
 
@@ -151,7 +152,7 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
 void addPause(SceneBuilder& b, GameObject* canvas) {
     auto* pause = canvas->addComponent<MatchPause>();
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 700}, engine::tr("PAUSED"), card);
+    GameObject* panel = mb::modal(b, canvas, "pauseview", {760, 860}, engine::tr("PAUSED"), card);
     label(b, card, "line", {0.5f, 1}, {0, -170}, {700, 60}, engine::tr("The derby waits for you"),
           40);
     auto* prompt =
@@ -160,11 +161,13 @@ void addPause(SceneBuilder& b, GameObject* canvas) {
             .addComponent<KeyPrompt>();
     prompt->keyboard = engine::tr("{pause} or {back}: back to the derby");
     prompt->pad = engine::tr("START or B: back to the derby");
-    Button* resume = mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 0}, {560, 150}, mb::kGreen,
+    Button* resume = mb::button(b, card, "resume", {0.5f, 0.5f}, {0, 40}, {560, 150}, mb::kGreen,
                                 engine::tr("RESUME"), 64);
     resume->cancel = true;
     Button* quit = mb::button(b, card, "quit", {0.5f, 0}, {0, 110}, {480, 120}, mb::kPanelDark,
                               engine::tr("QUIT TO MENU"), 46);
+    Button* desktop = mb::button(b, card, "desktop", {0.5f, 0.5f}, {0, -130}, {480, 110}, mb::kBlue,
+                                 engine::tr("DESKTOP"), 50);
     pause->panel = panel;
     pause->resume = resume;
     pause->quit = quit;
@@ -181,6 +184,7 @@ void addPause(SceneBuilder& b, GameObject* canvas) {
     pause->confirm = ask;
     pause->no = no;
     pause->yes = yes;
+    pause->desktop = addDesktopSettings(b, canvas, desktop);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ GameObject* addCameraRig(SceneBuilder& b) {
     music->setClip("music");
     music->loop = true;
     music->volume = 0.45f;
+    music->music = true;
 
     GameObject* cam = b.create(names::kCamera, rig);
     cam->setTag("MainCamera");

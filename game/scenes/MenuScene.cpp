@@ -27,6 +27,7 @@
 #include "game/menus/setupview.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/DesktopSettingsBuild.h"
 #include "game/scenes/EffectsBuild.h"
 #include "game/scenes/HowToPlay.h"
 #include "game/scenes/MenuBuild.h"
@@ -333,7 +334,7 @@ GameObject* addAchievements(SceneBuilder& b, GameObject* canvas) {
 
 GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
     GameObject* card = nullptr;
-    GameObject* panel = mb::modal(b, canvas, "setupview", {820, 760}, engine::tr("SETTINGS"), card);
+    GameObject* panel = mb::modal(b, canvas, "setupview", {820, 920}, engine::tr("SETTINGS"), card);
     auto* view = panel->addComponent<setupview>();
     // Each switch is its picture on a round plate: the button's own image is the
     // picture the panel swaps, the plate and caption sit behind it.
@@ -351,8 +352,8 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
         button->targetGraphic = img;
         return button;
     };
-    view->music = switchButton("music", {-180, 60}, "icon_music", engine::trMark("MUSIC"));
-    view->shock = switchButton("shock", {180, 60}, "icon_vibration", engine::trMark("VIBRATION"));
+    view->music = switchButton("music", {-180, 120}, "icon_music", engine::trMark("MUSIC"));
+    view->shock = switchButton("shock", {180, 120}, "icon_vibration", engine::trMark("VIBRATION"));
     view->music1 = "icon_music_off";
     view->music2 = "icon_music";
     view->shock1 = "icon_vibration_off";
@@ -361,6 +362,10 @@ GameObject* addSettings(SceneBuilder& b, GameObject* canvas) {
                               engine::tr("BACK"), 60);
     back->cancel = true;
     view->back = back;
+    // The desktop's own settings (volumes, window, comfort) are a page of their own.
+    Button* desktop = mb::button(b, card, "desktop", {0.5f, 0.5f}, {0, -150}, {420, 110}, mb::kBlue,
+                                 engine::tr("DESKTOP"), 50);
+    addDesktopSettings(b, canvas, desktop);
     return panel;
 }
 

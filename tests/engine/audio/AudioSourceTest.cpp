@@ -177,3 +177,24 @@ TEST(AudioSourceWithoutAudio, PlayingIsHarmless) {
     EXPECT_FALSE(s->isPlaying());
     engine.runFrame(audiotest::kFrame);
 }
+
+// The desktop settings' volumes: master x music for the music, master x effects for
+// the rest, heard by the end of the frame that moves a slider.
+TEST_F(Sources, TheVolumeSettingsSetTheBusesTheSourcesPlayOn) {
+    AudioSource* tune = makeSource("tune", true);
+    tune->music = true;
+    AudioSource* bang = makeSource("bang");
+    tune->play();
+    bang->play();
+    frames(1);
+    EXPECT_EQ(voiceOf("tune_clip")->params.bus, engine::AudioBus::Music);
+    EXPECT_EQ(voiceOf("bang_clip")->params.bus, engine::AudioBus::Effects);
+    engine.settings().masterVolume = 50;
+    engine.settings().musicVolume = 40;
+    engine.settings().effectsVolume = 100;
+    engine.settingsChanged();
+    frames(1);
+    EXPECT_FLOAT_EQ(audio.mixer().busVolume(engine::AudioBus::Music), 0.2f);
+    EXPECT_FLOAT_EQ(audio.mixer().busVolume(engine::AudioBus::Effects), 0.5f);
+    EXPECT_FLOAT_EQ(voiceOf("tune_clip")->params.volume, 1.0f) << "the source's own volume stays";
+}

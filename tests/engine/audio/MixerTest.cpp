@@ -172,3 +172,32 @@ TEST(MixerCommandQueue, HandsOverInOrderAndRefusesWhenFull) {
     EXPECT_EQ(q.pendingForTest(), 0u);
     EXPECT_TRUE(q.push({}));
 }
+
+TEST(Mixer, ABusGainScalesOnlyItsOwnVoicesAndIsRamped) {
+    Mixer m;
+    using engine::AudioBus;
+    start(m, 0, 1, constantClip("tune", 1.0, 0.25f), {1.0f, 1.0f, true, AudioBus::Music});
+    start(m, 1, 2, constantClip("bang", 1.0, 0.25f), {1.0f, 1.0f, false, AudioBus::Effects});
+    mixFrames(m, 16);
+    m.apply({MixerCommand::Type::SetBusVolume,
+             static_cast<std::uint16_t>(AudioBus::Music),
+             0,
+             nullptr,
+             {},
+             0.0f});
+    const auto out = mixFrames(m, 256);
+    EXPECT_GT(out[0], 0.45f) << "no jump on the change";
+    EXPECT_NEAR(out[2 * 255], 0.25f, 0.005f) << "the music gone, the effects as they were";
+    EXPECT_FLOAT_EQ(m.busVolume(AudioBus::Music), 0.0f);
+    // A voice that starts on a quiet bus starts quiet.
+    m.apply({MixerCommand::Type::SetBusVolume,
+             static_cast<std::uint16_t>(AudioBus::Effects),
+             0,
+             nullptr,
+             {},
+             0.5f});
+    start(m, 2, 3, constantClip("late", 1.0, 0.25f), {1.0f, 1.0f, false, AudioBus::Effects});
+    mixFrames(m, 256);
+    for (float s : mixFrames(m, 16))
+        EXPECT_NEAR(s, 0.25f, 0.001f);
+}

@@ -1,7 +1,8 @@
 // The match in a real (virtual) window at whatever rate it runs, no cap: a revive by
 // video works wherever in the offer it is pressed (the ad holds the game, so the
-// offer cannot run out beneath it), and the window losing the focus to another X
-// window pauses the match. Run under xvfb-run by ctest (label "windowed"); skipped
+// offer cannot run out beneath it), the window losing the focus to another X window
+// pauses the match (unless the player's settings say not to), and the fullscreen
+// setting moves the open window. Run under xvfb-run by ctest (label "windowed"); skipped
 // without a display.
 
 #include <gtest/gtest.h>
@@ -197,6 +198,59 @@ TEST_F(MatchWindowTest, AnotherWindowTakingTheFocusPausesTheMatchUntilResume) {
     realSeconds(2.5);
     EXPECT_LT(timer->time, left) << "the countdown goes on";
     SDL_DestroyWindow(other);
+}
+
+// With pause-when-away off the match plays on beside another window; minimising
+// still pauses it (nothing is drawn then).
+TEST_F(MatchWindowTest, WithPauseWhenAwayOffTheMatchGoesOnBesideAnotherWindow) {
+    eng->settings().pauseOnFocusLoss = false;
+    eng->settingsChanged();
+    match();
+    SDL_Window* game = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(game, nullptr);
+    SDL_Window* other = SDL_CreateWindow("another program", 0, 0, 60, 60, SDL_WINDOW_SHOWN);
+    ASSERT_NE(other, nullptr);
+    SDL_RaiseWindow(other);
+    SDL_SetWindowInputFocus(other);
+    ASSERT_TRUE(until([&] { return SDL_GetKeyboardFocus() == other; }, 5.0))
+        << "the focus never left";
+    auto* timer = component<Timedown>();
+    const int left = timer->time;
+    realSeconds(2.5);
+    EXPECT_FALSE(eng->inBackground());
+    EXPECT_FALSE(component<MatchPause>()->isopen);
+    EXPECT_LT(timer->time, left) << "the countdown goes on";
+    SDL_DestroyWindow(other);
+}
+
+// The fullscreen setting moves the open window, and back to where and as large as
+// it was.
+TEST_F(MatchWindowTest, TheFullscreenSettingTakesEffectOnTheNextFrame) {
+    frame();
+    const engine::WindowPlace before = window->windowedPlace();
+    SDL_Window* game = SDL_GL_GetCurrentWindow();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(game), &display), 0);
+    eng->settings().fullscreen = true;
+    eng->settingsChanged();
+    int w = 0, h = 0;
+    ASSERT_TRUE(until(
+        [&] {
+            SDL_GetWindowSize(game, &w, &h);
+            return w == display.w && h == display.h;
+        },
+        5.0))
+        << w << "x" << h;
+    EXPECT_EQ(window->windowedPlace(), before) << "what the settings remember stays the window's";
+    eng->settings().fullscreen = false;
+    eng->settingsChanged();
+    ASSERT_TRUE(until(
+        [&] {
+            SDL_GetWindowSize(game, &w, &h);
+            return w == before.width && h == before.height;
+        },
+        5.0))
+        << w << "x" << h;
 }
 
 }  // namespace

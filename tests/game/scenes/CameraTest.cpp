@@ -69,3 +69,37 @@ TEST_F(CameraTest, AFrameLongerThanWhatIsLeftEndsTheShakeWithoutALastJitter) {
     EXPECT_EQ(camera->rect, engine::Vec4(0, 0, 1, 1));
     EXPECT_NE(before, engine::Vec4(0, 0, 1, 1));
 }
+
+// Reduced motion: the camera holds still through a whole explosion's shake, which
+// still runs its half second (what the match knows of it is unchanged).
+TEST_F(CameraTest, ReducedMotionStopsTheShake) {
+    engine::GameObject* cam = engine::find("Main Cameraobj/Main Camera");
+    auto* shake = cam->getComponent<ShakeCamera>();
+    auto* camera = cam->getComponent<engine::Camera>();
+    // Switched on in the middle of a shake, the camera settles at once.
+    shake->setEnabled(true);
+    frames(2);
+    ASSERT_NE(camera->rect, engine::Vec4(0, 0, 1, 1));
+    eng->settings().reducedMotion = true;
+    eng->settingsChanged();
+    seconds(0.1f);
+    EXPECT_EQ(camera->rect, engine::Vec4(0, 0, 1, 1));
+    seconds(0.5f);
+    ASSERT_FALSE(shake->enabled());
+
+    shake->setEnabled(true);
+    int shakingFrames = 0;
+    while (shake->enabled() && shakingFrames < 60) {
+        frames(1);
+        ++shakingFrames;
+        ASSERT_EQ(camera->rect, engine::Vec4(0, 0, 1, 1)) << "frame " << shakingFrames;
+    }
+    EXPECT_EQ(shakingFrames, 30) << "the shake's half second still passes";
+
+    // Switched off again, the next explosion shakes as before.
+    eng->settings().reducedMotion = false;
+    eng->settingsChanged();
+    shake->setEnabled(true);
+    frames(2);
+    EXPECT_NE(camera->rect, engine::Vec4(0, 0, 1, 1));
+}

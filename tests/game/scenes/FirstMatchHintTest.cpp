@@ -1,12 +1,14 @@
-// The first match's hint: shown in the first match of a data folder until the first
-// kill or ten seconds of game time, never again in that folder, and shown whenever
-// the note of it cannot be read.
+// The first match's hint: shown in the first match until the first kill or ten
+// seconds of game time, never again (the desktop settings remember it, across runs
+// with their file), an older copy's note of it honoured, and shown whenever that note
+// cannot be read.
 
 #include <fstream>
 
 #include "MatchFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SettingsFile.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiSystem.h"
 #include "game/match/Carinfo.h"
@@ -23,12 +25,16 @@ protected:
     engine::GameObject* hint() { return engine::find("Canvas/howtoplay", true); }
     bool hintShown() { return hint() && hint()->activeInHierarchy(); }
     std::optional<std::string> hintFile() { return engine::Storage::readFile(HintRecord::kFile); }
+    bool noted() { return eng->settings().firstMatchHintSeen; }
+    // A run of the game that keeps its desktop settings in the test's folder.
+    void keepSettings() { engine::SettingsFile::install(*eng, dir / "settings.json"); }
 };
 
 TEST_F(FirstMatchHintTest, ShowsForTenSecondsOfTheFirstMatchOnly) {
+    keepSettings();
     startMatch();
     ASSERT_TRUE(hintShown());
-    EXPECT_FALSE(hintFile()) << "nothing noted while it is still up";
+    EXPECT_FALSE(noted()) << "nothing noted while it is still up";
     // It takes no presses: a drag that starts on it steers the car.
     for (const char* part : {"", "/title", "/steer", "/gold"}) {
         const auto at = engine::ui::screenCenterOf(
@@ -45,17 +51,34 @@ TEST_F(FirstMatchHintTest, ShowsForTenSecondsOfTheFirstMatchOnly) {
     EXPECT_TRUE(hintShown());
     seconds(0.3f);
     EXPECT_FALSE(hintShown());
-    EXPECT_TRUE(HintRecord::seen(HintRecord::kFirstMatch));
+    EXPECT_TRUE(noted());
+    EXPECT_FALSE(hintFile()) << "the old note is not written any more";
     EXPECT_NE(engine::Storage::readFile(Playerinfo::kSaveFile).value_or("").find('|'),
               std::string::npos)
         << "the save line is its own file";
 
-    // The next match in the same folder, and the one after a restart of the game.
+    // The next match, and the one after a restart of the game.
     startMatch();
     EXPECT_FALSE(hintShown());
-    Playerinfo::resetForTests();
+    eng.reset();
+    eng = testsupport::freshGame();
+    keepSettings();
     startMatch();
     EXPECT_FALSE(hintShown());
+}
+
+// A player whose older copy of the game noted the hint does not see it again; the
+// settings take the note over.
+TEST_F(FirstMatchHintTest, AnOlderCopysNoteIsHonouredAndCarriedIntoTheSettings) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / HintRecord::kFile) << HintRecord::kMark << "\nfirstmatch\n";
+    keepSettings();
+    startMatch();
+    EXPECT_FALSE(hintShown());
+    EXPECT_TRUE(noted());
+    const auto settings =
+        engine::SettingsFile::parse(engine::Storage::readFile("settings.json").value_or(""));
+    EXPECT_TRUE(settings.settings.firstMatchHintSeen) << settings.error;
 }
 
 TEST_F(FirstMatchHintTest, ThePlayersFirstKillEndsItAtOnce) {
@@ -70,7 +93,7 @@ TEST_F(FirstMatchHintTest, ThePlayersFirstKillEndsItAtOnce) {
     ASSERT_TRUE(hintShown());
     Carinfo::dead.raise(player, 20, rival);
     EXPECT_FALSE(hintShown());
-    EXPECT_TRUE(HintRecord::seen(HintRecord::kFirstMatch));
+    EXPECT_TRUE(noted());
 }
 
 // Whatever is wrong with the note, the hint just shows, and the match goes on.
@@ -100,13 +123,12 @@ TEST_F(FirstMatchHintTest, ADamagedOrUnreadableNoteMeansShowIt) {
             std::ofstream(dir / HintRecord::kFile, std::ios::binary) << c.text;
         }
         ASSERT_TRUE(std::filesystem::exists(dir / HintRecord::kFile));
+        eng->settings().firstMatchHintSeen = false;
         startMatch();
         EXPECT_TRUE(hintShown());
         seconds(10.2f);
         EXPECT_FALSE(hintShown());
-        const bool writable = !c.text.empty();
-        EXPECT_EQ(HintRecord::seen(HintRecord::kFirstMatch), writable)
-            << "a good note replaces a damaged one; a folder in its place stays";
+        EXPECT_TRUE(noted());
         EXPECT_LT(engine::world().findObjectOfType<Timedown>(true)->time, kMatchSeconds)
             << "the match goes on";
     }
@@ -116,11 +138,6 @@ TEST_F(FirstMatchHintTest, TheNoteKeepsTheKeysItHolds) {
     EXPECT_TRUE(HintRecord::parse("").empty());
     EXPECT_EQ(HintRecord::parse("crush-derby hints 1\r\nfirstmatch\r\n\nother"),
               (std::vector<std::string>{"firstmatch", "other"}));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / HintRecord::kFile) << "crush-derby hints 1\nother\n";
-    ASSERT_TRUE(HintRecord::markSeen(HintRecord::kFirstMatch));
-    ASSERT_TRUE(HintRecord::markSeen(HintRecord::kFirstMatch));
-    EXPECT_EQ(hintFile(), "crush-derby hints 1\nother\nfirstmatch\n");
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "game/menus/DesktopSettingsView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Language.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQueries.h"
+#include "game/assets/Palette.h"
+
+namespace {
+constexpr engine::Vec4 kOn{0.22f, 0.78f, 0.36f, 1.0f};
+constexpr engine::Vec4 kOff{0.3f, 0.33f, 0.48f, 1.0f};
+
+engine::DesktopSettings& settings() {
+    return engine::Engine::current().settings();
+}
+
+// The entry `by` steps from `value` round `list`; a value not in the list (a cap given
+// on the command line) steps to the first entry.
+template <std::size_t N>
+int stepThrough(const std::array<int, N>& list, int value, int by) {
+    const auto at = std::find(list.begin(), list.end(), value);
+    if (at == list.end()) return list.front();
+    const auto i = static_cast<int>(at - list.begin());
+    const int n = static_cast<int>(N);
+    return list[static_cast<std::size_t>(((i + by) % n + n) % n)];
+}
+}  // namespace
+
+void DesktopSettingsView::Start() {
+    for (int i = 0; i < kSliderCount; ++i)
+        if (auto* b = sliders[i].track.get())
+            b->onStep.add(
+                [this, i](int by) {
+                    const auto id = static_cast<SliderId>(i);
+                    setVolume(id, volumeOf(id) + by * kVolumeStep);
+                },
+                this);
+    for (int i = 0; i < kToggleCount; ++i)
+        if (auto* b = toggles[i].button.get())
+            b->onClick.add([this, i] { flip(static_cast<ToggleId>(i)); }, this);
+    if (auto* b = fpscap.button.get()) {
+        b->onClick.add([this] { stepFpsCap(1); }, this);
+        b->onStep.add([this](int by) { stepFpsCap(by); }, this);
+    }
+    if (auto* b = msaa.button.get()) {
+        b->onClick.add([this] { stepMsaa(1); }, this);
+        b->onStep.add([this](int by) { stepMsaa(by); }, this);
+    }
+    if (auto* b = reset.get()) b->onClick.add([this] { resetfunc(); }, this);
+    if (auto* b = back.get()) b->onClick.add([this] { backfunc(); }, this);
+    if (auto* b = keys.get())
+        b->onClick.add(
+            [this] {
+                if (engine::GameObject* page = keyspage.get()) page->setActive(true);
+            },
+            this);
+    refresh();
+}
+
+void DesktopSettingsView::OnEnable() {
+    m_shown = ~std::uint64_t{0};
+}
+
+void DesktopSettingsView::OnDestroy() {
+    for (const Slider& s : sliders)
+        if (auto* b = s.track.get()) b->onStep.remove(this);
+    for (const Choice& c : toggles)
+        if (auto* b = c.button.get()) b->onClick.remove(this);
+    for (const Choice* c : {&fpscap, &msaa})
+        if (auto* b = c->button.get()) {
+            b->onClick.remove(this);
+            b->onStep.remove(this);
+        }
+    for (auto* b : {reset.get(), back.get(), keys.get()})
+        if (b) b->onClick.remove(this);
+}
+
+void DesktopSettingsView::Update() {
+    // A slider held by the pointer follows it along its track.
+    const engine::Input* input = engine::Input::get();
+    for (int i = 0; i < kSliderCount && input; ++i) {
+        engine::ui::Button* b = sliders[i].track.get();
+        if (!b || !b->isPressed()) continue;
+        auto* rect = b->getComponent<engine::ui::RectTransform>();
+        if (!rect) continue;
+        const auto at =
+            engine::ui::screenPointToLocalPointInRectangle(*rect, input->pointerPosition());
+        if (!at) continue;
+        const engine::ui::UiRect& area = rect->rect();
+        const float k = engine::clamp01((at->local.x - area.min.x) / std::max(1.0f, area.size().x));
+        setVolume(static_cast<SliderId>(i), static_cast<int>(std::lround(k * 100.0f)));
+    }
+    // Changes made elsewhere (F11 for fullscreen) show too.
+    if (settings().revision != m_shown) refresh();
+}
+
+int& DesktopSettingsView::volumeOf(SliderId slider) {
+    engine::DesktopSettings& s = settings();
+    switch (slider) {
+        case kMusic:
+            return s.musicVolume;
+        case kEffects:
+            return s.effectsVolume;
+        default:
+            return s.masterVolume;
+    }
+}
+
+bool& DesktopSettingsView::flagOf(ToggleId toggle) {
+    engine::DesktopSettings& s = settings();
+    switch (toggle) {
+        case kVsync:
+            return s.vsync;
+        case kPauseAway:
+            return s.pauseOnFocusLoss;
+        case kReducedMotion:
+            return s.reducedMotion;
+        default:
+            return s.fullscreen;
+    }
+}
+
+void DesktopSettingsView::changed() {
+    engine::Engine::current().settingsChanged();
+    refresh();
+}
+
+void DesktopSettingsView::setVolume(SliderId slider, int percent) {
+    int& volume = volumeOf(slider);
+    const int v = std::clamp(percent, 0, 100);
+    if (v == volume) return;
+    volume = v;
+    changed();
+}
+
+void DesktopSettingsView::flip(ToggleId toggle) {
+    bool& flag = flagOf(toggle);
+    flag = !flag;
+    changed();
+}
+
+void DesktopSettingsView::stepFpsCap(int by) {
+    settings().fpsCap = stepThrough(kFpsCaps, settings().fpsCap, by);
+    changed();
+}
+
+void DesktopSettingsView::stepMsaa(int by) {
+    settings().msaa = stepThrough(kMsaaChoices, settings().msaa, by);
+    changed();
+}
+
+void DesktopSettingsView::resetfunc() {
+    engine::DesktopSettings& s = settings();
+    const engine::DesktopSettings defaults;
+    s.masterVolume = defaults.masterVolume;
+    s.musicVolume = defaults.musicVolume;
+    s.effectsVolume = defaults.effectsVolume;
+    s.fullscreen = defaults.fullscreen;
+    s.vsync = defaults.vsync;
+    s.pauseOnFocusLoss = defaults.pauseOnFocusLoss;
+    s.reducedMotion = defaults.reducedMotion;
+    s.fpsCap = defaults.fpsCap;
+    s.msaa = defaults.msaa;
+    changed();
+}
+
+void DesktopSettingsView::backfunc() {
+    gameObject().setActive(false);
+}
+
+std::string DesktopSettingsView::fpsCapText(int cap) {
+    if (cap < 0) return engine::tr("DISPLAY");
+    if (cap == 0) return engine::tr("NONE");
+    return std::to_string(cap);
+}
+
+std::string DesktopSettingsView::msaaText(int samples) {
+    if (samples < 0) return engine::tr("AUTO");
+    if (samples == 0) return engine::tr("OFF");
+    return std::to_string(samples) + "X";
+}
+
+void DesktopSettingsView::refresh() {
+    const engine::DesktopSettings& s = settings();
+    m_shown = s.revision;
+    for (int i = 0; i < kSliderCount; ++i) {
+        const int v = volumeOf(static_cast<SliderId>(i));
+        if (engine::GameObject* fill = sliders[i].fill.get())
+            fill->transform().setLocalScale({static_cast<float>(v) / 100.0f, 1.0f, 1.0f});
+        if (engine::ui::Text* t = sliders[i].value.get()) t->text = std::to_string(v) + "%";
+    }
+    for (int i = 0; i < kToggleCount; ++i) {
+        const bool on = flagOf(static_cast<ToggleId>(i));
+        if (engine::ui::Text* t = toggles[i].value.get())
+            t->text = on ? engine::tr("ON") : engine::tr("OFF");
+        if (engine::ui::Button* b = toggles[i].button.get())
+            if (engine::ui::Graphic* g = b->targetGraphic.get()) g->color = on ? kOn : kOff;
+    }
+    if (engine::ui::Text* t = fpscap.value.get()) t->text = fpsCapText(s.fpsCap);
+    if (engine::ui::Text* t = msaa.value.get()) t->text = msaaText(s.msaa);
+}
+
+void DesktopSettingsView::reflect(engine::Fields& f) {
+    f.add("reset", reset).add("back", back).add("keys", keys).add("keyspage", keyspage);
+}

@@ -1,0 +1,199 @@
+// The desktop settings page: reached from the menu's SETTINGS panel and the match's
+// pause panel, worked by keys, pointer and pad, every change in the engine's settings
+// at once (the mixer hears it that frame), RESET putting back only what the page
+// shows, and a KEYS button only when the game has a key-binding page.
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
+#include "game/menus/DesktopSettingsView.h"
+#include "game/menus/MatchPause.h"
+#include "game/scenes/DesktopSettingsBuild.h"
+#include "tests/game/menus/MenuFixture.h"
+
+namespace {
+
+constexpr const char* kPage = "Canvas/desktopview";
+
+class DesktopSettingsTest : public MenuFixture {
+protected:
+    // The menu with its desktop page open, the pop-in over.
+    void openFromMenu() {
+        load(names::kMenuScene);
+        ASSERT_TRUE(click(find("Canvas/setupbutton")));
+        ASSERT_TRUE(click(find("Canvas/setupview/card/desktop")));
+        ASSERT_TRUE(find(kPage)->activeSelf());
+        seconds(0.5f);
+    }
+    std::string text(const std::string& path) {
+        return find((std::string(kPage) + "/card/" + path).c_str())
+            ->getComponent<engine::ui::Text>()
+            ->text;
+    }
+    std::string focused() {
+        const auto* f = engine::ui::UiSystem::get()->keyboardFocus();
+        return f ? f->gameObject().name() : "";
+    }
+    float busGain(engine::AudioBus bus) {
+        return engine::AudioSystem::get()->mixer().busVolume(bus);
+    }
+    void pointerAt(engine::Vec2 at, bool down) {
+        if (down)
+            engine::Input::get()->pointerDown(at);
+        else
+            engine::Input::get()->pointerUp(at);
+        frames(1);
+    }
+    engine::DesktopSettings& settings() { return eng->settings(); }
+};
+
+TEST_F(DesktopSettingsTest, TheSlidersMoveByKeysAndAreHeardAtOnce) {
+    openFromMenu();
+    key("Down");  // the first key places the ring: on the first slider
+    ASSERT_EQ(focused(), "master");
+    key("Right");
+    EXPECT_EQ(settings().masterVolume, 100) << "held at the top";
+    for (int i = 0; i < 3; ++i)
+        key("Left");
+    EXPECT_EQ(settings().masterVolume, 70);
+    EXPECT_EQ(text("mastervalue"), "70%");
+    EXPECT_FLOAT_EQ(find("Canvas/desktopview/card/master/fill")->transform().localScale().x, 0.7f);
+    EXPECT_FLOAT_EQ(busGain(engine::AudioBus::Effects), 0.7f);
+    EXPECT_FLOAT_EQ(busGain(engine::AudioBus::Music), 0.7f);
+
+    key("Down");
+    ASSERT_EQ(focused(), "musicvolume") << "Up and Down still move the ring";
+    key(engine::ui::UiSystem::kPadLeft);  // the pad's d-pad steps too
+    EXPECT_EQ(settings().musicVolume, 90);
+    EXPECT_NEAR(busGain(engine::AudioBus::Music), 0.63f, 1e-6f);
+    EXPECT_FLOAT_EQ(busGain(engine::AudioBus::Effects), 0.7f);
+    for (int i = 0; i < 12; ++i)
+        key("Left");
+    EXPECT_EQ(settings().musicVolume, 0) << "held at the bottom";
+    EXPECT_FLOAT_EQ(busGain(engine::AudioBus::Music), 0.0f);
+    EXPECT_TRUE(Playerinfo::Instance().music) << "the game's own music switch is another thing";
+}
+
+TEST_F(DesktopSettingsTest, ASliderGoesWhereThePointerPressesAndDragsIt) {
+    openFromMenu();
+    const engine::Vec2 centre =
+        *engine::ui::screenCenterOf(*find("Canvas/desktopview/card/effects"));
+    // The track is 880 reference px wide: a quarter from its left end is 25%.
+    pointerAt(centre - engine::Vec2(220, 0), true);
+    EXPECT_EQ(settings().effectsVolume, 25);
+    engine::Input::get()->pointerMove(centre + engine::Vec2(176, 0));
+    frames(1);
+    EXPECT_EQ(settings().effectsVolume, 70);
+    pointerAt(centre + engine::Vec2(176, 0), false);
+    EXPECT_EQ(text("effectsvalue"), "70%");
+    EXPECT_EQ(settings().masterVolume, 100) << "the other sliders stay";
+}
+
+TEST_F(DesktopSettingsTest, TogglesChoicesAndResetChangeOnlyThePagesSettings) {
+    openFromMenu();
+    settings().firstMatchHintSeen = true;
+    settings().keyBindings["pause"] = 19;
+    eng->settingsChanged();
+    const std::uint64_t before = settings().revision;
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/fullscreen")));
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/vsync")));
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/pauseaway")));
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/reducedmotion")));
+    EXPECT_TRUE(settings().fullscreen);
+    EXPECT_FALSE(settings().vsync);
+    EXPECT_FALSE(settings().pauseOnFocusLoss);
+    EXPECT_TRUE(settings().reducedMotion);
+    EXPECT_EQ(text("fullscreen/label"), "ON");
+    EXPECT_EQ(text("vsync/label"), "OFF");
+    EXPECT_GT(settings().revision, before);
+
+    // A choice steps on by a click, and either way by Left and Right with the ring on it.
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/fpscap")));
+    EXPECT_EQ(settings().fpsCap, 30);
+    key("Right");
+    key("Right");
+    EXPECT_EQ(settings().fpsCap, 120);
+    EXPECT_EQ(text("fpscap/label"), "120");
+    key("Left");
+    EXPECT_EQ(settings().fpsCap, 60);
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/msaa")));
+    EXPECT_EQ(settings().msaa, 0);
+    EXPECT_EQ(text("msaa/label"), "OFF");
+    key("Left");
+    key("Left");
+    EXPECT_EQ(settings().msaa, 4) << "round the list";
+    EXPECT_EQ(text("msaa/label"), "4X");
+
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/reset")));
+    const engine::DesktopSettings defaults;
+    EXPECT_EQ(settings().fullscreen, defaults.fullscreen);
+    EXPECT_EQ(settings().vsync, defaults.vsync);
+    EXPECT_EQ(settings().pauseOnFocusLoss, defaults.pauseOnFocusLoss);
+    EXPECT_EQ(settings().reducedMotion, defaults.reducedMotion);
+    EXPECT_EQ(settings().fpsCap, defaults.fpsCap);
+    EXPECT_EQ(settings().msaa, defaults.msaa);
+    EXPECT_EQ(text("fpscap/label"), "DISPLAY");
+    EXPECT_EQ(text("msaa/label"), "AUTO");
+    EXPECT_TRUE(settings().firstMatchHintSeen) << "not the page's to reset";
+    EXPECT_EQ(settings().keyBindings.at("pause"), 19);
+
+    // BACK, or Escape, closes the page onto the SETTINGS panel.
+    key("Escape");
+    EXPECT_FALSE(find(kPage)->activeSelf());
+    EXPECT_TRUE(find("Canvas/setupview")->activeSelf());
+}
+
+TEST_F(DesktopSettingsTest, AKeysButtonOnlyWhenTheGameHasAKeyBindingPage) {
+    load(names::kMenuScene);
+    EXPECT_EQ(find("Canvas/desktopview/card/keys"), nullptr);
+
+    setKeysPageBuilder([](engine::SceneBuilder& b, engine::GameObject* canvas) {
+        engine::GameObject* page = b.create("keysview", canvas);
+        page->setActive(false);
+        return page;
+    });
+    load(names::kMenuScene);
+    setKeysPageBuilder({});
+    ASSERT_TRUE(click(find("Canvas/setupbutton")));
+    ASSERT_TRUE(click(find("Canvas/setupview/card/desktop")));
+    seconds(0.5f);
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/keys")));
+    EXPECT_TRUE(find("Canvas/keysview")->activeSelf());
+}
+
+TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {
+    load(names::kMatchScene);
+    seconds(1.0f);
+    auto* pause = component<MatchPause>();
+    key("P");
+    ASSERT_TRUE(pause->isopen);
+    ASSERT_TRUE(click(find("Canvas/pauseview/card/desktop")));
+    EXPECT_TRUE(find(kPage)->activeSelf());
+    EXPECT_EQ(eng->time().timeScale, 0.0f) << "the match stays paused under it";
+    key("Escape");
+    EXPECT_FALSE(find(kPage)->activeSelf()) << "Escape closes the page first";
+    EXPECT_TRUE(pause->isopen);
+    ASSERT_TRUE(click(find("Canvas/pauseview/card/desktop")));
+    key("P");
+    EXPECT_FALSE(pause->isopen);
+    EXPECT_FALSE(find(kPage)->activeSelf());
+    EXPECT_EQ(eng->time().timeScale, 1.0f);
+}
+
+// Reduced motion: a panel opens at its own size and place at once.
+TEST_F(DesktopSettingsTest, ReducedMotionOpensPanelsWithoutThePopIn) {
+    load(names::kMenuScene);
+    engine::GameObject* card = find("Canvas/setupview/card");
+    ASSERT_TRUE(click(find("Canvas/setupbutton")));
+    EXPECT_LT(card->transform().localScale().x, 1.0f) << "the pop-in plays";
+    seconds(0.5f);
+    ASSERT_TRUE(click(find("Canvas/setupview/card/back")));
+    settings().reducedMotion = true;
+    eng->settingsChanged();
+    ASSERT_TRUE(click(find("Canvas/setupbutton")));
+    EXPECT_EQ(card->transform().localScale().x, 1.0f);
+}
+
+}  // namespace
