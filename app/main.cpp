@@ -18,6 +18,7 @@
 #include "engine/core/Storage.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/SceneNames.h"
 
@@ -29,6 +30,7 @@ constexpr const char* kStartScenes[] = {names::kSplashScene, names::kMatchScene}
 
 // Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window). The
 // data folder's status is also that of a folder that cannot be locked.
+constexpr int kNoFont = 2;  // like no display: this machine cannot show the game
 constexpr int kDataDirInUse = 3;
 constexpr int kUsageError = 64;  // as sysexits.h has it
 
@@ -169,5 +171,13 @@ int main(int argc, char** argv) {
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;
+    // Headless runs lay text out too (best-fit sizes, caret places), so neither face
+    // runs without a font: the result would differ from every machine that has one.
+    if (installed.ui && !installed.ui->fonts().usable()) {
+        std::cerr << "crush-derby: no usable font: the system's font configuration offers "
+                     "neither DejaVu Sans nor any sans-serif face with outlines; install "
+                     "fonts-dejavu-core (or check FONTCONFIG_FILE)\n";
+        return kNoFont;
+    }
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }
