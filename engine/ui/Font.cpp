@@ -210,6 +210,10 @@ bool Font::addFace(const FontSource& source) {
     return true;
 }
 
+const FontSource& Font::source(std::size_t index) const {
+    return m_faces[index]->source;
+}
+
 int Font::faceFor(char32_t codepoint, std::uint32_t script) {
     if (m_faces.empty()) return -1;
     const std::uint64_t key = std::uint64_t(script) << 32 | codepoint;

@@ -99,6 +99,8 @@ public:
     // The chain. Faces are only ever added, so indices stay valid.
     std::size_t faceCount() const { return m_faces.size(); }
     const FontFace& face(std::size_t index) const { return *m_faces[index]; }
+    // Where a face of the chain was loaded from.
+    const FontSource& source(std::size_t index) const;
     // The face that draws `codepoint`, preferring one made for `script` (a HarfBuzz
     // script tag, 0 for none); -1 when no face has it.
     int faceFor(char32_t codepoint, std::uint32_t script = 0);

@@ -13,9 +13,20 @@
 
 namespace engine::ui {
 
+// A font file mapped into memory read-only: pages are read only when a table is
+// used, so a 20 MB collection of which a name needs ten glyphs costs little.
+struct MappedFontFile {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    MappedFontFile() = default;
+    MappedFontFile(const MappedFontFile&) = delete;
+    MappedFontFile& operator=(const MappedFontFile&) = delete;
+    ~MappedFontFile();
+};
+
 struct FontFace {
     FontSource source;
-    std::shared_ptr<const std::vector<unsigned char>> bytes;  // shared by every Font
+    std::shared_ptr<const MappedFontFile> bytes;  // one mapping per file, shared
     stbtt_fontinfo info{};
     hb_font_t* hb = nullptr;  // scaled to font units: shaping gives font units
     int unitsPerEm = 1000;
