@@ -171,9 +171,10 @@ int main(int argc, char** argv) {
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;
-    // Headless runs lay text out too (best-fit sizes, caret places), so neither face
-    // runs without a font: the result would differ from every machine that has one.
-    if (installed.ui && !installed.ui->fonts().usable()) {
+    // A window with no text in it is no game; checked before the window opens, so the
+    // reason is this one even on a machine that has no display either. (Headless runs
+    // never lay text out.)
+    if (!options.headless && installed.ui && !installed.ui->fonts().usable()) {
         std::cerr << "crush-derby: no usable font: the system's font configuration offers "
                      "neither DejaVu Sans nor any sans-serif face with outlines; install "
                      "fonts-dejavu-core (or check FONTCONFIG_FILE)\n";

@@ -269,19 +269,26 @@ const ShapedText& Font::shaped(std::string_view text) {
 
 // ---- FontLibrary ----------------------------------------------------------------
 
-FontLibrary::FontLibrary(const std::string& directory) {
-    if (directory.empty()) {
+void FontLibrary::load() {
+    if (m_regular) return;
+    if (m_directory.empty()) {
         m_regular = std::make_unique<Font>(findUiFonts(false), false);
         m_bold = std::make_unique<Font>(findUiFonts(true), true);
         if (!m_regular->valid())
             logError("ui", "no usable font: the system's font configuration has no sans face");
     } else {
-        m_regular = std::make_unique<Font>(directory + "/DejaVuSans.ttf");
-        m_bold = std::make_unique<Font>(directory + "/DejaVuSans-Bold.ttf");
+        m_regular = std::make_unique<Font>(m_directory + "/DejaVuSans.ttf");
+        m_bold = std::make_unique<Font>(m_directory + "/DejaVuSans-Bold.ttf");
     }
 }
 
+bool FontLibrary::usable() {
+    load();
+    return m_regular->valid();
+}
+
 Font& FontLibrary::font(FontStyle style) {
+    load();
     return style == FontStyle::Bold ? *m_bold : *m_regular;
 }
 

@@ -132,12 +132,17 @@ class FontLibrary {
 public:
     // Empty `directory`: the faces the system's font configuration gives (FontFinder).
     // Otherwise DejaVuSans.ttf and DejaVuSans-Bold.ttf from that folder, no fallbacks.
-    explicit FontLibrary(const std::string& directory);
+    // The faces are found and loaded on first use: a headless run that never lays text
+    // out never asks for them.
+    explicit FontLibrary(std::string directory) : m_directory(std::move(directory)) {}
     Font& font(FontStyle style);
     // Whether text can be drawn at all: the regular face loaded.
-    bool usable() const { return m_regular->valid(); }
+    bool usable();
 
 private:
+    void load();
+
+    std::string m_directory;
     std::unique_ptr<Font> m_regular;
     std::unique_ptr<Font> m_bold;
 };
