@@ -21,6 +21,7 @@ AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeigh
     // The texels are allocated by the first write: an atlas whose sprites are only placed
     // (a run that never draws) costs no memory for them.
     m_texture.pixels.clear();
+    m_texture.recentWrites.clear();
     ++m_texture.version;
 }
 
@@ -62,6 +63,7 @@ void AtlasPacker::grow(int minHeight) {
             static_cast<std::size_t>(m_texture.width) * height * bytesPerTexel(m_texture.format),
             0);
     m_texture.height = height;
+    m_texture.recentWrites.clear();
     ++m_texture.version;
 }
 
@@ -80,6 +82,7 @@ bool AtlasPacker::widen() {
         m_texture.pixels = std::move(wider);
     }
     m_texture.width = width;
+    m_texture.recentWrites.clear();
     ++m_texture.version;
     return true;
 }
@@ -94,6 +97,9 @@ void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) 
             &m_texture.pixels[(static_cast<std::size_t>(y + row) * m_texture.width + x) * bpt],
             texels + static_cast<std::size_t>(row) * w * bpt, static_cast<std::size_t>(w) * bpt);
     ++m_texture.version;
+    auto& writes = m_texture.recentWrites;
+    if (writes.size() == UiTexture::kRecentWrites) writes.erase(writes.begin());
+    writes.push_back({m_texture.version, y, y + h});
 }
 
 }  // namespace engine::ui
