@@ -78,6 +78,8 @@ TEST_F(ShapingTest, NamesInEveryScriptAreShapedAsHarfBuzzShapesThem) {
         {"combining marks compose", "Zoe\u0308 Ngo\u0323\u0302", "DejaVuSans", false},
         {"emoji in the UI face", "\U0001F600", "DejaVuSans", false},
         {"emoji from a symbol face", "\U0001F3CE", "NotoSansSymbols2", false},
+        // No face of the chain has Bengali: the system is asked for one by coverage.
+        {"Bengali, found on demand", "অমিত", "NotoSansBengali", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
