@@ -20,6 +20,7 @@
 #include "engine/core/Storage.h"
 #include "engine/sdk/SdkSystem.h"
 #include "engine/setup/Subsystems.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/SceneNames.h"
 
@@ -31,6 +32,7 @@ constexpr const char* kStartScenes[] = {names::kSplashScene, names::kMatchScene}
 
 // Exit statuses beyond 0 (normal end), 1 (a script failed) and 2 (no window). The
 // data folder's status is also that of a folder that cannot be locked.
+constexpr int kNoFont = 2;  // like no display: this machine cannot show the game
 constexpr int kDataDirInUse = 3;
 constexpr int kUsageError = 64;  // as sysexits.h has it
 
@@ -199,5 +201,14 @@ int main(int argc, char** argv) {
     if (options.uiScale != 0) settings.overrideUiScale(options.uiScale);
     // The player's own run speaks the environment's language when none is chosen.
     engine::language::followEnvironment(true);
+    // A window with no text in it is no game; checked before the window opens, so the
+    // reason is this one even on a machine that has no display either. (Headless runs
+    // never lay text out.)
+    if (!options.headless && installed.ui && !installed.ui->fonts().usable()) {
+        std::cerr << "crush-derby: no usable font: the system's font configuration offers "
+                     "neither DejaVu Sans nor any sans-serif face with outlines; install "
+                     "fonts-dejavu-core (or check FONTCONFIG_FILE)\n";
+        return kNoFont;
+    }
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

@@ -1,7 +1,7 @@
 // The UI's per-frame cost on a full match HUD: about 300 elements, 60 of them text
 // labels (timer, gold, level labels over every car, ranking rows, popups), with a
 // few labels changing every frame as they do in a match; and the UI's share of the
-// game's start-up.
+// game's start-up; and the cost of shaping a name in each script.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +14,12 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextShaper.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assets/GameIcons.h"
 #include "game/assets/MenuArt.h"
@@ -139,6 +141,30 @@ void BM_HudFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// Shaping one driver name, bidi and fallback faces included: what a label costs the
+// frame its text changes (text that does not change is never shaped again).
+void BM_ShapeName(benchmark::State& state) {
+    static const char* const kNames[] = {"Ann Li",
+                                         "محمد علي",
+                                         "דוד כהן",
+                                         "अनिल कुमार",
+                                         "さくら 山田",
+                                         "สมชาย",
+                                         "Zoe\u0308 \U0001F600"};
+    engine::Engine engine;
+    UiSystem& ui = UiSystem::install(engine);
+    Font& font = ui.fonts().font(FontStyle::Normal);
+    const std::string name = kNames[state.range(0)];
+    ShapedText shaped;
+    shapeText(font, name, shaped);  // loads the faces the name needs
+    for (auto _ : state) {
+        shapeText(font, name, shaped);
+        benchmark::DoNotOptimize(shaped.runs.data());
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(BM_ShapeName)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // The UI as start-up makes it without a window: the atlas with every picture of the
 // library and the menus' own pictures in place, none of them painted ("painted"

@@ -13,6 +13,10 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Text: fonts found through the system's configuration, shaped, put in bidi order.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # Bullet's own CMake config is broken on Debian 12; pkg-config's is sound.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 

@@ -35,6 +35,7 @@
 #include "engine/render/RasterThreads.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowPlacement.h"
+#include "engine/ui/FontFinder.h"
 
 namespace engine {
 
@@ -460,10 +461,13 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.0f;
     ImGui::GetStyle().Alpha = 0.94f;
-    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The UI's own face, as the system's font configuration finds it.
+    const ui::FontSource font = ui::findUiFonts(false).primary;
     const float dpi = state->drawableSize().x / std::max(1.0f, state->windowSize().x);
-    if (std::filesystem::exists(font)) {
-        io.Fonts->AddFontFromFileTTF(font, 15.0f * dpi);
+    if (!font.empty() && std::filesystem::exists(font.path)) {
+        ImFontConfig config;
+        config.FontNo = font.index;
+        io.Fonts->AddFontFromFileTTF(font.path.c_str(), 15.0f * dpi, &config);
         io.FontGlobalScale = 1.0f / dpi;
     }
     ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);

@@ -295,7 +295,25 @@ struct GpuMesh {
 struct GpuTexture {
     std::uint32_t version = ~0u;
     GLuint id = 0;
+    int width = 0, height = 0;
 };
+
+// The rows written since `version`, when the texture's log covers every change since
+// then (same size, each version one logged write); false when it must go up whole.
+bool changedRows(const ui::UiTexture& tex, const GpuTexture& g, int& top, int& bottom) {
+    if (!g.id || g.width != tex.width || g.height != tex.height || tex.version <= g.version)
+        return false;
+    std::uint32_t covered = 0;
+    top = tex.height;
+    bottom = 0;
+    for (const ui::UiTexture::RowSpan& span : tex.recentWrites) {
+        if (span.version <= g.version) continue;
+        ++covered;
+        top = std::min(top, span.top);
+        bottom = std::max(bottom, span.bottom);
+    }
+    return covered == tex.version - g.version && top < bottom;
+}
 
 // The corners of the polygon round the unit disc (kDiscSides), counter-clockwise, as a
 // triangle list fanned from the first corner.
@@ -486,7 +504,17 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
                                  static_cast<std::size_t>(ui::bytesPerTexel(tex->format)))
         return m_white;
     GpuTexture& g = m_textures[tex->id];
-    if (g.version != tex->version) {
+    int top = 0, bottom = 0;
+    if (g.version != tex->version && changedRows(*tex, g, top, bottom)) {
+        // A few new glyphs or sprites: only their rows go up.
+        const auto bpt = static_cast<std::size_t>(ui::bytesPerTexel(tex->format));
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width, bottom - top,
+                        tex->format == ui::TexelFormat::Alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels.data() + static_cast<std::size_t>(top) * tex->width * bpt);
+        g.version = tex->version;
+    } else if (g.version != tex->version) {
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -507,6 +535,8 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         g.version = tex->version;
+        g.width = tex->width;
+        g.height = tex->height;
     }
     return g.id;
 }

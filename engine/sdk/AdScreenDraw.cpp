@@ -17,8 +17,6 @@ namespace {
 
 using ui::UiDrawList;
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
 class Painter {
 public:
     explicit Painter(UiDrawList& list) : m_list(list) {}
@@ -110,7 +108,7 @@ const ui::UiDrawList* AdScreen::drawOver(const ui::UiDrawList* base) {
     if (!showing() && !bannerShown()) return base;
     static std::unique_ptr<ui::Font> font;
     static UiDrawList list;
-    if (!font) font = std::make_unique<ui::Font>(kFontPath);
+    if (!font) font = std::make_unique<ui::Font>(ui::findUiFonts(true), true);
     auto paint = [&](UiDrawList& into) {
         Painter p(into);
         // The banner lies under the card: a full-screen ad covers everything.

@@ -12,8 +12,8 @@ std::uint32_t newTextureId() {
 }
 
 AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeight,
-                         TexelFormat format)
-    : m_texture(texture), m_maxHeight(maxHeight) {
+                         TexelFormat format, int maxWidth)
+    : m_texture(texture), m_maxHeight(maxHeight), m_maxWidth(std::max(width, maxWidth)) {
     if (m_texture.id == 0) m_texture.id = newTextureId();
     m_texture.width = width;
     m_texture.height = height;
@@ -21,13 +21,15 @@ AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeigh
     // The texels are allocated by the first write: an atlas whose sprites are only placed
     // (a run that never draws) costs no memory for them.
     m_texture.pixels.clear();
+    m_texture.recentWrites.clear();
     ++m_texture.version;
 }
 
 bool AtlasPacker::pack(int w, int h, int& x, int& y) {
     constexpr int kGap = 1;  // keeps bilinear sampling from bleeding between neighbours
     const int bw = w + kGap, bh = h + kGap;
-    if (bw > m_texture.width) return false;
+    while (bw > m_texture.width)
+        if (!widen()) return false;
     // The lowest shelf that fits without wasting more than a third of its height.
     Shelf* best = nullptr;
     for (Shelf& s : m_shelves)
@@ -36,7 +38,7 @@ bool AtlasPacker::pack(int w, int h, int& x, int& y) {
             best = &s;
     if (!best) {
         if (m_nextY + bh > m_texture.height) {
-            if (m_nextY + bh > m_maxHeight) return false;
+            if (m_nextY + bh > m_maxHeight) return widen() && pack(w, h, x, y);
             grow(m_nextY + bh);
         }
         m_shelves.push_back({m_nextY, bh, 0});
@@ -61,7 +63,28 @@ void AtlasPacker::grow(int minHeight) {
             static_cast<std::size_t>(m_texture.width) * height * bytesPerTexel(m_texture.format),
             0);
     m_texture.height = height;
+    m_texture.recentWrites.clear();
     ++m_texture.version;
+}
+
+bool AtlasPacker::widen() {
+    if (m_texture.width >= m_maxWidth) return false;
+    const int width = std::min(m_texture.width * 2, m_maxWidth);
+    // Every shelf gains room on its right; texels keep their (x, y).
+    if (!m_texture.pixels.empty()) {
+        const auto bpt = static_cast<std::size_t>(bytesPerTexel(m_texture.format));
+        std::vector<std::uint8_t> wider(static_cast<std::size_t>(width) * m_texture.height * bpt,
+                                        0);
+        for (int row = 0; row < m_texture.height; ++row)
+            std::memcpy(&wider[static_cast<std::size_t>(row) * width * bpt],
+                        &m_texture.pixels[static_cast<std::size_t>(row) * m_texture.width * bpt],
+                        static_cast<std::size_t>(m_texture.width) * bpt);
+        m_texture.pixels = std::move(wider);
+    }
+    m_texture.width = width;
+    m_texture.recentWrites.clear();
+    ++m_texture.version;
+    return true;
 }
 
 void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) {
@@ -74,6 +97,9 @@ void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) 
             &m_texture.pixels[(static_cast<std::size_t>(y + row) * m_texture.width + x) * bpt],
             texels + static_cast<std::size_t>(row) * w * bpt, static_cast<std::size_t>(w) * bpt);
     ++m_texture.version;
+    auto& writes = m_texture.recentWrites;
+    if (writes.size() == UiTexture::kRecentWrites) writes.erase(writes.begin());
+    writes.push_back({m_texture.version, y, y + h});
 }
 
 }  // namespace engine::ui

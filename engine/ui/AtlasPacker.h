@@ -15,12 +15,13 @@ std::uint32_t newTextureId();
 class AtlasPacker {
 public:
     // The atlas starts at width x height texels of `format`; it may grow up to
-    // maxHeight rows.
+    // maxHeight rows, then (when maxWidth is above width) up to maxWidth columns.
     AtlasPacker(UiTexture& texture, int width, int height, int maxHeight,
-                TexelFormat format = TexelFormat::Rgba);
+                TexelFormat format = TexelFormat::Rgba, int maxWidth = 0);
 
-    // Finds room for a w x h block, growing the texture downwards when needed (rows
-    // already packed keep their place). False when the atlas is at its maximum size.
+    // Finds room for a w x h block, growing the texture downwards when needed, then
+    // sideways once it is at its full height (blocks already packed keep their texel
+    // place either way). False when the atlas is at its maximum size.
     [[nodiscard]] bool pack(int w, int h, int& x, int& y);
 
     // Copies w * h texels of the texture's format into it and bumps its version. The
@@ -32,9 +33,11 @@ private:
         int y, height, x;
     };
     void grow(int minHeight);
+    [[nodiscard]] bool widen();
 
     UiTexture& m_texture;
     int m_maxHeight;
+    int m_maxWidth;
     int m_nextY = 0;
     std::vector<Shelf> m_shelves;
 };

@@ -1,48 +1,15 @@
 #include "engine/ui/Font.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
-
-// The loaded face. Font files are read once per process and shared.
-struct FontFace {
-    std::shared_ptr<const std::vector<unsigned char>> bytes;
-    stbtt_fontinfo info{};
-    float emScale = 0.0f;  // font units to ems (ascent - descent = 1 em)
-
-    bool hasGlyph(char32_t cp) const {
-        return stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
-    }
-};
-
 namespace {
-
-std::shared_ptr<const std::vector<unsigned char>> readFontFile(const std::string& path) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::shared_ptr<const std::vector<unsigned char>>> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    // One read of the whole file: a font is megabytes, too many to take a byte at a time.
-    const std::streamsize size = in.tellg();
-    if (size < 0) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
-    cache[path] = bytes;
-    return bytes;
-}
 
 // Exact squared Euclidean distance transform of one row or column (Felzenszwalb and
 // Huttenlocher): d[q] = min over p of (q - p)^2 + f[p].
@@ -103,34 +70,41 @@ std::vector<float> dilate(const std::vector<float>& coverage, int w, int h, floa
     return out;
 }
 
+constexpr std::size_t kShapedCacheSize = 512;  // texts kept shaped per font
+
+std::uint64_t glyphKey(int face, std::uint32_t glyphId) {
+    // Glyph 0 of every face is the one hollow box.
+    return glyphId == 0 ? 0 : (std::uint64_t(face) << 32 | glyphId);
+}
+
 }  // namespace
 
 // ---- FontAtlas ------------------------------------------------------------------
 
-FontAtlas::FontAtlas(const FontFace& face, int bakeSize)
-    : m_face(face),
+FontAtlas::FontAtlas(Font& font, int bakeSize)
+    : m_font(font),
       m_bakeSize(bakeSize),
       m_outline(bakeSize * Font::kOutlineShare),
-      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha) {}
+      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha, 4096) {}
 
 FontAtlas::~FontAtlas() = default;
 
-const Glyph& FontAtlas::glyph(char32_t codepoint) {
-    auto [it, inserted] = m_glyphs.try_emplace(codepoint);
-    if (inserted) bake(codepoint, it->second);
-    return it->second.missing ? glyph(0) : it->second;
+const Glyph& FontAtlas::glyph(int face, std::uint32_t glyphId) {
+    auto [it, inserted] = m_glyphs.try_emplace(glyphKey(face, glyphId));
+    if (inserted) bake(face, glyphId, it->second);
+    return it->second.missing ? glyph(0, 0) : it->second;
 }
 
-void FontAtlas::bake(char32_t codepoint, Glyph& out) {
-    const float scale = m_face.emScale * m_bakeSize;
+const Glyph& FontAtlas::glyph(char32_t codepoint) {
+    const int face = codepoint == 0 ? -1 : m_font.faceFor(codepoint);
+    if (face < 0) return glyph(0, 0);
+    return glyph(face, m_font.face(face).glyphFor(codepoint));
+}
+
+void FontAtlas::bake(int faceIndex, std::uint32_t glyphId, Glyph& out) {
     const int pad = static_cast<int>(std::ceil(m_outline)) + 1;
-    const int index = stbtt_FindGlyphIndex(&m_face.info, static_cast<int>(codepoint));
-    if (index == 0) {
-        // The hollow box stands in for characters the face does not have.
-        if (codepoint != 0) {
-            out.missing = true;
-            return;
-        }
+    if (glyphId == 0) {
+        // The hollow box stands in for characters no face has.
         const int bw = static_cast<int>(m_bakeSize * 0.5f),
                   bh = static_cast<int>(m_bakeSize * 0.7f);
         const int stroke = std::max(1, m_bakeSize / 16);
@@ -145,14 +119,17 @@ void FontAtlas::bake(char32_t codepoint, Glyph& out) {
         store(coverage, w, h, out);
         return;
     }
+    const FontFace& face = m_font.face(static_cast<std::size_t>(faceIndex));
+    const float scale = face.unitScale * m_bakeSize;
+    const int index = static_cast<int>(glyphId);
     int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&m_face.info, index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&face.info, index, scale, scale, &x0, &y0, &x1, &y1);
     if (x1 <= x0 || y1 <= y0) return;  // a space: advance only
     const int gw = x1 - x0, gh = y1 - y0;
     const int w = gw + 2 * pad, h = gh + 2 * pad;
     std::vector<unsigned char> bitmap(std::size_t(w) * h, 0);
-    stbtt_MakeGlyphBitmap(&m_face.info, &bitmap[std::size_t(pad) * w + pad], gw, gh, w, scale,
-                          scale, index);
+    stbtt_MakeGlyphBitmap(&face.info, &bitmap[std::size_t(pad) * w + pad], gw, gh, w, scale, scale,
+                          index);
     std::vector<float> coverage(bitmap.size());
     for (std::size_t i = 0; i < bitmap.size(); ++i)
         coverage[i] = bitmap[i] / 255.0f;
@@ -187,62 +164,132 @@ void FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
 
 // ---- Font -----------------------------------------------------------------------
 
-Font::Font(const std::string& path) : m_path(path) {
-    auto bytes = readFontFile(path);
-    if (!bytes || bytes->empty()) {
-        logError("ui", "font file '{}' is missing; text in this font will not be drawn", path);
+Font::Font(const std::string& path) {
+    addFace({path, 0, {}});
+}
+
+Font::Font(const FontChain& chain, bool bold) : m_bold(bold), m_findMissing(true) {
+    if (chain.primary.empty() || !addFace(chain.primary)) {
+        m_findMissing = false;
         return;
     }
-    auto face = std::make_unique<FontFace>();
-    face->bytes = bytes;
-    if (!stbtt_InitFont(&face->info, bytes->data(),
-                        stbtt_GetFontOffsetForIndex(bytes->data(), 0))) {
-        logError("ui", "font file '{}' could not be read; text in this font will not be drawn",
-                 path);
-        return;
-    }
-    int ascent, descent, lineGap;
-    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &lineGap);
-    face->emScale = 1.0f / static_cast<float>(ascent - descent);
-    m_ascent = ascent * face->emScale;
-    m_descent = -descent * face->emScale;
-    m_face = std::move(face);
+    for (const FontSource& s : chain.fallbacks)
+        addFace(s);
 }
 
 Font::~Font() = default;
 
+bool Font::addFace(const FontSource& source) {
+    const std::string key = source.path + "#" + std::to_string(source.index);
+    if (!m_triedFiles.insert(key).second) return false;
+    std::string error;
+    std::unique_ptr<FontFace> face = FontFace::load(source, error);
+    if (!face) {
+        if (m_faces.empty())
+            logError("ui", "font file '{}' {}; text in this font will not be drawn", source.path,
+                     error);
+        else
+            logWarning("ui", "fallback font '{}' {}; skipped", source.path, error);
+        return false;
+    }
+    if (m_faces.empty()) {
+        int ascent, descent, lineGap;
+        stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &lineGap);
+        const float emScale = 1.0f / static_cast<float>(std::max(1, ascent - descent));
+        face->unitScale = emScale;
+        m_ascent = ascent * emScale;
+        m_descent = -descent * emScale;
+        m_path = source.path;
+    } else {
+        // The same em square as the first face: letters of two scripts side by side
+        // look of one size.
+        const FontFace& first = *m_faces.front();
+        face->unitScale = first.unitScale * first.unitsPerEm / face->unitsPerEm;
+    }
+    m_faces.push_back(std::move(face));
+    return true;
+}
+
+const FontSource& Font::source(std::size_t index) const {
+    return m_faces[index]->source;
+}
+
+int Font::faceFor(char32_t codepoint, std::uint32_t script) {
+    if (m_faces.empty()) return -1;
+    const std::uint64_t key = std::uint64_t(script) << 32 | codepoint;
+    if (auto it = m_faceFor.find(key); it != m_faceFor.end()) return it->second;
+    int found = -1;
+    const auto hbScript = static_cast<hb_script_t>(script);
+    for (std::size_t i = 0; i < m_faces.size() && found < 0; ++i)
+        if (script != 0 && m_faces[i]->prefers(hbScript) && m_faces[i]->glyphFor(codepoint))
+            found = static_cast<int>(i);
+    for (std::size_t i = 0; i < m_faces.size() && found < 0; ++i)
+        if (m_faces[i]->glyphFor(codepoint)) found = static_cast<int>(i);
+    // Control and space characters never send the search to the system.
+    if (found < 0 && m_findMissing && codepoint > 0x20 && codepoint != 0xFFFD) {
+        const FontSource source = findFontFor(codepoint, m_bold);
+        if (!source.empty() && addFace(source) && m_faces.back()->glyphFor(codepoint))
+            found = static_cast<int>(m_faces.size() - 1);
+    }
+    m_faceFor.emplace(key, found);
+    return found;
+}
+
 float Font::advance(char32_t codepoint) {
-    if (!m_face) return 0.0f;
+    if (m_faces.empty()) return 0.0f;
     auto it = m_advances.find(codepoint);
     if (it != m_advances.end()) return it->second;
-    float em;
-    if (!m_face->hasGlyph(codepoint) && codepoint != 0) {
-        em = 0.6f;  // the hollow box
-    } else {
-        int advance, lsb;
-        stbtt_GetCodepointHMetrics(&m_face->info, static_cast<int>(codepoint), &advance, &lsb);
-        em = advance * m_face->emScale;
+    float em = 0.6f;  // the hollow box
+    if (const int f = faceFor(codepoint); f >= 0) {
+        const FontFace& face = *m_faces[static_cast<std::size_t>(f)];
+        em = hb_font_get_glyph_h_advance(face.hb, face.glyphFor(codepoint)) * face.unitScale;
     }
     m_advances.emplace(codepoint, em);
     return em;
 }
 
 FontAtlas& Font::atlasFor(float pixelSize) {
-    ENGINE_ASSERT(m_face != nullptr, "atlasFor on a font that failed to load");
+    ENGINE_ASSERT(!m_faces.empty(), "atlasFor on a font that failed to load");
     std::size_t i = 0;
     while (i + 1 < kBakeSizes.size() && pixelSize > kBakeSizes[i] * 1.15f)
         ++i;
-    if (!m_atlases[i]) m_atlases[i] = std::make_unique<FontAtlas>(*m_face, kBakeSizes[i]);
+    if (!m_atlases[i]) m_atlases[i] = std::make_unique<FontAtlas>(*this, kBakeSizes[i]);
     return *m_atlases[i];
+}
+
+const ShapedText& Font::shaped(std::string_view text) {
+    auto it = m_shaped.find(std::string(text));
+    if (it != m_shaped.end()) return it->second;
+    // Labels that count (timers, gold) would fill the cache; start afresh when full.
+    if (m_shaped.size() >= kShapedCacheSize) m_shaped.clear();
+    ShapedText& out = m_shaped[std::string(text)];
+    shapeText(*this, text, out);
+    return out;
 }
 
 // ---- FontLibrary ----------------------------------------------------------------
 
-FontLibrary::FontLibrary(const std::string& directory)
-    : m_regular(directory + "/DejaVuSans.ttf"), m_bold(directory + "/DejaVuSans-Bold.ttf") {}
+void FontLibrary::load() {
+    if (m_regular) return;
+    if (m_directory.empty()) {
+        m_regular = std::make_unique<Font>(findUiFonts(false), false);
+        m_bold = std::make_unique<Font>(findUiFonts(true), true);
+        if (!m_regular->valid())
+            logError("ui", "no usable font: the system's font configuration has no sans face");
+    } else {
+        m_regular = std::make_unique<Font>(m_directory + "/DejaVuSans.ttf");
+        m_bold = std::make_unique<Font>(m_directory + "/DejaVuSans-Bold.ttf");
+    }
+}
+
+bool FontLibrary::usable() {
+    load();
+    return m_regular->valid();
+}
 
 Font& FontLibrary::font(FontStyle style) {
-    return style == FontStyle::Bold ? m_bold : m_regular;
+    load();
+    return style == FontStyle::Bold ? *m_bold : *m_regular;
 }
 
 }  // namespace engine::ui

@@ -1,27 +1,36 @@
 #pragma once
-// Fonts: a TrueType face and its glyph atlases.
+// Fonts: a chain of faces (the UI face, then fallbacks for what it lacks) and the
+// glyph atlases they share.
 //
 // Glyphs are rasterised on first use into one atlas per bake size (32, 64 and 128
-// pixels); text of any size is drawn from the nearest bake size at or above it, so it
-// is only ever scaled down a little. Each glyph is stored twice, as is and dilated,
-// so outlined text costs one extra quad per glyph and its outline is always 8% of
-// the font size. A character the face lacks draws as a hollow box.
+// pixels), whatever face of the chain they come from; text of any size is drawn from
+// the nearest bake size at or above it, so it is only ever scaled down a little. Each
+// glyph is stored twice, as is and dilated, so outlined text costs one extra quad per
+// glyph and its outline is always 8% of the font size. A character no face has draws
+// as a hollow box. An atlas grows as glyphs arrive: each new glyph is written into free
+// space, and the texture is made taller (then wider) when it is full.
 //
-// A missing or broken font file is logged once; the font is then invalid and text
-// set in it lays out and draws nothing.
+// A missing or broken font file is logged once; a font whose first face did not load
+// is invalid and text set in it lays out and draws nothing.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/AtlasPacker.h"
+#include "engine/ui/FontFinder.h"
+#include "engine/ui/TextShaper.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::ui {
 
-struct FontFace;  // the loaded TrueType face (Font.cpp)
+struct FontFace;  // a loaded face (FontFace.h, private to engine/ui)
+class Font;
 
 struct Glyph {
     // Both images share one size; `x, y` is the plain one, `outlineX, outlineY` the
@@ -34,25 +43,27 @@ struct Glyph {
 
 class FontAtlas {
 public:
-    FontAtlas(const FontFace& face, int bakeSize);
+    FontAtlas(Font& font, int bakeSize);
     ~FontAtlas();
 
     int bakeSize() const { return m_bakeSize; }
     const UiTexture& texture() const { return m_texture; }
-    // Rasterises the glyph the first time it is asked for. The reference stays valid
-    // for the atlas's life. A character the face lacks gives glyph(0), the hollow box.
+    // Rasterises the glyph the first time it is asked for; glyph 0 of any face is the
+    // hollow box. The reference stays valid for the atlas's life.
+    const Glyph& glyph(int face, std::uint32_t glyphId);
+    // The glyph the chain draws `codepoint` with (the hollow box when no face has it).
     const Glyph& glyph(char32_t codepoint);
 
 private:
-    void bake(char32_t codepoint, Glyph& out);
+    void bake(int face, std::uint32_t glyphId, Glyph& out);
     void store(std::vector<float>& coverage, int w, int h, Glyph& out);
 
-    const FontFace& m_face;
+    Font& m_font;
     int m_bakeSize;
     float m_outline;  // dilation radius in bake pixels
     UiTexture m_texture;
     AtlasPacker m_packer;
-    std::unordered_map<char32_t, Glyph> m_glyphs;
+    std::unordered_map<std::uint64_t, Glyph> m_glyphs;  // by face << 32 | glyph id
     bool m_fullLogged = false;
 };
 
@@ -62,42 +73,78 @@ public:
     // Outline width as a share of the font size.
     static constexpr float kOutlineShare = 0.08f;
 
+    // One face from one file, no fallbacks.
     explicit Font(const std::string& path);
+    // A chain as found on the system; characters none of it has are looked up by
+    // coverage on demand and the face found is added to the end of the chain.
+    Font(const FontChain& chain, bool bold);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    bool valid() const { return m_face != nullptr; }
+    bool valid() const { return !m_faces.empty(); }
+    // The first face's file ("" when none loaded).
     const std::string& path() const { return m_path; }
 
     // Metrics in ems (multiply by the font size in pixels): the line box runs from
     // ascent above the baseline to -descent below it, ascent + descent = 1.
     float ascent() const { return m_ascent; }
     float descent() const { return m_descent; }
+    // The nominal advance of one character alone, unshaped.
     float advance(char32_t codepoint);
 
     // The atlas that text of this pixel size draws from.
     FontAtlas& atlasFor(float pixelSize);
 
+    // The chain. Faces are only ever added, so indices stay valid.
+    std::size_t faceCount() const { return m_faces.size(); }
+    const FontFace& face(std::size_t index) const { return *m_faces[index]; }
+    // Where a face of the chain was loaded from.
+    const FontSource& source(std::size_t index) const;
+    // The face that draws `codepoint`, preferring one made for `script` (a HarfBuzz
+    // script tag, 0 for none); -1 when no face has it.
+    int faceFor(char32_t codepoint, std::uint32_t script = 0);
+
+    // The shaped form of `text`, kept for texts asked for again (labels re-laid out
+    // at a new size or in a new rectangle are not shaped again). Valid until the
+    // next call.
+    const ShapedText& shaped(std::string_view text);
+
 private:
+    bool addFace(const FontSource& source);
+
     std::string m_path;
-    std::unique_ptr<FontFace> m_face;
+    bool m_bold = false;
+    bool m_findMissing = false;  // ask the system for faces with characters none has
+    std::vector<std::unique_ptr<FontFace>> m_faces;
     float m_ascent = 0.8f, m_descent = 0.2f;
+    std::unordered_map<std::uint64_t, int> m_faceFor;  // by script << 32 | codepoint
+    std::unordered_set<std::string> m_triedFiles;      // path#index of faces loaded or refused
     std::unordered_map<char32_t, float> m_advances;
+    std::unordered_map<std::string, ShapedText> m_shaped;
     std::array<std::unique_ptr<FontAtlas>, kBakeSizes.size()> m_atlases;
 };
 
-// The UI's two faces, DejaVu Sans and DejaVu Sans Bold, loaded from one folder.
+// The UI's two faces, regular and bold, each with its fallback chain.
 enum class FontStyle : std::uint8_t;
 
 class FontLibrary {
 public:
-    explicit FontLibrary(const std::string& directory);
+    // Empty `directory`: the faces the system's font configuration gives (FontFinder).
+    // Otherwise DejaVuSans.ttf and DejaVuSans-Bold.ttf from that folder, no fallbacks.
+    // The faces are found and loaded on first use: a headless run that never lays text
+    // out never asks for them.
+    explicit FontLibrary(std::string directory) : m_directory(std::move(directory)) {}
     Font& font(FontStyle style);
+    // Whether text can be drawn at all: the regular face loaded.
+    bool usable();
 
 private:
-    Font m_regular;
-    Font m_bold;
+    void load();
+
+    std::string m_directory;
+    std::unique_ptr<Font> m_regular;
+    std::unique_ptr<Font> m_bold;
 };
 
 }  // namespace engine::ui

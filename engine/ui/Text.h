@@ -1,6 +1,6 @@
 #pragma once
-// A text label: UTF-8, laid out inside its RectTransform (TextLayout.h), drawn in
-// DejaVu Sans or DejaVu Sans Bold.
+// A text label: UTF-8, shaped and laid out inside its RectTransform (TextLayout.h),
+// drawn in the UI's regular or bold font with its fallback chain (Font.h).
 //
 // For readability over the 3D scene a label can carry an outline (8% of the font
 // size, all round) or a drop shadow (offset by effectDistance reference pixels), in

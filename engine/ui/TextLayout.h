@@ -1,9 +1,14 @@
 #pragma once
-// Lays out a UTF-8 string inside a rectangle: line breaks, wrapping at spaces (or
-// inside a word longer than the line), the nine alignments and best fit.
+// Lays out a UTF-8 string inside a rectangle: shaping (TextShaper.h), line breaks,
+// wrapping at spaces (or between clusters of a word longer than the line), visual
+// order of each line's runs for right-to-left and mixed text, the nine alignments and
+// best fit.
 //
 // Coordinates are pixels relative to the rectangle's bottom-left corner, y up. The
-// result keeps a caret stop for every character so input fields can place their caret.
+// result keeps a caret stop for every character, in logical (typing) order, so input
+// fields can place their caret: a character's stop is its leading edge (its left in
+// left-to-right text, its right in right-to-left text), and the stop after a line's
+// last character is that character's trailing edge.
 
 #include <cstdint>
 #include <string_view>
@@ -40,6 +45,11 @@ struct TextSettings {
 struct LaidGlyph {
     Vec2 min, max;  // the glyph image's quad
     const Glyph* glyph = nullptr;
+    // What was shaped: the face in the font's chain, the glyph index in that face, and
+    // the byte where the characters it draws start.
+    std::uint16_t face = 0;
+    std::uint32_t glyphId = 0;
+    std::uint32_t byteIndex = 0;
 };
 
 struct CaretStop {
@@ -48,7 +58,7 @@ struct CaretStop {
 };
 
 struct TextLayout {
-    std::vector<LaidGlyph> glyphs;
+    std::vector<LaidGlyph> glyphs;  // glyphs with an image, line by line, left to right
     std::vector<CaretStop> carets;  // by increasing byte index, the last one after the text
     FontAtlas* atlas = nullptr;     // where the glyph images are; nullptr: nothing to draw
     float fontSize = 0.0f;

@@ -31,6 +31,17 @@ struct UiTexture {
     TexelFormat format = TexelFormat::Rgba;
     std::vector<std::uint8_t> pixels;  // width * height texels, row 0 at the top; or
                                        // none yet (nothing written: draws as white)
+
+    // The rows of the latest writes, oldest first, each with the version it made, so
+    // a renderer that holds an older version can upload just those rows (a new glyph
+    // is a few rows of a tall atlas). A change of size clears it; only the last
+    // kRecentWrites are kept, and a renderer that missed more uploads everything.
+    struct RowSpan {
+        std::uint32_t version;
+        int top, bottom;  // rows [top, bottom)
+    };
+    static constexpr std::size_t kRecentWrites = 64;
+    std::vector<RowSpan> recentWrites;
 };
 
 struct UiVertex {

@@ -43,8 +43,9 @@ class Text;
 class UiSystem : public Subsystem {
 public:
     struct Options {
-        // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are.
-        std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+        // Empty: the fonts the system's font configuration gives (FontFinder.h).
+        // Otherwise the folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf, no fallbacks.
+        std::string fontDirectory;
         // Rebuild the draw list at every frame's end. Headless runs have nothing to draw
         // it with and switch it off; layout and hit testing work the same either way.
         bool drawEachFrame = true;

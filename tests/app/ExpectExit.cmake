@@ -2,7 +2,11 @@
 # output (standard output and error together) matching MATCH when given and never
 # matching REFUSE when given. UNSET names environment variables to drop first, SETENV
 # gives NAME=VALUE pairs to set. An argument "<empty>" is passed as an empty one (a
-# CMake list cannot carry it).
+# CMake list cannot carry it). FRESH names a folder emptied first (a data folder the
+# run must find as a new player's, whatever an earlier run left in it).
+if(DEFINED FRESH)
+  file(REMOVE_RECURSE "${FRESH}")
+endif()
 string(REPLACE "|" ";" UNSET "${UNSET}")
 string(REPLACE "|" ";" SETENV "${SETENV}")
 foreach(var ${UNSET})

@@ -27,8 +27,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "package version is '$(field Version)', the project's is $version"
 [ "$(field Section)" = games ] || fail "section is '$(field Section)'"
 depends=$(field Depends)
-for dep in fonts-dejavu-core libsdl2-2.0-0 libepoxy0 libbullet librecast libstdc++6; do
+for dep in fonts-dejavu-core libsdl2-2.0-0 libepoxy0 libbullet librecast libstdc++6 \
+    libfontconfig1 libharfbuzz0b libfribidi0; do
   [[ $depends == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
+done
+recommends=$(field Recommends)
+for font in fonts-noto-core fonts-noto-cjk; do
+  [[ $recommends == *"$font"* ]] || fail "Recommends lacks $font: $recommends"
 done
 
 # ---- exactly these files, nothing more ----

@@ -177,10 +177,6 @@ TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {
     engine::Input::install(engine);
     engine::Log::takeCaptured();
     UiSystem* ui = &UiSystem::install(engine, {"/nonexistent/fonts"});
-    const auto lines = engine::Log::takeCaptured();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.find("DejaVuSans.ttf") != std::string::npos;
-    }));
     GameObject* canvas = engine::createObject("Canvas");
     canvas->addComponent<Canvas>();
     GameObject* o = engine::createObject("label", canvas);
@@ -189,6 +185,12 @@ TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {
     label->text = "Still here";
     label->bestFit = true;
     engine.runFrame(kFrame);
+    // The fonts load with the first text laid out.
+    const auto lines = engine::Log::takeCaptured();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("DejaVuSans.ttf") != std::string::npos;
+    }));
+    EXPECT_FALSE(ui->fonts().usable());
     EXPECT_TRUE(ui->drawList().vertices.empty());
     EXPECT_EQ(ui->stats().glyphs, 0);
 }
