@@ -20,6 +20,7 @@
 #include "engine/setup/Subsystems.h"
 #include "game/GameContent.h"
 #include "game/SceneNames.h"
+#include "game/bake/BakedArenaMesh.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
 
     registerGameContent();
+    registerBakedArenaMesh();
     if (options.scene.empty() && options.script.empty()) {
         for (const char* name : kStartScenes) {
             if (engine::SceneRegistry::findScene(name)) {

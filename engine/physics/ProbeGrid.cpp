@@ -22,6 +22,7 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     const float spread = std::max(hi.x - lo.x, hi.z - lo.z);
     if (!std::isfinite(spread)) return;  // nothing fileable, or spread past float range
     m_cell = std::max(kCell, spread / static_cast<float>(kMaxCells - 1));
+    m_perCell = 1.0f / m_cell;
     m_originX = lo.x;
     m_originZ = lo.z;
     m_cols = static_cast<int>((hi.x - lo.x) / m_cell) + 1;
@@ -54,8 +55,12 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
 }
 
 bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const {
-    const float x0 = (lo.x - m_originX) / m_cell, x1 = (hi.x - m_originX) / m_cell;
-    const float z0 = (lo.z - m_originZ) / m_cell, z1 = (hi.z - m_originZ) / m_cell;
+    // By the reciprocal, not four divisions: a crowd asks this for every walker each
+    // step. Filing and asking both go through here, and multiplying by a positive
+    // number keeps the order of the bounds, so a box is still found by every query
+    // whose bounds reach its own.
+    const float x0 = (lo.x - m_originX) * m_perCell, x1 = (hi.x - m_originX) * m_perCell;
+    const float z0 = (lo.z - m_originZ) * m_perCell, z1 = (hi.z - m_originZ) * m_perCell;
     // Also refuses NaN bounds: every comparison with NaN is false.
     if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
           z0 < static_cast<float>(m_rows)))

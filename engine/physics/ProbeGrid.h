@@ -49,6 +49,7 @@ private:
     bool cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const;
 
     float m_cell = kCell;
+    float m_perCell = 1.0f / kCell;  // 1 / m_cell
     float m_originX = 0.0f, m_originZ = 0.0f;
     int m_cols = 0, m_rows = 0;
     std::vector<int> m_start;  // cell k holds m_items[m_start[k] .. m_start[k + 1])
