@@ -54,23 +54,4 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     m_query = 0;
 }
 
-bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const {
-    // By the reciprocal, not four divisions: a crowd asks this for every walker each
-    // step. Filing and asking both go through here, and multiplying by a positive
-    // number keeps the order of the bounds, so a box is still found by every query
-    // whose bounds reach its own.
-    const float x0 = (lo.x - m_originX) * m_perCell, x1 = (hi.x - m_originX) * m_perCell;
-    const float z0 = (lo.z - m_originZ) * m_perCell, z1 = (hi.z - m_originZ) * m_perCell;
-    // Also refuses NaN bounds: every comparison with NaN is false.
-    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
-          z0 < static_cast<float>(m_rows)))
-        return false;
-    // Clamped before the conversion, so far-off bounds cannot overflow an int.
-    c0 = static_cast<int>(std::max(0.0f, x0));
-    r0 = static_cast<int>(std::max(0.0f, z0));
-    c1 = static_cast<int>(std::min(static_cast<float>(m_cols - 1), x1));
-    r1 = static_cast<int>(std::min(static_cast<float>(m_rows - 1), z1));
-    return true;
-}
-
 }  // namespace engine::detail
