@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/SceneNames.h"
+#include "game/bake/BakedArenaMesh.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
 
     registerGameContent();
+    registerBakedArenaMesh();
     if (options.scene.empty() && options.script.empty()) {
         for (const char* name : kStartScenes) {
             if (engine::SceneRegistry::findScene(name)) {

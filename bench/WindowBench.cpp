@@ -4,7 +4,7 @@
 // calls and triangles of a frame and the process's peak memory. Run it through
 // scripts/bench-window, which also pins it to two processors.
 //
-//   bench_window [--frames N] [--msaa 0|2|4] [--steady] [--profile-out FILE.csv]
+//   bench_window [--frames N] [--msaa 0|2|4] [--size WxH] [--steady] [--profile-out FILE.csv]
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -44,11 +45,24 @@ int main(int argc, char** argv) {
     int msaa = -1;
     std::string profileOut;
     bool steady = false;
+    std::string size;
     CLI::App cli{
         "The match in the window with the autopilot: fps, frame times, draw calls, peak memory."};
     cli.add_option("--frames", frames, "frames to draw")->check(CLI::PositiveNumber);
     cli.add_option("--msaa", msaa, "anti-aliasing samples (default: the game's own choice)")
         ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--size", size, "the window's size in points, WxH (default: the game's own)")
+        ->check(
+            [](const std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char tail = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                    w > 8192 || h > 8192)
+                    return "--size wants WIDTHxHEIGHT, each 64 to 8192 (540x960), not \"" + text +
+                           "\"";
+                return {};
+            },
+            "WxH");
     cli.add_option("--profile-out", profileOut,
                    "also write the frame profile, one CSV row a frame");
     cli.add_flag("--steady", steady,
@@ -68,6 +82,8 @@ int main(int argc, char** argv) {
     windowOptions.vsync = false;
     windowOptions.fpsCap = 0;
     windowOptions.msaa = msaa;
+    if (!size.empty())
+        std::sscanf(size.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height);
     std::string error;
     auto window = engine::GameWindow::open(engine, windowOptions, error);
     if (!window) {

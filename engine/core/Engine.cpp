@@ -151,6 +151,11 @@ const HookTime* FrameProfile::row(std::string_view name) const {
     return nullptr;
 }
 
+std::size_t Engine::nextSubsystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 void Engine::addHookRows(Subsystem& subsystem, unsigned hooks) {
     for (int h = 0; h < kFrameHookCount; ++h)
         if (hooks & (1u << h)) m_hookRuns[h].push_back({&subsystem, 0});

@@ -186,18 +186,26 @@ public:
     // Subsystems run in the order they were added. Each hook runs only on the
     // subsystems whose class overrides it (the others' would do nothing), and each of
     // those runs is a row of the profile.
+    //
+    // subsystem<T>() is the first subsystem, in order, that is a T. Every X::get()
+    // calls it, several times a frame, so once a T has been added as a T that answer
+    // is kept in T's own slot and the lookup is an index; a T never added as itself (a
+    // base class, or none there) asks each subsystem in turn.
     template <typename T>
     T* addSubsystem(std::unique_ptr<T> subsystem) {
         T* raw = subsystem.get();
         m_subsystems.push_back(std::move(subsystem));
+        const std::size_t slot = subsystemSlot<T>();
+        if (slot >= m_slots.size()) m_slots.resize(slot + 1, nullptr);
+        if (!m_slots[slot]) m_slots[slot] = firstOfClass<T>();
         addHookRows(*raw, hooksOverriddenBy<T>());
         return raw;
     }
     template <typename T>
     T* subsystem() const {
-        for (const auto& s : m_subsystems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const std::size_t slot = subsystemSlot<T>();
+        if (slot < m_slots.size() && m_slots[slot]) return static_cast<T*>(m_slots[slot]);
+        return firstOfClass<T>();
     }
 
     // Runs one frame of `unscaledSeconds` (headless: exactly 1/60).
@@ -293,6 +301,20 @@ private:
         }
     }
     void addHookRows(Subsystem& subsystem, unsigned hooks);
+    // A small index for each subsystem class, handed out the first time the class is
+    // named; the same in every engine of the process.
+    static std::size_t nextSubsystemSlot();
+    template <typename T>
+    static std::size_t subsystemSlot() {
+        static const std::size_t slot = nextSubsystemSlot();
+        return slot;
+    }
+    template <typename T>
+    T* firstOfClass() const {
+        for (const auto& s : m_subsystems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
     // Zeroes the profile for a new frame, keeping its rows (and their memory).
     void resetProfile();
     // Runs one hook on the subsystems that have it, in order, timing each into its
@@ -312,6 +334,8 @@ private:
     Random m_random;
     World m_world;
     std::vector<std::unique_ptr<Subsystem>> m_subsystems;
+    // By subsystemSlot<T>(): the first subsystem added as a T, or nullptr.
+    std::vector<Subsystem*> m_slots;
     std::array<std::vector<HookRun>, kFrameHookCount> m_hookRuns;
     // The profile's rows with their names and no time: each frame starts from it.
     std::vector<HookTime> m_hookRows;

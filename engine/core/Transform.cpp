@@ -74,6 +74,17 @@ Vec3 Transform::lossyScale() const {
     return p ? p->transform().lossyScale() * m_localScale : m_localScale;
 }
 
+Transform::WorldPose Transform::worldPose() const {
+    const GameObject* p = m_owner.parent();
+    if (!p) return {m_localPosition, m_localRotation, m_localScale};
+    if (!p->parent()) {  // a root parent: position()'s own short cut, and one step up
+        const Transform& pt = p->transform();
+        return {pt.m_localPosition + pt.m_localRotation * (pt.m_localScale * m_localPosition),
+                pt.m_localRotation * m_localRotation, pt.m_localScale * m_localScale};
+    }
+    return {position(), rotation(), lossyScale()};
+}
+
 void Transform::translate(Vec3 delta, Space space) {
     // Under no parent or a root parent (a walker under its spawner, a car), the move is
     // worked out in the parent's space directly, without inverting its matrix: the

@@ -48,6 +48,14 @@ public:
     void setEulerAngles(Vec3 degrees);
     // The product of the scales up the chain (ignores rotation-induced shear).
     Vec3 lossyScale() const;
+    // position(), rotation() and lossyScale() at once, exactly as each gives it, with
+    // one walk up a short chain (the physics asks this of every collider that moved).
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    WorldPose worldPose() const;
 
     Vec3 forward() const { return rotation() * kVecForward; }
     Vec3 right() const { return rotation() * kVecRight; }

@@ -329,4 +329,47 @@ void storeNavCache(std::uint64_t key, std::span<const unsigned char> tile) {
     if (std::rename(temp.str().c_str(), path.c_str()) != 0) std::remove(temp.str().c_str());
 }
 
+namespace {
+
+struct BakedMeshes {
+    std::mutex mutex;
+    std::vector<std::span<const unsigned char>> files;
+    std::set<std::uint64_t> refused;
+};
+
+BakedMeshes& bakedMeshes() {
+    static BakedMeshes baked;
+    return baked;
+}
+
+}  // namespace
+
+void addBakedNavMesh(std::span<const unsigned char> file) {
+    BakedMeshes& baked = bakedMeshes();
+    const std::lock_guard lock(baked.mutex);
+    baked.files.push_back(file);
+}
+
+std::unique_ptr<NavMeshData> loadBakedNavMesh(std::uint64_t key) {
+    BakedMeshes& baked = bakedMeshes();
+    std::span<const unsigned char> file;
+    {
+        const std::lock_guard lock(baked.mutex);
+        for (std::span<const unsigned char> f : baked.files)
+            if (f.size() >= sizeof(NavCacheHeader) && at<NavCacheHeader>(f, 0).key == key) {
+                file = f;
+                break;
+            }
+    }
+    if (file.empty()) return nullptr;
+    // The same checks as a file of the data folder's: they cost a fraction of a
+    // millisecond, and a bake step that went wrong then costs a build, not a crash.
+    NavCacheCheck check;
+    if (auto mesh = meshFromNavCache(file, key, check)) return mesh;
+    const std::lock_guard lock(baked.mutex);
+    if (baked.refused.insert(key).second)
+        logWarning("nav", "the baked mesh {:016x} is refused ({}): building it", key, check.why);
+    return nullptr;
+}
+
 }  // namespace engine::detail

@@ -71,4 +71,11 @@ std::unique_ptr<NavMeshData> loadNavCache(std::uint64_t key);
 // Writes a packed tile to the data folder; a failure only means the next start builds.
 void storeNavCache(std::uint64_t key, std::span<const unsigned char> tile);
 
+// Meshes made ahead of time (Navigation::addBakedMesh), each a whole file's bytes
+// that last as long as the process. Safe from any thread.
+void addBakedNavMesh(std::span<const unsigned char> file);
+// The baked mesh of `key`, or nullptr when none was baked for that build (or, a bake
+// step's bug, the bytes are refused: logged once).
+std::unique_ptr<NavMeshData> loadBakedNavMesh(std::uint64_t key);
+
 }  // namespace engine::detail

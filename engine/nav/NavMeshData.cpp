@@ -162,9 +162,14 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s,
         return fail("no ground boxes");
 
     const std::uint64_t key = navCacheKey(s, boxes);
-    if (auto out = loadNavCache(key)) {
+    // A mesh baked into the program for this very build, else the data folder's copy.
+    std::unique_ptr<NavMeshData> out = loadBakedNavMesh(key);
+    const bool baked = out != nullptr;
+    if (!out) out = loadNavCache(key);
+    if (out) {
         report.ok = true;
-        report.fromCache = true;
+        report.fromCache = !baked;
+        report.baked = baked;
         report.polygons = static_cast<int>(out->islands.size());
         report.triangles = static_cast<int>(out->triangulation.indices.size() / 3);
         report.milliseconds =
@@ -326,7 +331,7 @@ std::unique_ptr<NavMeshData> buildNavMesh(const NavMeshSettings& s,
         return fail("cannot pack the mesh (too many vertices?)");
 
     storeNavCache(key, {data, static_cast<std::size_t>(dataSize)});
-    auto out = unpackNavMesh(data, dataSize);
+    out = unpackNavMesh(data, dataSize);
     if (!out) return fail("cannot initialise the mesh");
 
     report.ok = true;

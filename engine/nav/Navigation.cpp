@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavBox.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavWorld.h"
 
@@ -33,7 +34,9 @@ std::unique_ptr<detail::NavMeshData> buildLogged(const NavMeshSettings& settings
         logInfo("nav",
                 "walkable mesh of {}: {} polygons, {} triangles from {} boxes in {:.1f} ms{}",
                 where, report.polygons, report.triangles, boxes.size(), report.milliseconds,
-                report.fromCache ? " (cached)" : "");
+                report.baked       ? " (baked)"
+                : report.fromCache ? " (cached)"
+                                   : "");
     else
         logWarning("nav", "no walkable mesh for {}: {}", where, report.error);
     return mesh;
@@ -60,6 +63,10 @@ NavBuildReport Navigation::buildFromWorld() {
     NavBuildReport report;
     m_world->install(buildLogged(m_settings, boxes, "the live world", report));
     return report;
+}
+
+void Navigation::addBakedMesh(std::span<const unsigned char> file) {
+    detail::addBakedNavMesh(file);
 }
 
 bool Navigation::hasMesh() const {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct NavBuildReport {
     int triangles = 0;
     double milliseconds = 0.0;
     bool fromCache = false;  // loaded from the data folder's copy of an identical build
+    bool baked = false;      // made ahead of time and built into the program
 };
 
 class Navigation : public Subsystem {
@@ -70,6 +72,13 @@ public:
     static Navigation& install(Engine& engine);
     // The current engine's navigation, or nullptr.
     static Navigation* get();
+
+    // A mesh made ahead of time: the bytes of a data-folder copy of a build (as a
+    // build writes it), used in place of any later build with the same settings and
+    // boxes. A build step bakes the built-in arena's mesh into the program this way, so
+    // the first match of a new player builds nothing; every other arena is built as
+    // before. The bytes must last as long as the process (static data).
+    static void addBakedMesh(std::span<const unsigned char> file);
 
     const NavMeshSettings& settings() const { return m_settings; }
     // Used by the next build.

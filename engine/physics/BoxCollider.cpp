@@ -5,11 +5,11 @@
 namespace engine {
 
 Collider::WorldBox BoxCollider::worldBox() const {
-    const Transform& t = transform();
-    const Vec3 scale = t.lossyScale();
+    const Transform::WorldPose pose = transform().worldPose();
+    const Vec3 scale = pose.scale;
     WorldBox box;
-    box.rotation = t.rotation();
-    box.center = t.position() + box.rotation * (center * scale);
+    box.rotation = pose.rotation;
+    box.center = pose.position + box.rotation * (center * scale);
     box.halfExtents = glm::abs(size * scale) * 0.5f;
     return box;
 }

@@ -33,6 +33,15 @@ bool boxesTouch(const OrientedBox& a, const OrientedBox& b, float tolerance) {
         }
     const Vec3 d = b.center - a.center;
     const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
+    // One centre inside the other box: they overlap, and every axis below would say so
+    // by a margin of at least the other box's smallest half extent. A walker caught in
+    // a building's footprint is the common case, spared the fifteen axes.
+    if (std::abs(t[0]) <= a.half[0] && std::abs(t[1]) <= a.half[1] && std::abs(t[2]) <= a.half[2])
+        return true;
+    if (std::abs(glm::dot(d, b.axis[0])) <= b.half[0] &&
+        std::abs(glm::dot(d, b.axis[1])) <= b.half[1] &&
+        std::abs(glm::dot(d, b.axis[2])) <= b.half[2])
+        return true;
 
     for (int i = 0; i < 3; ++i) {  // a's faces
         const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];

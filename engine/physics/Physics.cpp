@@ -23,8 +23,9 @@ void Physics::setGravity(Vec3 gravity) {
     m_world->setGravity(gravity);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float length) {
-    return m_world->raycastAll(origin, direction, length);
+std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float length,
+                                            Triggers triggers) {
+    return m_world->raycastAll(origin, direction, length, triggers == Triggers::Report);
 }
 
 Physics::Stats Physics::stats() const {

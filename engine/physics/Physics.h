@@ -34,10 +34,19 @@ public:
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);
 
+    // Whether a query reports triggers.
+    enum class Triggers { Report, Ignore };
+
     // Every collider on the segment from `origin` along `direction` (need not be unit)
-    // for `length` world units, triggers included, nearest first (a tie goes to the
-    // collider switched on first). Sees the transforms as they are now.
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length);
+    // for `length` world units, triggers included unless ignored, nearest first (a tie
+    // goes to the collider switched on first). Sees the transforms as they are now.
+    //
+    // A query that ignores triggers is the cheap one for a line of sight: it brings
+    // only the solid colliders and the triggers on bodies up to date, not a crowd's
+    // loose triggers. It takes the trigger flag of a collider of no body as the last
+    // physics step saw it.
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length,
+                                       Triggers triggers = Triggers::Report);
 
     // Counts for the inspector and benchmarks.
     struct Stats {

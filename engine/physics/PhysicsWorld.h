@@ -45,6 +45,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ProbeGrid.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SlotPool.h"
 
 namespace engine::detail {
 
@@ -119,7 +120,9 @@ public:
 
     // One fixed step: sync from transforms, step Bullet, write back, report contacts.
     void step(float seconds);
-    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length);
+    // With !triggers, no trigger is reported and only the Bullet side is synced first.
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length,
+                                       bool triggers = true);
 
     int bodyCount() const { return static_cast<int>(m_bodies.size()); }
     int colliderCount() const { return static_cast<int>(m_colliders.size()) - m_removedColliders; }
@@ -147,6 +150,10 @@ private:
     };
 
     void syncFromTransforms(bool forQuery);
+    // Before a query that leaves out triggers: syncs only the slots Bullet holds (and
+    // the bodies), as listed by the last full sync, unless a collider or a body came
+    // since (then the full sync).
+    void syncBulletSide();
     void resolveAttachments();
     void syncCollider(ColliderSlot& slot, bool forQuery);
     void syncBody(BodySlot& slot, bool forQuery);
@@ -185,15 +192,17 @@ private:
     std::vector<ColliderSlot*> m_unattached;  // colliders whose body is not looked up yet
     int m_removedColliders = 0;               // cleared slots still in m_colliders
     std::uint64_t m_syncStamp = 0;  // Transform::latestStamp() when the current sync began
-    std::vector<std::unique_ptr<ColliderSlot>> m_colliders;
+    SlotPool<ColliderSlot> m_colliderSlots;
+    std::vector<ColliderSlot*> m_colliders;  // from m_colliderSlots, in switch-on order
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::vector<std::pair<PairKey, Pair>> m_touching;  // sorted by key
     // Listed by each sync, in the order of m_colliders: the loose triggers, the
     // colliders on bodies and those with a Bullet object of their own, so the passes
     // after it walk only the slots they are about.
     std::vector<ColliderSlot*> m_loose, m_onBody, m_standalone;
-    std::vector<OrientedBox> m_looseBoxes;  // m_loose's boxes, side by side
-    std::vector<std::uint64_t> m_looseIds;  // and ids
+    std::vector<ColliderSlot*> m_bulletSide;  // every slot but the loose triggers
+    std::vector<OrientedBox> m_looseBoxes;    // m_loose's boxes, side by side
+    std::vector<std::uint64_t> m_looseIds;    // and ids
     // A loose trigger's touch found this step, before it becomes a Pair.
     struct LooseTouch {
         PairKey key;

@@ -91,13 +91,13 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
 
 void PhysicsWorld::addCollider(Collider* collider) {
     if (collider->m_slot) return;
-    auto slot = std::make_unique<ColliderSlot>();
+    ColliderSlot* slot = m_colliderSlots.take();
     slot->collider = collider;
     slot->id = m_nextId++;
-    collider->m_slot = slot.get();
+    collider->m_slot = slot;
     collider->m_physics = this;
-    m_unattached.push_back(slot.get());  // its body is looked up at the next sync
-    m_colliders.push_back(std::move(slot));
+    m_unattached.push_back(slot);  // its body is looked up at the next sync
+    m_colliders.push_back(slot);
 }
 
 void PhysicsWorld::removeCollider(Collider* collider) {
@@ -172,7 +172,11 @@ void PhysicsWorld::resolveAttachments() {
 
 void PhysicsWorld::syncFromTransforms(bool forQuery) {
     if (m_removedColliders > 0) {
-        std::erase_if(m_colliders, [](const auto& c) { return !c->collider; });
+        std::erase_if(m_colliders, [&](ColliderSlot* c) {
+            if (c->collider) return false;
+            m_colliderSlots.give(c);
+            return true;
+        });
         m_removedColliders = 0;
     }
     resolveAttachments();
@@ -182,14 +186,15 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     m_looseIds.clear();
     m_onBody.clear();
     m_standalone.clear();
+    m_bulletSide.clear();
     // A crowd's slots, colliders and transforms lie all over the heap and the walk
     // reads each once: ask for them a few slots ahead, so the loads overlap.
     const std::size_t count = m_colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(m_colliders[i + 8].get());
+        if (i + 8 < count) __builtin_prefetch(m_colliders[i + 8]);
         if (i + 4 < count) __builtin_prefetch(m_colliders[i + 4]->collider);
         if (i + 2 < count) __builtin_prefetch(&m_colliders[i + 2]->collider->transform());
-        ColliderSlot* c = m_colliders[i].get();
+        ColliderSlot* c = m_colliders[i];
         syncCollider(*c, forQuery);
         if (c->loose) {
             m_loose.push_back(c);
@@ -198,9 +203,23 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
         }
         if (c->body) m_onBody.push_back(c);
         if (c->object) m_standalone.push_back(c);
+        if (!c->loose) m_bulletSide.push_back(c);
     }
     for (auto& b : m_bodies)
         syncBody(*b, forQuery);
+}
+
+void PhysicsWorld::syncBulletSide() {
+    // A collider switched on or a body come or gone may change any slot's kind.
+    if (m_bodiesChanged || !m_unattached.empty()) {
+        syncFromTransforms(true);
+        return;
+    }
+    m_syncStamp = Transform::latestStamp();
+    for (ColliderSlot* c : m_bulletSide)
+        if (c->collider) syncCollider(*c, true);  // a switched-off one is cleared later
+    for (auto& b : m_bodies)
+        syncBody(*b, true);
 }
 
 void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
@@ -355,7 +374,8 @@ void PhysicsWorld::rebuildBody(BodySlot& slot, const btTransform& pose) {
     slot.childShapes.clear();
     slot.children.clear();
     for (auto& c : m_colliders) {
-        if (c->body != &slot) continue;
+        // A slot switched off since the last full sync is still listed, cleared.
+        if (c->body != &slot || !c->collider) continue;
         if (c->collider->isTrigger) {
             c->childIndex = -1;
             continue;
@@ -364,7 +384,7 @@ void PhysicsWorld::rebuildBody(BodySlot& slot, const btTransform& pose) {
         c->appliedPose = pose.inverse() * c->worldPose;
         slot.childShapes.push_back(makeBox(c->halfExtents));
         slot.shape->addChildShape(c->appliedPose, slot.childShapes.back().get());
-        slot.children.push_back(c.get());
+        slot.children.push_back(c);
     }
     const bool empty = slot.children.empty();
     btCollisionShape* shape =
@@ -558,11 +578,15 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) {
 
 // ---- queries ------------------------------------------------------------------------------
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float length) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float length,
+                                                 bool triggers) {
     std::vector<RaycastHit> hits;
     const float dirLength = glm::length(direction);
     if (!(length > 0.0f) || !(dirLength > 1e-8f)) return hits;
-    syncFromTransforms(true);
+    if (triggers)
+        syncFromTransforms(true);
+    else
+        syncBulletSide();
 
     struct AllHits : btCollisionWorld::RayResultCallback {
         struct Raw {
@@ -594,7 +618,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<Sorted> sorted;
     for (const auto& r : callback.raw) {
         ColliderSlot* slot = colliderOf(r.object, r.child);
-        if (!slot) continue;
+        if (!slot || (!triggers && slot->trigger)) continue;
         RaycastHit hit;
         hit.collider = slot->collider;
         hit.gameObject = &slot->collider->gameObject();
@@ -606,7 +630,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         sorted.push_back({hit, slot->id});
     }
     std::vector<std::pair<RaycastHit, std::uint64_t>> loose;
-    addLooseHits(origin, unit, length, loose);
+    if (triggers) addLooseHits(origin, unit, length, loose);
     for (const auto& [hit, id] : loose)
         sorted.push_back({hit, id});
     std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {

@@ -22,6 +22,7 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     const float spread = std::max(hi.x - lo.x, hi.z - lo.z);
     if (!std::isfinite(spread)) return;  // nothing fileable, or spread past float range
     m_cell = std::max(kCell, spread / static_cast<float>(kMaxCells - 1));
+    m_perCell = 1.0f / m_cell;
     m_originX = lo.x;
     m_originZ = lo.z;
     m_cols = static_cast<int>((hi.x - lo.x) / m_cell) + 1;
@@ -51,21 +52,6 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     }
     m_seen.assign(boxes.size(), 0);
     m_query = 0;
-}
-
-bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const {
-    const float x0 = (lo.x - m_originX) / m_cell, x1 = (hi.x - m_originX) / m_cell;
-    const float z0 = (lo.z - m_originZ) / m_cell, z1 = (hi.z - m_originZ) / m_cell;
-    // Also refuses NaN bounds: every comparison with NaN is false.
-    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
-          z0 < static_cast<float>(m_rows)))
-        return false;
-    // Clamped before the conversion, so far-off bounds cannot overflow an int.
-    c0 = static_cast<int>(std::max(0.0f, x0));
-    r0 = static_cast<int>(std::max(0.0f, z0));
-    c1 = static_cast<int>(std::min(static_cast<float>(m_cols - 1), x1));
-    r1 = static_cast<int>(std::min(static_cast<float>(m_rows - 1), z1));
-    return true;
 }
 
 }  // namespace engine::detail

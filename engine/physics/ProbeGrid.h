@@ -8,6 +8,7 @@
 // walker paid for a bounding-box refresh and a broadphase move each step; here it pays
 // for one lookup in a grid that is refiled once a step from the few bodies.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     bool cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const;
 
     float m_cell = kCell;
+    float m_perCell = 1.0f / kCell;  // 1 / m_cell
     float m_originX = 0.0f, m_originZ = 0.0f;
     int m_cols = 0, m_rows = 0;
     std::vector<int> m_start;  // cell k holds m_items[m_start[k] .. m_start[k + 1])
@@ -57,5 +59,25 @@ private:
     std::vector<std::uint32_t> m_seen;  // per box: the last query that visited it
     std::uint32_t m_query = 0;
 };
+
+// Here, not in the .cpp, so that it inlines into every query.
+inline bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, int& r1) const {
+    // By the reciprocal, not four divisions: a crowd asks this for every walker each
+    // step. Filing and asking both go through here, and multiplying by a positive
+    // number keeps the order of the bounds, so a box is still found by every query
+    // whose bounds reach its own.
+    const float x0 = (lo.x - m_originX) * m_perCell, x1 = (hi.x - m_originX) * m_perCell;
+    const float z0 = (lo.z - m_originZ) * m_perCell, z1 = (hi.z - m_originZ) * m_perCell;
+    // Also refuses NaN bounds: every comparison with NaN is false.
+    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
+          z0 < static_cast<float>(m_rows)))
+        return false;
+    // Clamped before the conversion, so far-off bounds cannot overflow an int.
+    c0 = static_cast<int>(std::max(0.0f, x0));
+    r0 = static_cast<int>(std::max(0.0f, z0));
+    c1 = static_cast<int>(std::min(static_cast<float>(m_cols - 1), x1));
+    r1 = static_cast<int>(std::min(static_cast<float>(m_rows - 1), z1));
+    return true;
+}
 
 }  // namespace engine::detail

@@ -120,7 +120,8 @@ Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {
     }
     engine::Physics* physics = engine::Physics::get();
     if (!physics) return steer / std::max(glm::length(steer), 1e-4f);
-    for (const auto& hit : physics->raycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f)) {
+    for (const auto& hit : physics->raycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f,
+                                               engine::Physics::Triggers::Ignore)) {
         if (!hit.gameObject || !hit.gameObject->compareTag(tags::kBuilding)) continue;
         const Vec2 side(-ahead.z, ahead.x);  // left of the heading
         steer += side * 1.2f;

@@ -48,8 +48,11 @@ void CollisionHandling::Update() {
         const engine::Vec3 from = car->transform().position();
         const engine::Vec3 to = transform().position();
         const float length = glm::distance(from, to);
+        // Only buildings block the view, and no building is a trigger: leaving the
+        // triggers out spares the query the crowd's thousands of them.
         if (length > 0.0f)
-            for (const engine::RaycastHit& hit : physics->raycastAll(from, to - from, length))
+            for (const engine::RaycastHit& hit :
+                 physics->raycastAll(from, to - from, length, engine::Physics::Triggers::Ignore))
                 if (hit.gameObject && hit.gameObject->compareTag("build"))
                     collideredObjects.emplace_back(hit.gameObject);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BoxGeometry.h"
@@ -58,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"edges_apart", rod({1, 0, 0}, {0, 0, 0}), rod({0, 0, 1}, {0, 0.35f, 0}), false},
         TouchCase{"edges_crossing", rod({1, 0, 0}, {0, 0, 0}), rod({0, 0, 1}, {0, 0.25f, 0}), true},
         TouchCase{"one_inside_the_other", orientedBox({0, 0, 0}, kNone, Vec3(3)),
-                  orientedBox({0.5f, 0, 0}, turn(30, {1, 1, 0}), Vec3(0.2f)), true}),
+                  orientedBox({0.5f, 0, 0}, turn(30, {1, 1, 0}), Vec3(0.2f)), true},
+        // A walker's centre just inside a building's wall, the rest of it outside.
+        TouchCase{"a_centre_just_inside_a_face", orientedBox({0, 0, 0}, kNone, Vec3(6, 9, 6)),
+                  orientedBox({5.99f, 1, 0}, turn(40, {0, 1, 0}), Vec3(0.4f, 1, 0.4f)), true},
+        TouchCase{"a_turned_box_round_a_small_one",
+                  orientedBox({1, 1, 1}, turn(35, {1, 0, 1}), Vec3(4, 2, 3)),
+                  orientedBox({1.5f, 0.5f, 1}, kNone, Vec3(0.1f)), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoxGeometryTest, BoundsHoldATurnedBox) {
@@ -120,6 +127,37 @@ TEST(ProbeGridTest, ABadBoxSpoilsNothingForTheOthers) {
     seen.clear();
     grid.forEachNear({nan, 0, 0}, {nan, 0, 0}, [&](int i) { seen.push_back(i); });
     EXPECT_TRUE(seen.empty());
+}
+
+// Filing and asking agree wherever the bounds fall against the cells, on a grid
+// whose cells are not a power of two wide: every query finds each box its bounds
+// reach, as a walk over all of them would.
+TEST(ProbeGridTest, FindsEveryBoxTheBoundsReachOnAnyCellWidth) {
+    std::vector<OrientedBox> boxes;
+    for (int i = 0; i < 60; ++i) {
+        const float x = -650.0f + 21.7f * static_cast<float>(i);
+        const float z = 650.0f - 19.3f * static_cast<float>(i % 23);
+        boxes.push_back(orientedBox({x, 0, z}, turn(7.0f * static_cast<float>(i), {0, 1, 0}),
+                                    Vec3(0.5f + 0.37f * static_cast<float>(i % 9), 1, 1.3f)));
+    }
+    boxes.push_back(orientedBox({660, 0, -660}, kNone, Vec3(1)));  // the grid 1,320 across
+    ProbeGrid grid;
+    grid.build(boxes);
+    for (std::size_t q = 0; q < boxes.size(); ++q) {
+        for (const float grow : {0.0f, 0.013f, 3.0f}) {
+            const Vec3 lo = boxes[q].lo - Vec3(grow), hi = boxes[q].hi + Vec3(grow);
+            std::vector<int> found;
+            grid.forEachNear(lo, hi, [&](int i) { found.push_back(i); });
+            std::sort(found.begin(), found.end());
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const bool reaches = boundsTouch(
+                    boxes[i], orientedBox((lo + hi) * 0.5f, kNone, (hi - lo) * 0.5f), 0.0f);
+                if (!reaches) continue;
+                EXPECT_TRUE(std::binary_search(found.begin(), found.end(), static_cast<int>(i)))
+                    << "box " << i << " missed by the query round box " << q;
+            }
+        }
+    }
 }
 
 }  // namespace

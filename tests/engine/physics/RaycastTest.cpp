@@ -1,4 +1,5 @@
-// raycastAll: every collider on the segment, nearest first, triggers included.
+// raycastAll: every collider on the segment, nearest first, triggers included unless
+// the query ignores them.
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -56,6 +57,39 @@ TEST_F(RaycastTest, SeesObjectsWhereGameCodeJustPutThem) {
     car->transform().setPosition({3, 0, 0});
     EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
               (std::vector<std::string>{"car", "zombie"}));
+}
+
+// A line of sight leaves every trigger out (of a body or of none) and still sees the
+// solid colliders where game code just put them, however the scene changed since the
+// last step: a collider switched on or off, a body added.
+TEST_F(RaycastTest, IgnoringTriggersSeesOnlySolidCollidersAsTheyAreNow) {
+    box("loose-trigger", Kind::Static, {4, 0, 0}, true);
+    box("body-trigger", Kind::Kinematic, {6, 0, 0}, true);
+    GameObject* wall = box("wall", Kind::Static, {0, 0, 50});
+    GameObject* car = box("car", Kind::Kinematic, {0, 0, 60});
+    GameObject* walker = box("walker", Kind::Static, {0, 0, 70}, true);
+    step();
+    wall->transform().setPosition({8, 0, 0});  // no physics step in between
+    car->transform().setPosition({3, 0, 0});
+    walker->transform().setPosition({5, 0, 0});
+    const auto solid = [&] {
+        return names(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f, Physics::Triggers::Ignore));
+    };
+    EXPECT_EQ(solid(), (std::vector<std::string>{"car", "wall"}));
+    EXPECT_EQ(names(physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f)),
+              (std::vector<std::string>{"car", "loose-trigger", "walker", "body-trigger", "wall"}));
+
+    box("new-post", Kind::Static, {2, 0, 0});  // switched on since the last step
+    car->getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(solid(), (std::vector<std::string>{"new-post", "wall"}));
+    // A body added under the wall takes its collider into its compound.
+    wall->addComponent<Rigidbody>()->isKinematic = true;
+    wall->transform().setPosition({9, 0, 0});
+    const auto hits = physics.raycastAll({0, 0, 0}, {1, 0, 0}, 10.0f, Physics::Triggers::Ignore);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"new-post", "wall"}));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[1].distance, 8.5f, 1e-3f);
+    EXPECT_EQ(hits[1].rigidbody, wall->getComponent<Rigidbody>());
 }
 
 // The physics skips static boxes whose transforms did not change; every way a box can

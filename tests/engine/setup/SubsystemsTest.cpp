@@ -133,3 +133,40 @@ TEST(Subsystems, TheDebugViewAsksPhysicsAndNavigationOnlyWhileItIsOn) {
     got.renderer->render({540.0f, 960.0f});
     EXPECT_EQ(asked, 1);
 }
+
+namespace {
+struct Tracker : Subsystem {
+    const char* name() const override { return "tracker"; }
+};
+struct GpsTracker : Tracker {
+    const char* name() const override { return "gps"; }
+};
+}  // namespace
+
+// subsystem<T>() is the first subsystem, in the order they were added, that is a T,
+// whatever class it was added as; each engine answers for its own.
+TEST(Subsystems, ALookupFindsTheFirstOfItsClassInOrder) {
+    Engine derivedFirst;
+    auto* gps = derivedFirst.addSubsystem(std::make_unique<GpsTracker>());
+    derivedFirst.addSubsystem(std::make_unique<Tracker>());
+    EXPECT_EQ(derivedFirst.subsystem<Tracker>(), gps);
+    EXPECT_EQ(derivedFirst.subsystem<GpsTracker>(), gps);
+
+    Engine baseFirst;
+    auto* plain = baseFirst.addSubsystem(std::make_unique<Tracker>());
+    auto* later = baseFirst.addSubsystem(std::make_unique<GpsTracker>());
+    baseFirst.addSubsystem(std::make_unique<GpsTracker>());
+    EXPECT_EQ(baseFirst.subsystem<Tracker>(), plain);
+    EXPECT_EQ(baseFirst.subsystem<GpsTracker>(), later);
+
+    // Added under its base class only, and not added at all.
+    Engine asBase;
+    std::unique_ptr<Subsystem> hidden = std::make_unique<GpsTracker>();
+    Subsystem* raw = hidden.get();
+    asBase.addSubsystem(std::move(hidden));
+    EXPECT_EQ(asBase.subsystem<GpsTracker>(), raw);
+    EXPECT_EQ(asBase.subsystem<Physics>(), nullptr);
+    Engine none;
+    EXPECT_EQ(none.subsystem<Tracker>(), nullptr);
+    EXPECT_EQ(none.subsystem<GpsTracker>(), nullptr);
+}
