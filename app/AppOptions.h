@@ -32,7 +32,8 @@ struct AppOptions {
     // shown from the start.
     std::string profileOut;
     bool profileOverlay = false;
-    bool debugDraw = false;  // the F2 debug view shown from the start
+    bool debugDraw = false;    // the F2 debug view shown from the start
+    std::string crashForTest;  // hidden: "segv", "abort" or "fpe" crashes the run at start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
     engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
 };

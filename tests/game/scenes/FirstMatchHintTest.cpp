@@ -15,6 +15,7 @@
 #include "game/progress/HintRecord.h"
 #include "game/scenes/MatchHud.h"
 #include "game/world/Zombie.h"
+#include "tests/game/FreshGame.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(FirstMatchHintTest, ShowsForTenSecondsOfTheFirstMatchOnly) {
     // The next match in the same folder, and the one after a restart of the game.
     startMatch();
     EXPECT_FALSE(hintShown());
-    Playerinfo::resetForTests();
+    testsupport::freshRecord();
     startMatch();
     EXPECT_FALSE(hintShown());
 }
