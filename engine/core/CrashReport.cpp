@@ -221,8 +221,10 @@ void crashForTest(std::string_view how) {
     } else if (how == "abort") {
         std::abort();
     } else if (how == "fpe") {
+        // Both sides unknown to the compiler, or 1 / x becomes a comparison.
+        volatile int one = 1;
         volatile int zero = 0;
-        volatile int quotient = 1 / zero;
+        volatile int quotient = one / zero;
         (void)quotient;
     }
 }
