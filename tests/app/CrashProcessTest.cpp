@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CrashCases.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,11 +57,7 @@ TEST(CrashProcessTest, ACrashedRunDiesOfItsSignalAndLeavesTheReportInStderrAndTh
     const fs::path root =
         fs::temp_directory_path() / ("crush-crashproc-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const struct {
-        const char* how;
-        int signal;
-    } cases[] = {{"segv", SIGSEGV}, {"abort", SIGABRT}, {"fpe", SIGFPE}};
-    for (const auto& c : cases) {
+    for (const testsupport::CrashCase& c : testsupport::kCrashCases) {
         SCOPED_TRACE(c.how);
         const fs::path data = root / c.how;
         const fs::path err = root / (std::string(c.how) + ".err");

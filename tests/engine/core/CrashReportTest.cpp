@@ -18,6 +18,7 @@
 
 #include "engine/core/CrashReport.h"
 #include "engine/core/Log.h"
+#include "tests/support/CrashCases.h"
 
 namespace fs = std::filesystem;
 
@@ -68,11 +69,7 @@ protected:
 };
 
 TEST_F(CrashReportTest, EachSignalIsReportedThenEndsTheProcessAsItWould) {
-    const struct {
-        const char* how;
-        int signal;
-    } cases[] = {{"segv", SIGSEGV}, {"abort", SIGABRT}, {"fpe", SIGFPE}};
-    for (const auto& c : cases) {
+    for (const testsupport::CrashCase& c : testsupport::kCrashCases) {
         SCOPED_TRACE(c.how);
         fs::remove(dir / engine::Log::kFileName);
         const std::string line = "crush-derby crashed: signal " + std::to_string(c.signal) +
