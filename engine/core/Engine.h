@@ -154,7 +154,8 @@ public:
         std::filesystem::path dataDir{};
         // Names the per-user folder; empty: the process's name (Storage::setAppName).
         std::string appName{};
-        // This run's local date (Clock::today); none: the process's.
+        // This run's local date (Clock::today, or set while the engine is current);
+        // none: the machine's.
         std::optional<Date> today{};
     };
 
