@@ -1,7 +1,9 @@
 #include "engine/core/CrashReport.h"
 
 #include <execinfo.h>
+#include <fenv.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,16 +217,18 @@ void stopKeepingFileOnCrash(const std::filesystem::path& file) {
 }
 
 void crashForTest(std::string_view how) {
+    // Real faults of the hardware, not undefined behaviour that a sanitizer build
+    // would stop at first: a store to a page that may not be touched, and a floating
+    // division by zero with that trap switched on.
     if (how == "segv") {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
     } else if (how == "abort") {
         std::abort();
     } else if (how == "fpe") {
-        // Both sides unknown to the compiler, or 1 / x becomes a comparison.
-        volatile int one = 1;
-        volatile int zero = 0;
-        volatile int quotient = one / zero;
+        ::feenableexcept(FE_DIVBYZERO);
+        volatile double zero = 0.0;
+        volatile double quotient = 1.0 / zero;
         (void)quotient;
     }
 }

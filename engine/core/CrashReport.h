@@ -30,8 +30,9 @@ void keepFileOnCrash(const std::filesystem::path& file);
 void stopKeepingFileOnCrash(const std::filesystem::path& file);
 inline constexpr int kKeptFilesMax = 8;
 
-// Crashes on purpose, for the tests of the handler: "segv" writes through a null
-// pointer, "abort" aborts, "fpe" divides an integer by zero. Anything else returns.
+// Crashes on purpose, for the tests of the handler: "segv" writes to a page that may
+// not be written, "abort" aborts, "fpe" divides by zero with the trap for it on.
+// Anything else returns.
 void crashForTest(std::string_view how);
 
 }  // namespace engine
