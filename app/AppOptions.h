@@ -36,7 +36,8 @@ struct AppOptions {
     // shown from the start.
     std::string profileOut;
     bool profileOverlay = false;
-    bool debugDraw = false;  // the F2 debug view shown from the start
+    bool debugDraw = false;    // the F2 debug view shown from the start
+    std::string crashForTest;  // hidden: "segv", "abort" or "fpe" crashes the run at start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
     // Opens the key-binding page over the first scene's canvas that shows one.
     bool keysPage = false;

@@ -8,6 +8,7 @@
 
 #include "app/ScriptSyntax.h"
 #include "app/ScriptTargets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"

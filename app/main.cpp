@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 #include "app/AppOptions.h"
@@ -12,6 +13,7 @@
 #include "app/SdkOption.h"
 #include "app/WindowedRunner.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/CrashReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Language.h"
 #include "engine/core/Log.h"
@@ -134,6 +136,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({100, 125, 150}))
         ->type_name("100|125|150");
     addSdkOption(cli, options.sdk);
+    // Hidden (no group): the crash report's tests crash a run on purpose.
+    cli.add_option("--crash-for-test", options.crashForTest)
+        ->check(CLI::IsMember({"segv", "abort", "fpe"}))
+        ->group("");
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());
 
@@ -146,8 +152,18 @@ int main(int argc, char** argv) {
     }
 
     applyLogLevel(options.logLevel);
-    engine::Storage::setAppName(options.appName);
-    if (!options.dataDir.empty()) engine::Storage::setDataDir(options.dataDir);
+    if (options.demo) options.headless = true;
+    // Headless has no sound device: its mixer moves voices on by the clips' declared
+    // lengths, so no sound is made unless something reads its samples.
+    if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
+
+    engine::Engine::Options engineOptions;
+    engineOptions.seed = options.seed;
+    engineOptions.deterministic = options.headless;
+    engineOptions.dataDir = options.dataDir;  // empty: the per-user folder
+    engineOptions.appName = options.appName;
+    engine::Engine engine(engineOptions);
+    // The run's folder is locked before anything is wired in that could touch it.
     // One copy of the game per data folder, or two copies would tear each other's saves.
     // A folder that cannot be locked is refused too: running unlocked would let a
     // second copy in.
@@ -167,10 +183,14 @@ int main(int argc, char** argv) {
                          "can read and write, or pass another --data-dir\n";
             return kDataDirInUse;
     }
-    if (options.demo) options.headless = true;
-    // Headless has no sound device: its mixer moves voices on by the clips' declared
-    // lengths, so no sound is made unless something reads its samples.
-    if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
+    // The log file and the crash report, now that the folder is this copy's alone: a
+    // second copy must not roll the first one's log.
+    const std::filesystem::path logFolder = options.dataDir.empty()
+                                                ? engine::Log::defaultFolder()
+                                                : std::filesystem::path(options.dataDir);
+    engine::Log::openFile(logFolder);
+    engine::installCrashReport(logFolder / engine::Log::kFileName);
+    engine::crashForTest(options.crashForTest);
 
     registerGameContent();
     registerBakedArenaMesh();
@@ -183,11 +203,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::Engine::Options engineOptions;
-    engineOptions.seed = options.seed;
-    engineOptions.deterministic = options.headless;
-    engineOptions.dataDir = options.dataDir;  // locked above; empty: the per-user folder
-    engine::Engine engine(engineOptions);
     const engine::Subsystems installed =
         options.headless ? engine::installHeadless(engine) : engine::installWindowed(engine);
     installed.sdk->knobs() = options.sdk;

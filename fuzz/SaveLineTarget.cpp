@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "game/progress/Playerinfo.h"

@@ -41,6 +41,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;  // engine/physics
+class DebugDraw;
 struct Collision;
 
 class Component : public EngineObject {
@@ -80,6 +81,9 @@ public:
 
     // Lists the component's fields for scripts, the inspector and scene tooling.
     virtual void reflect(Fields&) {}
+    // What the component has to show in the debug view (F2), in world units: asked of
+    // every shown component while the view is on, never otherwise.
+    virtual void debugDraw(DebugDraw&) const {}
     // Adds the switch itself ("enabled") to a field list, for components whose
     // inspector view should show it.
     void reflectEnabled(Fields& fields);

@@ -1,10 +1,10 @@
 #pragma once
 // The debug-draw interface (F2 in the window): a module that has something to show
 // (physics: colliders and triggers; navigation: the walkable mesh, agents' paths and
-// destinations) is handed a DebugDraw and emits lines, boxes and polylines in world
-// units and colours; it never touches GL. The window's debug view records them and
-// draws them as lines over the scene. While the view is off nobody is asked to emit,
-// so the view costs nothing then.
+// destinations; a component: the rays it casts) is handed a DebugDraw and emits lines, boxes and
+// polylines in world units and colours; it never touches GL. The window's debug view records them
+// and draws them as lines over the scene. While the view is off nobody is asked to emit, so the
+// view costs nothing then.
 
 #include <span>
 #include <vector>
@@ -21,6 +21,7 @@ public:
     static constexpr Vec4 kWalkable{0.2f, 0.6f, 1.0f, 1.0f};  // walkable mesh edges
     static constexpr Vec4 kPath{1.0f, 0.3f, 1.0f, 1.0f};      // an agent's way ahead
     static constexpr Vec4 kDestination{1.0f, 0.2f, 0.2f, 1.0f};
+    static constexpr Vec4 kRay{0.2f, 1.0f, 1.0f, 1.0f};  // a ray cast, crosses where it hit
 
     virtual ~DebugDraw() = default;
 

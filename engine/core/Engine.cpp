@@ -62,7 +62,12 @@ struct Engine::AsyncLoad {
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : m_options(options), m_random(options.seed) {
+Engine::Engine(Options options)
+    : m_options(options),
+      m_storage(options.dataDir.empty() ? RunStorage::process().chosenDir : options.dataDir,
+                options.appName.empty() ? RunStorage::process().appName : options.appName),
+      m_random(options.seed) {
+    m_storage.today = options.today;
     m_previous = g_current;
     g_current = this;
     Log::setMainThread();

@@ -22,6 +22,7 @@
 #include "engine/core/Date.h"
 #include "engine/core/DesktopSettings.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunStorage.h"
 #include "engine/core/Scenes.h"
 #include "engine/core/World.h"
 
@@ -147,10 +148,14 @@ public:
         // depend on thread timing.
         bool deterministic = true;
         // This run's data folder (created on first use): while the engine is current,
-        // Storage reads and writes here. Empty: the process's folder (Storage's
-        // per-user one, or --data-dir).
+        // Storage reads and writes here. Empty: the folder the process named when the
+        // engine was made (Storage::setDataDir with no engine running), else the
+        // per-user folder of appName.
         std::filesystem::path dataDir{};
-        // This run's local date (Clock::today); none: the process's.
+        // Names the per-user folder; empty: the process's name (Storage::setAppName).
+        std::string appName{};
+        // This run's local date (Clock::today, or set while the engine is current);
+        // none: the machine's.
         std::optional<Date> today{};
     };
 
@@ -180,8 +185,9 @@ public:
     const DesktopSettings& settings() const { return m_settings; }
     void settingsChanged() { ++m_settings.revision; }
     void setSeed(std::uint64_t seed);
-    // Clock::setToday while this engine is current (a script's or a test's date).
-    void setToday(std::optional<Date> date) { m_options.today = date; }
+    // This run's data folder, its lock, injected faults and date (RunStorage.h);
+    // Storage and Clock reach it while this engine is current.
+    RunStorage& storage() { return m_storage; }
 
     // Subsystems run in the order they were added. Each hook runs only on the
     // subsystems whose class overrides it (the others' would do nothing), and each of
@@ -330,6 +336,8 @@ private:
 
     Options m_options;
     DesktopSettings m_settings;
+    // Declared before the world: saves made while the world goes still find it.
+    RunStorage m_storage;
     TimeState m_time;
     Random m_random;
     World m_world;

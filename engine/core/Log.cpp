@@ -1,7 +1,16 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -19,7 +28,13 @@ struct LogState {
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex pendingMutex;
     std::vector<std::tuple<LogType, std::string, std::string>> pending;
+    std::filesystem::path filePath;  // empty: no file
+    std::uintmax_t rollBytes = Log::kRollBytes;
+    std::uintmax_t fileBytes = 0;  // what the open file holds
 };
+
+// The open file, where a signal handler can read it (LogState is not safe there).
+std::atomic<int> g_fileFd{-1};
 
 LogState& state() {
     static LogState s;
@@ -42,6 +57,49 @@ int severity(LogType t) {
 }
 
 constexpr std::size_t kMaxCaptured = 4096;
+
+// "2026-12-25T09:30:00.123Z ": the line's time in UTC, to the millisecond.
+std::string timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return fmt::format("{}.{:03}Z ", std::string_view(text, n), ms);
+}
+
+int openForAppend(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// The current file becomes ".1" and an empty one takes its place. Should the new one
+// not open, the log goes on in the old one under its new name rather than nowhere.
+void rollFile(LogState& s) {
+    std::filesystem::path older = s.filePath;
+    older += ".1";
+    if (::rename(s.filePath.c_str(), older.c_str()) != 0) return;  // goes on in the file
+    const int fd = openForAppend(s.filePath);
+    if (fd < 0) return;
+    ::close(g_fileFd.exchange(fd));
+    s.fileBytes = 0;
+}
+
+void writeToFile(LogState& s, const std::string& line) {
+    if (g_fileFd.load() < 0) return;
+    const std::string stamped = timestamp() + line + '\n';
+    if (s.fileBytes > 0 && s.fileBytes + stamped.size() > s.rollBytes) rollFile(s);
+    std::string_view rest = stamped;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(g_fileFd.load(), rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a full disk: the line is lost to the file, not to stderr
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        s.fileBytes += static_cast<std::uintmax_t>(n);
+    }
+}
 
 }  // namespace
 
@@ -114,6 +172,7 @@ void Log::write(LogType type, std::string_view tag, std::string_view text) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         line.pop_back();
     }
+    writeToFile(s, line);
     s.captured.push_back(std::move(line));
     if (s.captured.size() > kMaxCaptured) s.captured.pop_front();
 
@@ -134,6 +193,50 @@ void Log::flushPending() {
     }
     for (const auto& [type, tag, text] : lines)
         write(type, tag, text);
+}
+
+bool Log::openFile(const std::filesystem::path& folder, std::uintmax_t rollBytes) {
+    closeFile();
+    LogState& s = state();
+    const std::filesystem::path path = folder / kFileName;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const int fd = openForAppend(path);
+    if (fd < 0) {
+        // Straight to standard error: the log's own listeners need not hear of it, and
+        // --log-level none must not hide why there is no file.
+        std::fprintf(stderr, "crush-derby: warning: no log file (%s: %s); going on without it\n",
+                     path.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    s.fileBytes = ::fstat(fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+    s.rollBytes = rollBytes;
+    s.filePath = path;
+    g_fileFd.store(fd);
+    return true;
+}
+
+void Log::closeFile() {
+    const int fd = g_fileFd.exchange(-1);
+    if (fd >= 0) ::close(fd);
+    state().filePath.clear();
+}
+
+const std::filesystem::path& Log::filePath() {
+    return state().filePath;
+}
+
+int Log::fileDescriptor() {
+    return g_fileFd.load();
+}
+
+std::filesystem::path Log::defaultFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    // The base directory rules: a relative path is not to be used.
+    if (state && state[0] == '/') return std::filesystem::path(state) / "crush-derby";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && home[0] ? home : ".") / ".local" / "state" / "crush-derby";
 }
 
 std::vector<std::string> Log::takeCaptured() {

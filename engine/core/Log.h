@@ -1,9 +1,10 @@
 #pragma once
 // The engine log. Every line has a type and a subsystem tag ("save", "physics").
 //
-// Lines go to standard error (filtered by the level set with --log-level), to every
-// listener of messageReceived() (on-screen consoles), and to the one callback slot
-// set with setCallback() (the latest setter wins). Scripts read recent lines through
+// Lines go to standard error (filtered by the level set with --log-level), to the log
+// file once one is open (every line, with its time), to every listener of
+// messageReceived() (on-screen consoles), and to the one callback slot set with
+// setCallback() (the latest setter wins). Scripts read recent lines through
 // takeCaptured().
 //
 // A line keeps its whole text: control bytes (a NUL, a line break) are written as
@@ -12,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +50,29 @@ public:
     static void setStderrEnabled(bool enabled);
 
     static void write(LogType type, std::string_view tag, std::string_view text);
+
+    // ---- the log file ------------------------------------------------------------
+    // The file the game's log goes to: crush-derby.log in `folder` (created with its
+    // parents). Every line is written whole, "2026-12-25T09:30:00.123Z warning [tag]
+    // text", whatever the standard error level. Once the file holds `rollBytes`, it
+    // becomes "crush-derby.log.1" (replacing the one before) and a new file starts,
+    // so the log never takes more than about twice that. A file that cannot be
+    // opened (a read-only folder) costs one warning on standard error and nothing
+    // else: the game goes on without it. False then.
+    static constexpr std::uintmax_t kRollBytes = 5 * 1024 * 1024;
+    static constexpr std::string_view kFileName = "crush-derby.log";
+    static bool openFile(const std::filesystem::path& folder,
+                         std::uintmax_t rollBytes = kRollBytes);
+    // Closes the file (lines go on to standard error and listeners).
+    static void closeFile();
+    // The file's path, or empty when none is open.
+    static const std::filesystem::path& filePath();
+    // The open file's descriptor (-1: none), for the crash report: readable from a
+    // signal handler.
+    static int fileDescriptor();
+    // Where the log file goes when no data folder is given: $XDG_STATE_HOME/crush-derby,
+    // by default ~/.local/state/crush-derby.
+    static std::filesystem::path defaultFolder();
 
     // Lines written on other threads are held until the main thread flushes them.
     static void setMainThread();

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -16,27 +15,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunStorage.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-struct StorageState {
-    fs::path chosenDir;              // setDataDir; empty: the per-user folder
-    std::string appName = "engine";  // names the per-user folder
-    fs::path dir;                    // the folder in use once ready
-    bool ready = false;
-    std::function<bool(std::string_view)> writeFault;
-    std::function<bool(std::string_view)> readFault;
-    std::optional<Date> today;
-    int lockFd = -1;  // the data folder's lock, once taken
-};
-
-StorageState& state() {
-    static StorageState s;
-    return s;
+RunStorage& state() {
+    return RunStorage::current();
 }
 
 bool validName(std::string_view name) {
@@ -86,23 +73,13 @@ void Storage::setAppName(std::string name) {
 
 void Storage::setDataDir(fs::path dir) {
     // A new folder is a new lock: the old one is let go.
-    if (state().lockFd >= 0) {
-        ::close(state().lockFd);
-        state().lockFd = -1;
-    }
+    state().unlock();
     state().chosenDir = std::move(dir);
     state().ready = false;
 }
 
 const fs::path& Storage::dataDir() {
-    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) {
-        const fs::path& own = e->options().dataDir;
-        std::error_code ec;
-        if (!fs::is_directory(own, ec) && !fs::create_directories(own, ec) && ec)
-            logError("storage", "cannot create data folder {}: {}", own.string(), ec.message());
-        return own;
-    }
-    StorageState& s = state();
+    RunStorage& s = state();
     if (!s.ready) {
         s.dir = s.chosenDir;
         if (s.dir.empty()) {
@@ -133,7 +110,6 @@ const fs::path& Storage::dataDir() {
 }
 
 bool Storage::hasDataDir() {
-    if (const Engine* e = Engine::currentOrNull(); e && !e->options().dataDir.empty()) return true;
     return state().ready || !state().chosenDir.empty();
 }
 
@@ -247,7 +223,7 @@ bool Storage::appendWhole(std::string_view name, std::string_view text) {
 }
 
 Storage::LockResult Storage::lockDataDir(std::string* reason) {
-    StorageState& s = state();
+    RunStorage& s = state();
     if (s.lockFd >= 0) return LockResult::Locked;
     const fs::path& dir = dataDir();
     const auto failed = [&](std::string_view what, int error) {
@@ -303,36 +279,6 @@ void Storage::setWriteFault(std::function<bool(std::string_view)> shouldFail) {
 
 void Storage::setReadFault(std::function<bool(std::string_view)> shouldFail) {
     state().readFault = std::move(shouldFail);
-}
-
-Date Clock::today() {
-    if (const Engine* e = Engine::currentOrNull(); e && e->options().today)
-        return *e->options().today;
-    if (state().today) return *state().today;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-void Clock::setToday(std::optional<Date> date) {
-    if (Engine* e = Engine::currentOrNull())
-        e->setToday(date);
-    else
-        state().today = date;
-}
-
-std::optional<Date> Clock::parse(std::string_view text) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    const std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || d < 1) return std::nullopt;
-    // The Gregorian leap years: every fourth, but of the centuries only every fourth.
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return std::nullopt;
-    return Date{y, m, d};
 }
 
 }  // namespace engine

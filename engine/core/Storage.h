@@ -1,19 +1,18 @@
 #pragma once
-// The persistent data folder and the local date.
+// The persistent data folder.
 //
 // Files are addressed by plain name inside the data folder ("data.txt"); names with
 // a path separator or ".." are refused, so nothing outside the folder can be reached.
 // The folder is SDL's per-user folder for the application's name (setAppName)
-// unless --data-dir (setDataDir) overrides it, and while an engine with a folder of
-// its own (Engine::Options::dataDir) is current, that engine's.
+// unless a folder is given (--data-dir, Engine::Options::dataDir, setDataDir). Every
+// call here reaches the current engine's storage (RunStorage.h: its folder, its lock,
+// its faults), or with no engine running the process's.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/core/Date.h"
 
 namespace engine {
 
@@ -77,19 +76,6 @@ public:
     // player (but not to root): readFile gives nothing and writeFile takes it as there
     // and unreadable. Pass an empty function to switch off.
     static void setReadFault(std::function<bool(std::string_view name)> shouldFail);
-};
-
-class Clock {
-public:
-    // The local date: the current engine's when it has one (Engine::Options::today,
-    // or set while it is current), else the one set with no engine running, else the
-    // machine's.
-    static Date today();
-    // Sets the current engine's date, or with no engine running the process's.
-    static void setToday(std::optional<Date> date);
-    // Parses "YYYY-MM-DD" of a day that exists (2028-02-29 does, 2026-02-29 and
-    // 2100-02-29 do not).
-    static std::optional<Date> parse(std::string_view text);
 };
 
 }  // namespace engine

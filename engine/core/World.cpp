@@ -88,6 +88,14 @@ GameObject* World::findWithTag(std::string_view tag) const {
     return found;
 }
 
+void World::debugDraw(DebugDraw& draw) const {
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (const auto& c : o.components())
+            if (c->isActiveAndEnabled()) c->debugDraw(draw);
+    });
+}
+
 std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     forEachObject([&](GameObject& o) {

@@ -42,6 +42,8 @@ public:
     // Every object, pre-order, hidden ones included. The callback must not destroy
     // immediately or reparent (queued destroys are fine).
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    // Every shown component's debugDraw, objects in hierarchy order (the debug view).
+    void debugDraw(DebugDraw& draw) const;
     template <typename T>
     T* findObjectOfType(bool includeHidden = false) const {
         T* found = nullptr;

@@ -26,9 +26,6 @@ int Haptics::lightCount() {
 int Haptics::mediumCount() {
     return state().medium;
 }
-void Haptics::resetCounts() {
-    state().light = state().medium = 0;
-}
 void Haptics::setDeviceSink(std::function<void(HapticImpact)> sink) {
     state().sink = std::move(sink);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The haptics package: light and medium impact feedback.
 //
-// On the desktop there is no vibration motor in the device; impacts are counted (tests
-// and scripts read them), and a device sink (a gamepad's rumble, set by the window)
-// gets them when one is connected. Whether the player wants vibration is the game's
-// business: callers check the vibration setting before asking for an impact.
+// On the desktop there is no vibration motor in the device; impacts are counted for
+// the run (each engine's counts start at 0; tests and scripts read them), and a device sink (a
+// gamepad's rumble, set by the window) gets them when one is connected. Whether the player wants
+// vibration is the game's business: callers check the vibration setting before asking for an
+// impact.
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,6 @@ public:
 
     static int lightCount();
     static int mediumCount();
-    static void resetCounts();
 
     // Where impacts go besides the counters (nullptr: nowhere).
     static void setDeviceSink(std::function<void(HapticImpact)> sink);

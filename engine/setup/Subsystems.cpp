@@ -30,11 +30,13 @@ Subsystems installSubsystems(Engine& engine, Face face, SubsystemSet set) {
         if (ui::UiSystem* ui = out.ui)
             // A shown ad and the banner strip lie over the game's UI.
             out.renderer->setOverlaySource([ui] { return AdScreen::drawOver(&ui->drawList()); });
-        // The debug view shows what physics and navigation have to show.
+        // The debug view shows what physics, navigation and the scene's components have
+        // to show.
         out.renderer->setDebugDrawSource(
-            [physics = out.physics, navigation = out.navigation](DebugDraw& draw) {
+            [&engine, physics = out.physics, navigation = out.navigation](DebugDraw& draw) {
                 if (physics) physics->debugDraw(draw);
                 if (navigation) navigation->debugDraw(draw);
+                engine.world().debugDraw(draw);
             });
     }
     if (set.audio)

@@ -5,8 +5,9 @@
 #include <limits>
 #include <numeric>
 
+#include "engine/core/ReferenceScreen.h"
 #include "game/match/CanvasPoint.h"
-#include "game/match/sign.h"
+#include "game/match/SpacedMarker.h"
 
 using engine::Vec2;
 
@@ -72,8 +73,8 @@ Vec2 onFrame(Vec2 wanted, Vec2 centre, const MarkerSpacing::Frame& f) {
 }  // namespace
 
 MarkerSpacing::Frame MarkerSpacing::frame() const {
-    const float w = static_cast<float>(sign::kScreenWidth);
-    const float h = static_cast<float>(sign::kScreenHeight);
+    const float w = engine::kReferenceWidth;
+    const float h = engine::kReferenceHeight;
     return {reach, w - reach, bottomStrip + reach, h - topStrip - reach};
 }
 
@@ -142,16 +143,15 @@ void MarkerSpacing::markerPlaced() {
     std::vector<engine::GameObject*> markers;
     std::vector<Vec2> wanted;
     for (const auto& child : gameObject().children()) {
-        const sign* s = child->getComponent<sign>();
+        const SpacedMarker* s = child->getComponent<SpacedMarker>();
         if (!s || !s->isActiveAndEnabled()) continue;
         if (s->placedInFrame() != now) return;  // one still to place itself this frame
-        engine::GameObject* marker = s->UI_RectTransform.get();
+        engine::GameObject* marker = s->markerObject();
         if (!marker || !s->offScreen()) continue;
         markers.push_back(marker);
         wanted.push_back(s->markerPoint());
     }
-    const Vec2 centre(static_cast<float>(sign::kScreenWidth / 2),
-                      static_cast<float>(sign::kScreenHeight / 2));
+    const Vec2 centre(engine::kReferenceWidth / 2.0f, engine::kReferenceHeight / 2.0f);
     const std::vector<Vec2> placed = spread(wanted, centre, frame(), gap);
     for (std::size_t i = 0; i < markers.size(); ++i)
         setScreenPosition(*markers[i], placed[i]);

@@ -8,8 +8,8 @@
 // their order round it. Corners are left free, so two markers on neighbouring edges
 // keep apart too.
 //
-// The markers place themselves first, each by its own rule (sign.h); once the last
-// of them has done so in a frame, the layer moves them. Screen points are pixels of
+// The markers place themselves first, each by its own rule (SpacedMarker.h); once the
+// last of them has done so in a frame, the layer moves them. Screen points are pixels of
 // the 1080 x 1920 reference screen, origin bottom left.
 
 #include <vector>

@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ReferenceScreen.h"
+#include "game/match/SpacedMarker.h"
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +29,7 @@ class Graphic;
 class Text;
 }  // namespace engine::ui
 
-class sign final : public engine::Component {
+class sign final : public SpacedMarker {
 public:
     engine::Handle<engine::GameObject> target;            // the marked car
     engine::Handle<engine::GameObject> UI_RectTransform;  // the marker, placed in screen pixels
@@ -57,12 +58,13 @@ public:
     void reflect(engine::Fields& f) override;
 
     // Whether the latest update found the car off the screen.
-    bool offScreen() const { return m_offScreen; }
+    bool offScreen() const override { return m_offScreen; }
     // Where the latest update put the marker by its own rule (screen px), before any
     // spreading.
-    engine::Vec2 markerPoint() const { return m_point; }
+    engine::Vec2 markerPoint() const override { return m_point; }
     // The frame count of the latest update (0 before the first).
-    std::uint64_t placedInFrame() const { return m_placedFrame; }
+    std::uint64_t placedInFrame() const override { return m_placedFrame; }
+    engine::GameObject* markerObject() const override { return UI_RectTransform.get(); }
 
 private:
     // The marker's own rule, every frame.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"

@@ -1,5 +1,6 @@
 #include "game/world/CollisionHandling.h"
 
+#include "engine/core/DebugDraw.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,6 +43,8 @@ void CollisionHandling::Update() {
     bufferOfCollideredObjects = collideredObjects;
     collideredObjects.clear();
 
+    m_rayCast = false;
+    m_buildingHits.clear();
     engine::GameObject* car = player_Transform.get();
     engine::Physics* physics = engine::Physics::get();
     if (car && physics) {
@@ -50,11 +53,17 @@ void CollisionHandling::Update() {
         const float length = glm::distance(from, to);
         // Only buildings block the view, and no building is a trigger: leaving the
         // triggers out spares the query the crowd's thousands of them.
-        if (length > 0.0f)
+        if (length > 0.0f) {
+            m_rayCast = true;
+            m_rayFrom = from;
+            m_rayTo = to;
             for (const engine::RaycastHit& hit :
                  physics->raycastAll(from, to - from, length, engine::Physics::Triggers::Ignore))
-                if (hit.gameObject && hit.gameObject->compareTag("build"))
+                if (hit.gameObject && hit.gameObject->compareTag("build")) {
                     collideredObjects.emplace_back(hit.gameObject);
+                    m_buildingHits.push_back(hit.point);
+                }
+        }
     }
 
     // A building that still blocks the view is restored and faded again in the same
@@ -63,6 +72,13 @@ void CollisionHandling::Update() {
         if (engine::GameObject* building = o.get()) switchBuilding(*building, false);
     for (const auto& o : collideredObjects)
         if (engine::GameObject* building = o.get()) switchBuilding(*building, true);
+}
+
+void CollisionHandling::debugDraw(engine::DebugDraw& draw) const {
+    if (!m_rayCast) return;
+    draw.line(m_rayFrom, m_rayTo, engine::DebugDraw::kRay);
+    for (const engine::Vec3& at : m_buildingHits)
+        draw.cross(at, 0.5f, engine::DebugDraw::kRay);
 }
 
 void CollisionHandling::reflect(engine::Fields& f) {

@@ -42,10 +42,19 @@ public:
     void Start() override;
     void Update() override;
     void reflect(engine::Fields& f) override;
+    // The debug view: this frame's ray from the car to the camera, a cross at each
+    // building it crossed.
+    void debugDraw(engine::DebugDraw& draw) const override;
 
 private:
     // Restore (isClear false) or fade (true) one building: its direct children's
     // renderers in child order, then its own. A part that cannot be switched is
     // logged and the rest of that building skipped.
     void switchBuilding(engine::GameObject& building, bool isClear);
+
+    // This frame's ray (none while there is no car or no physics) and where it
+    // entered each building.
+    bool m_rayCast = false;
+    engine::Vec3 m_rayFrom{0.0f}, m_rayTo{0.0f};
+    std::vector<engine::Vec3> m_buildingHits;
 };

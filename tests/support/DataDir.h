@@ -1,7 +1,8 @@
 #pragma once
 // A save folder of the test's own, so no test ever reads or writes a player's real
 // one: named after the process and the running test (parallel ctest runs never share
-// a folder), emptied, and set as the engine's data folder.
+// a folder), emptied, and set as the data folder: the current engine's, or with none
+// running the process's, which the engines made after it take.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

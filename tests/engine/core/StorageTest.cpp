@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Storage.h"
 #include "tests/support/Unprivileged.h"
@@ -65,8 +66,8 @@ TEST_F(StorageTest, NamesThatLeaveTheFolderAreRefused) {
 }
 
 // An engine's date and data folder are its own run's: set while it is current, they
-// go with it; the process's (set with no engine running) show through where an
-// engine has none.
+// go with it. The process's date (set with no engine running) is for runs with no
+// engine: an engine with no date of its own plays on the machine's.
 TEST(ClockTest, EachEngineHasItsOwnDateAndFolder) {
     const auto root = fs::temp_directory_path() / ("crush-clock-" + std::to_string(::getpid()));
     Clock::setToday(engine::Date{2024, 5, 14});  // no engine: the process's
@@ -74,7 +75,7 @@ TEST(ClockTest, EachEngineHasItsOwnDateAndFolder) {
         engine::Engine a(
             engine::Engine::Options{.dataDir = root / "a", .today = engine::Date{2026, 1, 2}});
         engine::Engine b(engine::Engine::Options{.dataDir = root / "b"});
-        EXPECT_EQ(Clock::today(), (engine::Date{2024, 5, 14}));  // b, the newest, has none
+        EXPECT_NE(Clock::today(), (engine::Date{2024, 5, 14}));  // b, the newest, has none
         Clock::setToday(engine::Date{2027, 7, 7});
         ASSERT_TRUE(Storage::writeFile("run.txt", "b"));
         {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Storage.h"
 #include "engine/input/Input.h"
@@ -47,6 +48,7 @@ std::string readAll(const fs::path& path) {
 struct EngineRun {
     EngineRun(fs::path folder, engine::SdkKnobValues startKnobs)
         : dir(std::move(folder)), eng(Engine::Options{.dataDir = dir}) {
+        if (dir.empty()) dir = engine::Storage::dataDir();
         eng.addSubsystem(std::make_unique<engine::Input>());
         sdk = engine::SdkSystem::install(eng, {.knobs = std::move(startKnobs)});
     }
@@ -149,6 +151,58 @@ TEST_F(TwoEnginesTest, EachRunsItsOwnAdFlowWithItsOwnKnobsAndFolder) {
     EXPECT_FALSE(a.sdk->knobs().socialUp);
     EXPECT_TRUE(b.sdk->knobs().socialUp);
     EXPECT_EQ(Engine::currentOrNull(), &b.eng);
+}
+
+// What a run keeps of its folder is its own too: the lock, the faults a test
+// injects, the date. The process's folder (set before any engine) is where an engine
+// with none of its own goes, but nothing else of the process shows through.
+TEST_F(TwoEnginesTest, EachRunHasItsOwnFolderLockFaultsAndDate) {
+    using engine::Storage;
+    const auto lock = [] { return Storage::lockDataDir(); };
+    EngineRun a(root / "a", {});
+    EngineRun b(root / "b", {});
+    a.as([] {
+        engine::Clock::setToday(engine::Date{2026, 1, 2});
+        Storage::setWriteFault([](std::string_view name) { return name == "data.txt"; });
+    });
+    EXPECT_EQ(a.as(lock), Storage::LockResult::Locked);
+    EXPECT_EQ(b.as(lock), Storage::LockResult::Locked);
+
+    // B's saves land; A's fault and date stay A's.
+    EXPECT_TRUE(b.as([] { return Storage::writeFile("data.txt", "b"); }));
+    EXPECT_FALSE(a.as([] { return Storage::writeFile("data.txt", "a"); }));
+    EXPECT_EQ(readAll(b.dir / "data.txt"), "b");
+    EXPECT_FALSE(fs::exists(a.dir / "data.txt"));
+    EXPECT_EQ(a.as(engine::Clock::today), (engine::Date{2026, 1, 2}));
+    EXPECT_NE(b.as(engine::Clock::today), (engine::Date{2026, 1, 2}));
+    EXPECT_EQ(a.as(Storage::dataDir), a.dir);
+    EXPECT_EQ(b.as(Storage::dataDir), b.dir);
+
+    // A third run on A's folder finds it in use, until A's run is over.
+    {
+        EngineRun c(a.dir, {});
+        EXPECT_EQ(c.as(lock), Storage::LockResult::InUse);
+        EXPECT_TRUE(c.as([] { return Storage::writeFile("data.txt", "c"); }));  // no fault
+    }
+    auto again = std::make_unique<EngineRun>(root / "b", engine::SdkKnobValues{});
+    EXPECT_EQ(again->as(lock), Storage::LockResult::InUse);
+    again.reset();
+
+    // With no folder of its own a run takes the process's (this test's root).
+    EngineRun d({}, {});
+    EXPECT_EQ(d.as(Storage::dataDir), root);
+    EXPECT_EQ(d.as(lock), Storage::LockResult::Locked);
+}
+
+TEST_F(TwoEnginesTest, ALockGoesWithItsRun) {
+    using engine::Storage;
+    const auto lock = [] { return Storage::lockDataDir(); };
+    {
+        EngineRun first(root / "a", {});
+        ASSERT_EQ(first.as(lock), Storage::LockResult::Locked);
+    }
+    EngineRun second(root / "a", {});
+    EXPECT_EQ(second.as(lock), Storage::LockResult::Locked);
 }
 
 TEST_F(TwoEnginesTest, ANewEngineIsACleanWorld) {

@@ -26,6 +26,7 @@
 #include "game/ads/InterstitialAdScene.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 #include "tests/support/Frames.h"
 
@@ -35,7 +36,7 @@ protected:
 
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-ads");
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         registerAdContent();
         engine::SceneRegistry::registerScene(kScene,
                                              [](engine::SceneBuilder& s) { addAdServices(s); });

@@ -29,6 +29,7 @@
 #include "game/GameContent.h"
 #include "game/SceneNames.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 
 namespace {
@@ -55,7 +56,7 @@ class InputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-input-window");
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         registerGameContent();
         eng = std::make_unique<engine::Engine>(engine::Engine::Options{.deterministic = false});
         engine::installWindowed(*eng);

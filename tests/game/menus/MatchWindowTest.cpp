@@ -31,6 +31,7 @@
 #include "game/menus/MatchPause.h"
 #include "game/menus/reborn.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 
 namespace {
@@ -41,7 +42,7 @@ class MatchWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-window-match");
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         registerGameContent();
         eng = std::make_unique<engine::Engine>(engine::Engine::Options{.deterministic = false});
         engine::installWindowed(*eng);
@@ -113,7 +114,7 @@ TEST_F(MatchWindowTest, ARevivePressedAnywhereInTheOfferRevivesTheCarAndPaysNoth
     // The offer's frames, as it counts them; 430 is three steps before it runs out.
     for (const int pressAt : {1, 140, 400, 430}) {
         SCOPED_TRACE(pressAt);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         match();
         Playerinfo& r = Playerinfo::Instance();
         const int gold = r.gold;

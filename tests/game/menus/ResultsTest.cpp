@@ -18,6 +18,7 @@
 #include "game/menus/MatchPause.h"
 #include "game/menus/gameover.h"
 #include "game/menus/reborn.h"
+#include "tests/game/FreshGame.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ResultsTest, TheNextButtonPaysHalfTheMatchGoldAndTheVideoThreeTimesThat) 
     };
     for (const Case c : {Case{0, 0, 0}, Case{7, 3, 9}, Case{101, 50, 150}}) {
         for (bool video : {false, true}) {
-            Playerinfo::resetForTests();
+            testsupport::freshRecord();
             Playerinfo& r = Playerinfo::Instance();
             gameover& panel = show({{"player", 10}}, 0, 1);
             r.gold = 1000;
@@ -106,7 +107,7 @@ TEST_F(ResultsTest, TheNextButtonPaysHalfTheMatchGoldAndTheVideoThreeTimesThat) 
     }
     // Gold at the limit stays there: neither payout wraps it negative.
     for (bool video : {false, true}) {
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo& r = Playerinfo::Instance();
         gameover& panel = show({{"player", 10}}, 0, 1);
         r.gold = 2147483000;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Records.h"
 #include "game/GameContent.h"
+#include "tests/game/FreshGame.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(PlayerinfoTest, SaveLineRoundTripsThroughTheFileByteForByte) {
     p.name = "Rex";
     p.music = false;
     p.ailevel = 3;
-    Playerinfo::resetForTests();
+    testsupport::freshRecord();
     launch();
     EXPECT_EQ(p.saveLine(), kExampleLine);
     EXPECT_EQ(p.name, "player");
@@ -79,7 +80,7 @@ TEST_F(PlayerinfoTest, DailyRuleComparesTheDayOfTheMonthOnly) {
     };
     for (const DailyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "lastday " << c.lastday << ", started on " << c.today);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         setDay(c.today);
         Playerinfo& p = Playerinfo::Instance();
         p.loaddata(fmt::format("|1|1|1|1|0|{}|{}|0|0|0|1|", c.lastday, c.savedFlags));
@@ -95,7 +96,7 @@ TEST_F(PlayerinfoTest, OnlyAZeroClearsAFlag) {
                                                   {"", true},   {" 0", true}, {"00", true}};
     for (const auto& [text, set] : cases) {
         SCOPED_TRACE(testing::Message() << "flag \"" << text << "\"");
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo& p = Playerinfo::Instance();
         // lastday is today, so the daily rule leaves the flags as loaded.
         EXPECT_TRUE(p.loadSaveLine(fmt::format("|1|1|1|1|0|14|{0}|{0}|{0}|0|0|0|1|", text)));
@@ -114,7 +115,7 @@ TEST_F(PlayerinfoTest, ReadableLinesLoadEveryField) {
     };
     for (const auto& [line, what] : cases) {
         SCOPED_TRACE(what);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo& p = Playerinfo::Instance();
         EXPECT_TRUE(p.loadSaveLine(line));
         EXPECT_EQ(p.saveLine(), kExampleLine);
@@ -136,7 +137,7 @@ TEST_F(PlayerinfoTest, SkinsAreAppendedInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skin field \"" << c.field << "\"");
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo& p = Playerinfo::Instance();
         p.skinlist = c.before;
         EXPECT_TRUE(p.loadSaveLine(fmt::format("|1|1|1|1|{}|14|1|1|1|0|0|0|1|", c.field)));
@@ -149,7 +150,7 @@ TEST_F(PlayerinfoTest, GoldMustBeADecimalFromZeroToTheThirtyTwoBitLimit) {
         {"2147483647", INT_MAX}, {"\t5 ", 5}, {"+0", 0}, {"-0", 0}, {"007", 7}};
     for (const auto& [text, value] : good) {
         SCOPED_TRACE(text);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         EXPECT_TRUE(Playerinfo::Instance().loadSaveLine(
             fmt::format("|{}|1|1|1|0|14|1|1|1|0|0|0|1|", text)));
         EXPECT_EQ(Playerinfo::Instance().gold, value);
@@ -157,7 +158,7 @@ TEST_F(PlayerinfoTest, GoldMustBeADecimalFromZeroToTheThirtyTwoBitLimit) {
     for (const char* text : {"2147483648", "-2147483649", "-2147483648", "-5", "1,000", "1e3",
                              "0x10", "12abc", "+-1", "+", "-", "", " "}) {
         SCOPED_TRACE(text);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         EXPECT_FALSE(Playerinfo::Instance().loadSaveLine(
             fmt::format("|{}|1|1|1|0|14|1|1|1|0|0|0|1|", text)));
         EXPECT_EQ(Playerinfo::Instance().gold, 1000);
@@ -196,7 +197,7 @@ TEST_F(PlayerinfoTest, DamagedLineKeepsWhatWasReadAndFillsTheRestFromTheNewPlaye
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo& p = Playerinfo::Instance();
         p.level = 5;
         EXPECT_FALSE(p.loadSaveLine(c.line));

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 #include "game/progress/GameManager.h"
 #include "game/progress/Playerinfo.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/DataDir.h"
 
 class ProgressFixture : public ::testing::Test {
@@ -24,22 +26,17 @@ protected:
 
     void SetUp() override {
         dir = testsupport::freshDataDir("crush-progress");
-        engine::Storage::setWriteFault({});
-        engine::Storage::setReadFault({});
-        setDay(14);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         engine::SceneRegistry::registerScene(kBootScene, [](engine::SceneBuilder& scene) {
             scene.create("GameManager")->addComponent<GameManager>();
         });
         eng = std::make_unique<engine::Engine>();
+        setDay(14);
         (void)engine::Log::takeCaptured();
     }
 
     void TearDown() override {
         eng.reset();
-        engine::Storage::setWriteFault({});
-        engine::Storage::setReadFault({});
-        engine::Clock::setToday(std::nullopt);
         std::filesystem::remove_all(dir);
     }
 

@@ -143,7 +143,6 @@ TEST_F(BuildingTest, ABarLivesFiveHundredPhysicsStepsFromItsFirstHit) {
 }
 
 TEST_F(BuildingTest, ASurvivingRamPushesThePlayersCarBackAndFreezesIt) {
-    engine::Haptics::resetCounts();
     Playerinfo::Instance().shake = true;
     house->hp = 10000;
     ram(car);

@@ -17,6 +17,7 @@
 #include "game/progress/HintRecord.h"
 #include "game/scenes/MatchHud.h"
 #include "game/world/Zombie.h"
+#include "tests/game/FreshGame.h"
 
 namespace {
 

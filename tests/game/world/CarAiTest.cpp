@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tests/game/FreshGame.h"
 #include "tests/game/world/RivalFixture.h"
 
 using engine::GameObject;
@@ -86,11 +87,11 @@ TEST_F(RuleTest, TheHigherLevelWinsEqualLevelsDestroyNothingAndOtherCarsWarn) {
     };
     for (const RuleCase& c : table) {
         SCOPED_TRACE(c.what);
-        Playerinfo::resetForTests();
-        engine::Haptics::resetCounts();
+        testsupport::freshRecord();
         playerLevel = c.playerLevel;
         cars = {c.other};
         const int crunchesBefore = audio->playCount("crunch");
+        const int impactsBefore = engine::Haptics::mediumCount();
         load();
         seconds(0.2f);
 
@@ -111,7 +112,7 @@ TEST_F(RuleTest, TheHigherLevelWinsEqualLevelsDestroyNothingAndOtherCarsWarn) {
         }
         EXPECT_NEAR(playerCar()->transform().position().z, c.playerSetBack ? -3.0f : 0.0f, 1e-4f);
         const bool bumped = c.otherDestroyed || c.warning;
-        EXPECT_EQ(engine::Haptics::mediumCount(), bumped ? 1 : 0);
+        EXPECT_EQ(engine::Haptics::mediumCount() - impactsBefore, bumped ? 1 : 0);
         EXPECT_EQ(audio->playCount("crunch") - crunchesBefore, bumped ? 1 : 0);
     }
 }
@@ -271,7 +272,7 @@ TEST_F(NameTest, RivalsUseUpThePoolThenTakeFallbackNamesNoOtherCarHas) {
                                               CarAi::kFallbackNames.end());
     for (const NameCase& c : table) {
         SCOPED_TRACE(c.what);
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         Playerinfo::Instance().EnemyName = c.pool;
         ground = {slab({0, 0, 0}, 200)};
         playerAt = {0, 0, -90};

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -144,6 +145,34 @@ TEST_F(CollisionHandlingTest, BuildingsOnTheLineFadeOnTheirOwnCopiesAndComeBackW
     frames(1);
     EXPECT_TRUE(fading->bufferOfCollideredObjects.empty());
     expectLook("far", "Toon", 1.0f);
+}
+
+// The debug view (F2) shows the ray: the line from the car to the camera, a cross
+// where it entered each building, in the ray colour, and nothing before it is cast.
+TEST_F(CollisionHandlingTest, TheDebugViewShowsTheRayAndWhereItCrossedBuildings) {
+    engine::DebugLines lines;
+    eng->world().debugDraw(lines);
+    EXPECT_TRUE(lines.inColour(engine::DebugDraw::kRay).empty());
+
+    frames(1);
+    eng->world().debugDraw(lines);
+    const auto ray = lines.inColour(engine::DebugDraw::kRay);
+    ASSERT_EQ(ray.size(), 1u + 3u * 3u);  // the line, then three segments a cross
+    EXPECT_EQ(ray[0].from, Vec3(0, 0, 0));
+    EXPECT_EQ(ray[0].to, Vec3(0, 10, -20));
+    // Each cross is centred on the line, beyond the car and short of the camera.
+    for (std::size_t i = 1; i < ray.size(); i += 3) {
+        const Vec3 at = (ray[i].from + ray[i].to) * 0.5f;
+        EXPECT_NEAR(at.y, -at.z * 0.5f, 1e-3f);
+        EXPECT_LT(at.z, -5.0f);
+        EXPECT_GT(at.z, -20.0f);
+    }
+
+    clearTheLine();
+    frames(1);
+    lines.clear();
+    eng->world().debugDraw(lines);
+    EXPECT_EQ(lines.inColour(engine::DebugDraw::kRay).size(), 1u);  // the line alone
 }
 
 TEST_F(CollisionHandlingTest, NothingIsFadedBeforeTheFirstFrameOrWithNothingOnTheLine) {

@@ -39,6 +39,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/world/CreateZombie.h"
 #include "game/world/Zombie.h"
+#include "tests/game/FreshGame.h"
 #include "tests/support/Frames.h"
 
 using engine::GameObject;
@@ -54,7 +55,7 @@ protected:
     bool withGold = false;
 
     void SetUp() override {
-        Playerinfo::resetForTests();
+        testsupport::freshRecord();
         registerGameContent();
         engine::installHeadless(engine);
         (void)engine::Log::takeCaptured();
