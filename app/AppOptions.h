@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/sdk/SdkKnobs.h"
 
@@ -34,5 +35,13 @@ struct AppOptions {
     bool profileOverlay = false;
     bool debugDraw = false;  // the F2 debug view shown from the start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
-    engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
+    engine::SdkKnobValues sdk;                // --sdk: the knobs the simulated services start with
+    std::vector<std::string> sdkAssignments;  // the --sdk NAME=VALUE texts, for a replay
+    // Replays: the file to record to (empty: the data folder's replays/last.cdr in the
+    // window, none headless), the file to play back, and whether to print the final
+    // state as JSON at the end.
+    std::string record;
+    std::string replay;
+    bool dump = false;
+    bool windowedDemo = false;  // --demo in the window
 };
