@@ -137,7 +137,7 @@ std::unique_ptr<engine::ReplayRecorder> startRecording(const AppOptions& options
     const std::string path = options.record.empty() ? lastReplayPath() : options.record;
     auto recorder = std::make_unique<engine::ReplayRecorder>(path, replayHeader(options, engine));
     if (!recorder->ok()) return nullptr;
-    input->setListener(recorder.get());
+    recorder->listenTo(*input);
     engine::setBugReportFolder(engine::Storage::dataDir().string());
     return recorder;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/ReplayCoding.h"
 
 namespace engine {
@@ -58,6 +59,11 @@ ReplayRecorder::~ReplayRecorder() {
 
 const char* ReplayRecorder::activePath() {
     return g_activePath[0] ? g_activePath : nullptr;
+}
+
+void ReplayRecorder::listenTo(Input& input) {
+    m_input = &input;
+    input.setListener(this);
 }
 
 void ReplayRecorder::heard(const InputEvent& event) {
@@ -174,6 +180,8 @@ void ReplayRecorder::flush() {
 }
 
 void ReplayRecorder::close() {
+    if (m_input) m_input->setListener(nullptr);
+    m_input = nullptr;
     if (!m_file) return;
     if (m_pendingMove) writeEvent(m_move);
     if (m_pendingStick) writeEvent(m_stick);

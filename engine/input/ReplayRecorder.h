@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Input;
+
 class ReplayRecorder : public InputListener {
 public:
     static constexpr int kFlushSteps = 60;
@@ -38,11 +40,14 @@ public:
     // Bytes written so far (flushed or not).
     std::uint64_t bytes() const { return m_written + m_buffer.size(); }
 
+    // Listens to `input` until closed (or destroyed).
+    void listenTo(Input& input);
+
     void heard(const InputEvent& event) override;
     void step() override;
     // Writes what is buffered and flushes the file.
     void flush();
-    // Writes the end record and closes the file; later events are dropped.
+    // Writes the end record, closes the file and stops listening.
     void close();
 
     // The file of the recorder now running (nullptr: none), as a C string that stays
@@ -56,6 +61,7 @@ private:
 
     std::string m_path;
     std::FILE* m_file = nullptr;
+    Input* m_input = nullptr;
     std::string m_buffer;
     std::uint64_t m_written = 0;
     long m_steps = 0;
