@@ -78,19 +78,20 @@ void ReplayRecorder::heard(const InputEvent& event) {
         m_pendingStick = true;
         return;
     }
-    // A press or a release lands where the pointer is after the moves before it.
-    if (m_pendingMove) {
-        m_pendingMove = false;
-        writeEvent(m_move);
-    }
+    // Anything else comes after the moves and stick changes before it.
+    writePending();
     writeEvent(event);
+}
+
+void ReplayRecorder::writePending() {
+    if (m_pendingMove) writeEvent(m_move);
+    if (m_pendingStick) writeEvent(m_stick);
+    m_pendingMove = m_pendingStick = false;
 }
 
 void ReplayRecorder::step() {
     if (!m_file) return;
-    if (m_pendingMove) writeEvent(m_move);
-    if (m_pendingStick) writeEvent(m_stick);
-    m_pendingMove = m_pendingStick = false;
+    writePending();
     ++m_steps;
     ++m_unwrittenSteps;
     if (++m_stepsSinceFlush >= kFlushSteps) flush();
@@ -183,9 +184,7 @@ void ReplayRecorder::close() {
     if (m_input) m_input->setListener(nullptr);
     m_input = nullptr;
     if (!m_file) return;
-    if (m_pendingMove) writeEvent(m_move);
-    if (m_pendingStick) writeEvent(m_stick);
-    m_pendingMove = m_pendingStick = false;
+    writePending();
     writeSteps();
     m_buffer.push_back(static_cast<char>(replay::kEnd));
     flush();

@@ -5,8 +5,8 @@
 //
 // The file is written as it goes: records collect in memory and go to the file (and
 // are flushed) every kFlushSteps steps, so a crash loses at most the last second.
-// Pointer moves and stick changes within one step keep only the last one: the step
-// sees nothing of the ones before it.
+// Of a run of pointer moves and stick changes only the last of each is kept: nothing
+// sees the ones before it (they only set a position).
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +56,7 @@ public:
 
 private:
     void writeEvent(const InputEvent& event);
+    void writePending();
     void writeSteps();
     void writePoint(std::uint8_t tag, Vec2 at);
 
