@@ -1,8 +1,8 @@
-# A run recorded by one face of the game replays headless into the same final state.
-# RECORD is the recording run's command line (the window under xvfb-run, or headless)
-# with its --record FILE and --dump; the replay is then played headless with --dump,
-# and the two dumps (every car's level, experience and position, gold, kills, the
-# save) must be identical.
+# A run recorded by one face of the game replays into the same final state. RECORD is
+# the recording run's command line (the window under xvfb-run, or headless), given
+# --record FILE and --dump; PLAY the replaying one (default: BINARY --headless), given
+# --replay FILE and --dump. The two dumps (every car's level, experience and position,
+# gold, kills, the save) must be identical.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 separate_arguments(record UNIX_COMMAND "${RECORD}")
@@ -16,10 +16,17 @@ endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the recorded run exited with ${status}:\n${recorded}\n${errors}")
 endif()
+if(NOT DEFINED PLAY)
+  set(PLAY "${BINARY} --headless")
+endif()
+separate_arguments(play UNIX_COMMAND "${PLAY}")
 execute_process(
-  COMMAND ${BINARY} --headless --replay ${DATA}/run.cdr --dump --log-level none
-          --data-dir ${DATA}/replayed
+  COMMAND ${play} --replay ${DATA}/run.cdr --dump --log-level none --data-dir ${DATA}/replayed
   RESULT_VARIABLE status OUTPUT_VARIABLE replayed ERROR_VARIABLE errors)
+if(status EQUAL 77)
+  message(STATUS "no display: skipped")
+  return()
+endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the replay exited with ${status}:\n${replayed}\n${errors}")
 endif()
