@@ -196,3 +196,36 @@ TEST(ReplayListening, APlayerFeedsEachStepWhatItSawAndMarkersToTheRunner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplayTest, ABugReportKeepsTheRecordingAsItGoesOn) {
+    engine::setBugReportFolder(dir.string());
+    engine::ReplayHeader header;
+    header.build = "test-build";
+    engine::ReplayRecorder recorder(file().string(), header);
+    recorder.heard(ev(Kind::Key, {}, true, "F"));
+    recorder.step();
+    recorder.flush();
+    ASSERT_TRUE(engine::keepReplayForBugReport());
+    const std::filesystem::path kept = engine::lastBugReportReplay();
+    EXPECT_EQ(kept.parent_path(), dir);
+    EXPECT_TRUE(kept.filename().string().starts_with("bug-20")) << kept;
+    EXPECT_EQ(kept.extension(), ".cdr");
+    // A link, not a copy: what the run records next is in the report too.
+    recorder.step();
+    recorder.close();
+    EXPECT_EQ(bytesOf(kept), bytesOf(file()));
+    std::string error;
+    const auto replay = engine::readReplay(kept.string(), error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_TRUE(replay->closed);
+    EXPECT_EQ(replay->steps.size(), 2u);
+    // The next recording is a new file: the kept one stays as it was.
+    engine::ReplayRecorder next(file().string(), header);
+    next.close();
+    EXPECT_TRUE(engine::readReplay(kept.string(), error)->steps.size() == 2u);
+    EXPECT_FALSE(engine::keepReplayForBugReport()) << "nothing is recording now";
+}
+
+}  // namespace
