@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/sdk/SdkKnobs.h"
 
@@ -42,8 +43,16 @@ struct AppOptions {
     // Opens the key-binding page over the first scene's canvas that shows one.
     bool keysPage = false;
     // The desktop settings these set (DesktopSettings.h); empty or 0: leave them be.
-    std::string language;       // "en", "es", "de"
-    std::string palette;        // "standard", "blue-orange"
-    int uiScale = 0;            // 100, 125, 150
-    engine::SdkKnobValues sdk;  // --sdk: the knobs the simulated services start with
+    std::string language;                     // "en", "es", "de"
+    std::string palette;                      // "standard", "blue-orange"
+    int uiScale = 0;                          // 100, 125, 150
+    engine::SdkKnobValues sdk;                // --sdk: the knobs the simulated services start with
+    std::vector<std::string> sdkAssignments;  // the --sdk NAME=VALUE texts, for a replay
+    // Replays: the file to record to (empty: the data folder's replays/last.cdr in the
+    // window, none headless), the file to play back, and whether to print the final
+    // state as JSON at the end.
+    std::string record;
+    std::string replay;
+    bool dump = false;
+    bool windowedDemo = false;  // --demo in the window
 };

@@ -5,10 +5,13 @@
 #include <iostream>
 
 #include "app/AppSetup.h"
+#include "app/ReplaySession.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/FrameProfileCsv.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/diagnostics/DemoMatch.h"
+#include "game/diagnostics/FinalState.h"
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -17,7 +20,25 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr long kDefaultFrameLimit = 60L * 60 * 10;
 }  // namespace
 
+namespace {
+int runHeadlessRecorded(engine::Engine& engine, const AppOptions& options);
+}
+
 int runHeadless(engine::Engine& engine, const AppOptions& options) {
+    // Headless runs record only when asked (--record).
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = startRecording(options, engine);
+        if (!recorder) return 1;
+    }
+    const int status = runHeadlessRecorded(engine, options);
+    if (recorder) recorder->close();
+    if (options.dump) std::cout << finalState().dump(2) << "\n";
+    return status;
+}
+
+namespace {
+int runHeadlessRecorded(engine::Engine& engine, const AppOptions& options) {
     std::unique_ptr<engine::FrameProfileCsv> csv;
     if (!options.profileOut.empty()) {
         csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
@@ -45,7 +66,7 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
 
     if (options.demo) return runDemoMatch(engine, std::cout, options.frames, options.matches);
 
-    if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
+    if (!options.scene.empty() && !engine::loadSceneHeard(engine, options.scene)) {
         std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
         return 1;
     }
@@ -61,3 +82,4 @@ int runHeadless(engine::Engine& engine, const AppOptions& options) {
         engine.time().time, engine.activeSceneName(), engine.world().objectCount());
     return engine.quitRequested() ? engine.quitStatus() : 0;
 }
+}  // namespace

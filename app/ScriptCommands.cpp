@@ -60,7 +60,7 @@ Action scene(std::string_view args) {
     return [name = std::string(args)](Session& s) {
         if (!engine::SceneRegistry::findScene(name))
             fail(fmt::format("no scene named {}", engine::quoteInput(name)));
-        s.engine().loadSceneNow(name);
+        engine::loadSceneHeard(s.engine(), name);
     };
 }
 

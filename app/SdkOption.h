@@ -4,6 +4,9 @@
 // read; the engine's SdkSystem starts with them. An unknown name or value is a usage
 // error that names the valid ones.
 
+#include <string>
+#include <vector>
+
 namespace CLI {
 class App;
 }
@@ -11,4 +14,7 @@ namespace engine {
 struct SdkKnobValues;
 }
 
-void addSdkOption(CLI::App& cli, engine::SdkKnobValues& knobs);
+// Each assignment's text also goes to `assignmentsSeen` when given (a replay's header
+// keeps them).
+void addSdkOption(CLI::App& cli, engine::SdkKnobValues& knobs,
+                  std::vector<std::string>* assignmentsSeen = nullptr);

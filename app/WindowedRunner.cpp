@@ -5,21 +5,30 @@
 #include "app/WindowedRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
 
 #include "app/AppSetup.h"
+#include "app/ReplaySession.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/CrashReport.h"
 #include "engine/core/FrameProfileCsv.h"
+#include "engine/core/Log.h"
 #include "engine/core/SettingsFile.h"
+#include "engine/core/StepClock.h"
+#include "engine/input/Input.h"
 #include "engine/render/GameWindow.h"
 #include "engine/sdk/Haptics.h"
 #include "game/assets/DesktopIcon.h"
+#include "game/diagnostics/DemoMatch.h"
+#include "game/diagnostics/FinalState.h"
 
 namespace {
 
@@ -51,9 +60,46 @@ void rememberPlace(engine::Engine& engine, const engine::GameWindow& window,
     engine.settingsChanged();
 }
 
+// F9: the recording so far kept beside the log, said in the log (and so on the
+// on-screen console).
+void keepBugReport(engine::ReplayRecorder* recorder) {
+    if (!recorder) {
+        engine::logWarning("replay",
+                           "F9: nothing is being recorded, so there is no replay to keep");
+        return;
+    }
+    recorder->flush();
+    if (engine::keepReplayForBugReport())
+        engine::logInfo("replay",
+                        "F9: the replay so far is kept as {}; attach it to the bug report",
+                        engine::lastBugReportReplay());
+    else
+        engine::logError("replay", "F9: could not keep the replay {} ({})", recorder->path(),
+                         std::strerror(errno));
+}
+
+// The keys of a replay in the window: Space pauses and goes on, '.' runs one step,
+// '[' and ']' halve and double the speed (1/8 to 8 times).
+bool replayKey(engine::StepClock& clock, double& speed, std::string_view key) {
+    if (key == "Space") {
+        clock.setSpeed(clock.speed() > 0 ? 0.0 : speed);
+    } else if (key == ".") {
+        clock.setSpeed(0.0);
+        clock.stepOnce();
+    } else if (key == "[" || key == "]") {
+        speed = std::clamp(key == "[" ? speed / 2 : speed * 2, 0.125, 8.0);
+        if (clock.speed() > 0) clock.setSpeed(speed);
+        engine::logInfo("replay", "playing at {}x", speed);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-int runWindowed(engine::Engine& engine, const AppOptions& options) {
+int runWindowed(engine::Engine& engine, const AppOptions& options,
+                std::optional<engine::Replay> replay) {
     // The desktop settings (with this run's command line in them) open the window.
     const engine::DesktopSettings& settings = engine.settings();
     engine::GameWindow::Options windowOptions;
@@ -97,6 +143,49 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
         }
     } keepPlace{engine, *window, options};
 
+    // A replay plays into the game before each step; any other run is recorded.
+    std::unique_ptr<engine::ReplayPlayer> player;
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    double speed = 1.0;
+    if (replay) {
+        player = std::make_unique<engine::ReplayPlayer>(
+            std::move(*replay),
+            [&engine](std::string_view marker) { playReplayMarker(engine, marker); });
+        window->setDevicesFeedGame(false);
+        engine::Input* input = engine.subsystem<engine::Input>();
+        // Once every recorded step has run, the run ends.
+        window->setStepHook([&player, input, &engine] {
+            if (player->done()) {
+                engine.requestQuit(0);
+                return false;
+            }
+            player->feedNext(*input);
+            return true;
+        });
+        window->setKeyHook([&window, &speed](std::string_view key) {
+            return replayKey(window->clock(), speed, key);
+        });
+    } else {
+        recorder = startRecording(options, engine);
+        window->setKeyHook([&recorder](std::string_view key) {
+            if (key != "F9") return false;
+            keepBugReport(recorder.get());
+            return true;
+        });
+    }
+    // The end of the run: the recording closed, the final state printed when asked.
+    auto finish = [&](int status) {
+        if (recorder) {
+            recorder->close();
+            engine::stopKeepingFileOnCrash(recorder->path());
+        }
+        if (player)
+            printReplayEnd(std::cout, *player, engine, false, options.dump);
+        else if (options.dump)
+            std::cout << finalState().dump(2) << "\n";
+        return status;
+    };
+
     std::unique_ptr<engine::FrameProfileCsv> csv;
     if (!options.profileOut.empty()) {
         csv = std::make_unique<engine::FrameProfileCsv>(options.profileOut);
@@ -136,10 +225,14 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
             window->requestScreenshot(file);
             return step(1.0f / 60.0f) && window->screenshotWritten();
         });
-        return runner.runFile(options.script);
+        return finish(runner.runFile(options.script));
     }
+    // The demo in the window: one step a frame, as headless.
+    if (options.demo)
+        return finish(runDemoMatch(engine, std::cout, options.frames, options.matches,
+                                   [&] { return step(1.0f / 60.0f); }));
 
-    if (!options.scene.empty() && !engine.loadSceneNow(options.scene)) {
+    if (!options.scene.empty() && !engine::loadSceneHeard(engine, options.scene)) {
         std::cerr << "crush-derby: no scene named \"" << options.scene << "\"\n";
         return 1;
     }
@@ -150,15 +243,15 @@ int runWindowed(engine::Engine& engine, const AppOptions& options) {
     for (long frame = 1;; ++frame) {
         const bool lastFrame = options.frames >= 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) window->requestScreenshot(options.screenshot);
-        if (!step(dt)) return 0;  // closed
-        if (engine.quitRequested()) return engine.quitStatus();
+        if (!step(dt)) return finish(0);  // closed
+        if (engine.quitRequested()) return finish(engine.quitStatus());
         if (lastFrame) {
             if (!options.screenshot.empty() && !window->screenshotWritten()) {
                 std::fprintf(stderr, "crush-derby: could not write the screenshot %s\n",
                              options.screenshot.c_str());
-                return 1;
+                return finish(1);
             }
-            return 0;
+            return finish(0);
         }
         const auto now = Clock::now();
         dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0001f, 0.25f);

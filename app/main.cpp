@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/NumberOptions.h"
+#include "app/ReplaySession.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptSyntax.h"
 #include "app/SdkOption.h"
@@ -135,11 +139,25 @@ int main(int argc, char** argv) {
     cli.add_option("--ui-scale", options.uiScale, "size of the menus' and HUD's texts, percent")
         ->check(CLI::IsMember({100, 125, 150}))
         ->type_name("100|125|150");
-    addSdkOption(cli, options.sdk);
+    addSdkOption(cli, options.sdk, &options.sdkAssignments);
     // Hidden (no group): the crash report's tests crash a run on purpose.
     cli.add_option("--crash-for-test", options.crashForTest)
         ->check(CLI::IsMember({"segv", "abort", "fpe"}))
         ->group("");
+    // Replays: the input that reached the game, step by step.
+    cli.add_option("--record", options.record,
+                   "record the run's input to this replay file (the window always records to "
+                   "replays/last.cdr in the data folder)")
+        ->type_name("FILE.cdr");
+    cli.add_option("--replay", options.replay,
+                   "play back a replay file (headless or in the window, where Space pauses, "
+                   "'.' steps, '[' and ']' halve and double the speed)")
+        ->type_name("FILE.cdr")
+        ->excludes("--script")
+        ->excludes("--demo")
+        ->excludes("--scene");
+    cli.add_flag("--dump", options.dump, "print the final state as JSON when the run ends");
+    cli.add_flag("--windowed", options.windowedDemo, "with --demo: play the demo in the window");
     cli.set_version_flag("--version", "crush-derby " CRUSH_DERBY_VERSION);
     cli.footer("\n" + script::commandHelp());
 
@@ -152,14 +170,38 @@ int main(int argc, char** argv) {
     }
 
     applyLogLevel(options.logLevel);
-    if (options.demo) options.headless = true;
+    // A replay is checked before anything is touched: one from another build or format,
+    // or a damaged one, stops here.
+    std::optional<engine::Replay> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = loadReplay(options.replay, error);
+        if (replay && !applyReplayOptions(replay->header, options, error)) replay.reset();
+        if (!replay) {
+            std::cerr << "crush-derby: " << error << "\n";
+            return 1;
+        }
+        // The recorded save is written into a folder of the replay's own, never over
+        // the player's.
+        if (options.dataDir.empty()) {
+            std::string dir = (std::filesystem::temp_directory_path() / "crush-replay-XXXXXX");
+            if (!::mkdtemp(dir.data())) {
+                std::cerr << "crush-derby: cannot make a folder for the replay's save\n";
+                return 1;
+            }
+            options.dataDir = dir;
+        }
+    }
+    if (options.demo && !options.windowedDemo) options.headless = true;
     // Headless has no sound device: its mixer moves voices on by the clips' declared
     // lengths, so no sound is made unless something reads its samples.
     if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
 
     engine::Engine::Options engineOptions;
     engineOptions.seed = options.seed;
-    engineOptions.deterministic = options.headless;
+    // Windowed runs too: a background load switches in on a fixed step, so a recorded
+    // run replays the same.
+    engineOptions.deterministic = true;
     engineOptions.dataDir = options.dataDir;  // empty: the per-user folder
     engineOptions.appName = options.appName;
     engine::Engine engine(engineOptions);
@@ -194,7 +236,7 @@ int main(int argc, char** argv) {
 
     registerGameContent();
     registerBakedArenaMesh();
-    if (options.scene.empty() && options.script.empty()) {
+    if (options.scene.empty() && options.script.empty() && !replay) {
         for (const char* name : kStartScenes) {
             if (engine::SceneRegistry::findScene(name)) {
                 options.scene = name;
@@ -226,6 +268,11 @@ int main(int argc, char** argv) {
                      "neither DejaVu Sans nor any sans-serif face with outlines; install "
                      "fonts-dejavu-core (or check FONTCONFIG_FILE)\n";
         return kNoFont;
+    }
+    if (replay) {
+        applyReplayStart(replay->header, engine);
+        if (options.headless) return runReplayHeadless(engine, std::move(*replay), options);
+        return runWindowed(engine, options, std::move(replay));
     }
     return options.headless ? runHeadless(engine, options) : runWindowed(engine, options);
 }

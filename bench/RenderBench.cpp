@@ -18,6 +18,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -150,6 +151,33 @@ void BM_HeadlessMatchFrame(benchmark::State& state) {
     setCounters(state, *renderer);
 }
 BENCHMARK(BM_HeadlessMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// What drawing between steps costs the planning: everything drawn and the camera move
+// each step; arg 1 keeps their poses at the step's start and plans half way between (as
+// the window does), arg 0 plans them where they are.
+void BM_FramePlanBetweenSteps(benchmark::State& state) {
+    Engine engine;
+    Input::install(engine);
+    Renderer* renderer = &Renderer::install(engine);
+    MatchScene scene;
+    scene.build(engine);
+    renderer->setOverlaySource([&] { return &scene.overlay; });
+    std::vector<Transform*> moving;
+    for (MeshRenderer* r : renderLists(&engine.world()).meshRenderers)
+        moving.push_back(&r->transform());
+    moving.push_back(&engine::find("Main Camera")->transform());
+    const bool blend = state.range(0) != 0;
+    renderer->setBlend(blend ? 0.5f : 1.0f);
+    for (auto _ : state) {
+        if (blend) renderer->keepPoses();
+        for (Transform* t : moving)
+            t->translate({0.01f, 0.0f, 0.0f}, Space::World);
+        renderer->render({540.0f, 960.0f});
+        benchmark::DoNotOptimize(renderer->stats().drawCalls);
+    }
+    setCounters(state, *renderer);
+}
+BENCHMARK(BM_FramePlanBetweenSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WindowedMatchFrame(benchmark::State& state) {
     Engine engine;

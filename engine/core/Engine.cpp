@@ -143,6 +143,34 @@ std::string hookRowName(const HookTime& row) {
     return name;
 }
 
+FrameProfile& FrameProfile::operator+=(const FrameProfile& other) {
+    poll += other.poll;
+    input += other.input;
+    starts += other.starts;
+    fixedUpdate += other.fixedUpdate;
+    physics += other.physics;
+    navigation += other.navigation;
+    update += other.update;
+    routines += other.routines;
+    lateUpdate += other.lateUpdate;
+    endOfFrame += other.endOfFrame;
+    ui += other.ui;
+    held += other.held;
+    gui += other.gui;
+    renderSubmit += other.renderSubmit;
+    present += other.present;
+    total += other.total;
+    fixedSteps += other.fixedSteps;
+    drawCalls += other.drawCalls;
+    triangles += other.triangles;
+    if (hooks.empty())
+        hooks = other.hooks;
+    else
+        for (std::size_t i = 0; i < hooks.size() && i < other.hooks.size(); ++i)
+            hooks[i].ms += other.hooks[i].ms;
+    return *this;
+}
+
 double FrameProfile::subsystemMs(std::string_view subsystem) const {
     double ms = 0;
     for (const HookTime& h : hooks)

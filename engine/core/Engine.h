@@ -132,6 +132,9 @@ struct FrameProfile {
         return input + starts + fixedUpdate + physics + navigation + update + routines +
                lateUpdate + endOfFrame + ui + held;
     }
+    // Adds another frame's engine part (its phases, fixed steps and rows; the window's
+    // fields too): the window's displayed frame is the sum of the steps it ran.
+    FrameProfile& operator+=(const FrameProfile& other);
     // The milliseconds of every hook of the subsystem with that name(); 0 when none.
     double subsystemMs(std::string_view subsystem) const;
     // The row named "hook:subsystem"; nullptr when the frame has no such row.

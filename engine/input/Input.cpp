@@ -78,7 +78,29 @@ bool Input::keyWentUp(std::string_view key) const {
     return e && e->time().inFixedStep ? it->second.upFixed : it->second.upFrame;
 }
 
+void Input::tell(InputEvent::Kind kind, Vec2 at, bool down, std::string_view text) {
+    if (!m_listener) return;
+    const Engine* e = Engine::currentOrNull();
+    if (e && e->inFrame()) return;
+    m_listener->heard(InputEvent{kind, at, down, std::string(text)});
+}
+
+void Input::feedBackground(bool inBackground) {
+    tell(InputEvent::Kind::Background, Vec2(0.0f), inBackground);
+    if (Engine* e = Engine::currentOrNull()) e->setApplicationPaused(inBackground);
+}
+
+void Input::feedMarker(std::string_view name) {
+    tell(InputEvent::Kind::Marker, Vec2(0.0f), false, name);
+}
+
+void Input::feedText(std::string_view utf8) {
+    tell(InputEvent::Kind::Text, Vec2(0.0f), false, utf8);
+    m_text += utf8;
+}
+
 void Input::pointerDown(Vec2 position) {
+    tell(InputEvent::Kind::PointerDown, position);
     m_padLast = false;
     m_position = position;
     m_pressPosition = position;
@@ -87,10 +109,12 @@ void Input::pointerDown(Vec2 position) {
 }
 
 void Input::pointerMove(Vec2 position) {
+    if (position != m_position) tell(InputEvent::Kind::PointerMove, position);
     m_position = position;
 }
 
 void Input::pointerUp(Vec2 position) {
+    tell(InputEvent::Kind::PointerUp, position);
     m_position = position;
     if (!m_held && !m_pendingDown) return;
     m_held = false;
@@ -98,6 +122,7 @@ void Input::pointerUp(Vec2 position) {
 }
 
 void Input::key(std::string_view key, bool down) {
+    tell(InputEvent::Kind::Key, Vec2(0.0f), down, key);
     auto& state = m_keys[std::string(key)];
     auto& pending = m_pendingKeys[std::string(key)];
     if (down && !state.held) {
@@ -110,6 +135,8 @@ void Input::key(std::string_view key, bool down) {
 }
 
 void Input::setGamepadStick(Vec2 stick) {
+    if (stick != m_rawStick) tell(InputEvent::Kind::Stick, stick);
+    m_rawStick = stick;
     constexpr float kDeadZone = 0.2f;
     const float len = glm::length(stick);
     m_stick = len < kDeadZone ? Vec2(0.0f) : stick / std::max(len, 1.0f);
@@ -120,10 +147,11 @@ void Input::releaseAll() {
     if (m_held) pointerUp(m_position);
     for (auto& [name, state] : m_keys)
         if (state.held) key(name, false);
-    m_stick = Vec2(0.0f);
+    setGamepadStick(Vec2(0.0f));
 }
 
 void Input::beginFrame() {
+    if (m_listener) m_listener->step();
     m_frameText = std::exchange(m_text, {});
     m_downFrame = m_pendingDown;
     m_upFrame = m_pendingUp;
@@ -154,6 +182,12 @@ void Input::afterFixedSteps(int stepsRun) {
     m_downFixed = m_upFixed = false;
     for (auto& [name, state] : m_keys)
         state.downFixed = state.upFixed = false;
+}
+
+bool loadSceneHeard(Engine& engine, std::string_view name) {
+    if (Input* input = engine.subsystem<Input>())
+        input->feedMarker(std::string(kSceneMarker) + std::string(name));
+    return engine.loadSceneNow(name);
 }
 
 }  // namespace engine

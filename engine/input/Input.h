@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/ReferenceScreen.h"
+#include "engine/input/InputEvent.h"
 
 namespace engine {
 
@@ -89,11 +90,23 @@ public:
     // UTF-8 text typed since the last frame (the window's text input). The UI's
     // focused input field takes it with takeText(); editing keys arrive as keys
     // ("Backspace", "Return", "Delete", "Left", "Right").
-    void feedText(std::string_view utf8) { m_text += utf8; }
+    void feedText(std::string_view utf8);
     std::string takeText() { return m_blocked ? std::string() : std::exchange(m_frameText, {}); }
     const std::string& frameText() const { return m_frameText; }
     // Drops every held key and the pointer (focus loss).
     void releaseAll();
+    // The app went to the background (true) or came back: the engine hears it
+    // (Engine::setApplicationPaused), and so does a listener.
+    void feedBackground(bool inBackground);
+    // A driver's named action between frames (the demo switching its autopilot on),
+    // heard by a listener so that a replay can do the same at the same step.
+    void feedMarker(std::string_view name);
+
+    // ---- listening (replays) -------------------------------------------------------
+    // What is fed between frames (by the window, a script, a driver) is heard; what
+    // game code feeds during a frame (the autopilot's thumb) is not, since the replayed
+    // game feeds it again itself. One listener at a time; nullptr: none.
+    void setListener(InputListener* listener) { m_listener = listener; }
 
     // ---- frame hooks ---------------------------------------------------------------
     void beginFrame() override;
@@ -125,6 +138,15 @@ private:
     std::unordered_map<std::string, std::pair<bool, bool>> m_pendingKeys;  // down, up
     std::vector<std::string> m_pendingDownOrder, m_frameDownOrder;
     bool m_padLast = false;
+    InputListener* m_listener = nullptr;
+    Vec2 m_rawStick{0.0f};
+
+    void tell(InputEvent::Kind kind, Vec2 at = Vec2(0.0f), bool down = false,
+              std::string_view text = {});
 };
+
+// Loads a scene now (between frames, Engine::loadSceneNow) and lets a listening
+// recording hear it, so that its replay loads the scene before the same step.
+bool loadSceneHeard(Engine& engine, std::string_view name);
 
 }  // namespace engine

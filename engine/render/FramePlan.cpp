@@ -159,7 +159,8 @@ float opaqueBottomStrip(const ui::UiDrawList& list) {
     return covered;
 }
 
-void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan) {
+void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan,
+                    const PoseBlend& poses) {
     plan.clear();
     plan.settings = RenderSettings::current();
     const RenderLists& lists = renderLists(&world);
@@ -182,11 +183,18 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         pass.view = camera->viewMatrix();
         pass.projection = camera->projectionMatrix();
         pass.cameraPosition = camera->transform().position();
+        Vec3 forward = camera->transform().forward();
+        if (poses.history) {
+            // The camera moved by C is seen through view * inverse(C).
+            const Mat4 c = poses.history->correction(camera->transform(), poses.blend);
+            pass.view = pass.view * glm::inverse(c);
+            pass.cameraPosition = Vec3(c * Vec4(pass.cameraPosition, 1.0f));
+            forward = glm::normalize(Vec3(c * Vec4(forward, 0.0f)));
+        }
         pass.fogPlane = fogPlane(pass.view, plan.settings.fogStart, plan.settings.fogEnd);
         pass.pixelRect = camera->pixelRect();
         pass.clearColor = camera->backgroundColor;
         const Frustum frustum(pass.projection * pass.view);
-        const Vec3 forward = camera->transform().forward();
 
         opaque.clear();
         transparent.clear();
@@ -194,7 +202,10 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         for (std::size_t i = 0; i < lists.meshRenderers.size(); ++i) {
             const MeshRenderer* r = lists.meshRenderers[i];
             if (!r->mesh() || r->mesh()->indices().empty()) continue;
-            const Mat4 model = r->transform().localToWorldMatrix();
+            const Mat4 model = poses.history
+                                   ? poses.history->correction(r->transform(), poses.blend) *
+                                         r->transform().localToWorldMatrix()
+                                   : r->transform().localToWorldMatrix();
             const Bounds& b = r->mesh()->bounds();
             const Vec3 centre = Vec3(model * Vec4(b.center(), 1.0f));
             const float radius = glm::length(b.size()) * 0.5f * maxScale(model);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PoseHistory.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -99,7 +100,9 @@ Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd);
 // the reference screen's full width from its bottom edge; 0 if there is none.
 float opaqueBottomStrip(const ui::UiDrawList& list);
 
-// Fills `plan` from the shown render components of `world`.
-void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan);
+// Fills `plan` from the shown render components of `world`, each mesh and camera drawn
+// at its pose blended back toward the kept one (`poses`; none: as they are).
+void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan& plan,
+                    const PoseBlend& poses = {});
 
 }  // namespace engine

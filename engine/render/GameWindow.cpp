@@ -19,11 +19,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StepClock.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/render/DebugView.h"
@@ -67,6 +69,10 @@ struct GameWindow::State {
     Inspector inspector;
     gui::ImGuiBackend guiBackend;
     ProfileOverlay profileOverlay;
+    StepClock clock;
+    std::function<bool()> stepHook;
+    std::function<bool(std::string_view)> keyHook;
+    bool feedGame = true;  // whether the devices' input reaches the game
     int msaa = 0;
     bool software = false;
     double pollMs = 0.0;  // this frame's event poll, the profile's poll
@@ -132,11 +138,14 @@ struct GameWindow::State {
     }
 
     void setPaused(bool p) {
-        if (p == paused) return;
+        if (p == paused || !feedGame) return;
         paused = p;
-        if (p)
-            if (Input* in = engine->subsystem<Input>()) in->releaseAll();
-        engine->setApplicationPaused(p);
+        Input* in = engine->subsystem<Input>();
+        if (p && in) in->releaseAll();
+        if (in)
+            in->feedBackground(p);
+        else
+            engine->setApplicationPaused(p);
     }
 
     void handle(const SDL_Event& e);
@@ -505,7 +514,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::State::handle(const SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
-    Input* input = engine->subsystem<Input>();
+    Input* input = feedGame ? engine->subsystem<Input>() : nullptr;
     switch (e.type) {
         case SDL_QUIT:
             closed = true;
@@ -561,6 +570,7 @@ void GameWindow::State::handle(const SDL_Event& e) {
                 if (key == SDLK_F1) inspector.toggle();
                 if (key == SDLK_F2 && renderer) renderer->setDebugDrawOn(!renderer->debugDrawOn());
                 if (key == SDLK_F3) profileOverlay.toggle();
+                if (keyHook && !io.WantCaptureKeyboard && keyHook(keyName(e.key.keysym))) break;
             }
             // A key typed into the inspector is not the game's.
             if (input && !e.key.repeat && (!io.WantCaptureKeyboard || !down))
@@ -675,7 +685,7 @@ bool GameWindow::pollEvents() {
     if (s.hidden && SDL_WaitEventTimeout(&e, 100)) s.handle(e);
     while (SDL_PollEvent(&e))
         s.handle(e);
-    if (s.pad)
+    if (s.pad && s.feedGame)
         if (Input* input = s.engine->subsystem<Input>()) {
             const float x = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
             const float y = SDL_GameControllerGetAxis(s.pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
@@ -783,10 +793,40 @@ void GameWindow::present() {
 
 bool GameWindow::step(float dt) {
     if (!pollEvents()) return false;
-    m_state->applySettings();
-    m_state->engine->runFrame(dt);
+    State& s = *m_state;
+    s.applySettings();
+    Engine& engine = *s.engine;
+    // The game's steps this frame, each exactly 1/60 s; the displayed frame's profile
+    // is their sum (no step: the engine's rows all 0).
+    const int steps = s.clock.advance(dt);
+    FrameProfile frame;
+    frame.hooks = engine.profile().hooks;
+    for (HookTime& row : frame.hooks)
+        row.ms = 0;
+    for (int i = 0; i < steps && !engine.quitRequested(); ++i) {
+        // The picture blends from the start of the last step to its end.
+        if (i == steps - 1) s.renderer->keepPoses();
+        if (s.stepHook && !s.stepHook()) break;
+        engine.runFrame(static_cast<float>(StepClock::kStepSeconds));
+        frame += engine.profile();
+    }
+    engine.profile() = std::move(frame);
+    s.renderer->setBlend(s.clock.blend());
     present();
-    return !m_state->closed;
+    return !s.closed;
+}
+
+StepClock& GameWindow::clock() {
+    return m_state->clock;
+}
+void GameWindow::setStepHook(std::function<bool()> hook) {
+    m_state->stepHook = std::move(hook);
+}
+void GameWindow::setKeyHook(std::function<bool(std::string_view)> hook) {
+    m_state->keyHook = std::move(hook);
+}
+void GameWindow::setDevicesFeedGame(bool feed) {
+    m_state->feedGame = feed;
 }
 
 void GameWindow::requestScreenshot(std::string path) {

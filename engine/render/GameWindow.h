@@ -4,10 +4,12 @@
 // renderer's GL backend, and the immediate-mode GUI with the developer inspector (F1)
 // and the frame profile overlay (F3).
 //
-// One frame, as step() runs it: poll window events into Input -> engine.runFrame(dt)
-// -> 3D scene -> UI overlay -> GUI (engine.runGui() and the inspector) -> swap. The
-// engine's frame profile is completed with the window's parts: the event poll counts as
-// input, then the GUI pass, the render submit and the present.
+// One frame, as step() runs it: poll window events into Input -> the game's steps
+// (engine.runFrame(1/60) as often as the frame's time makes whole steps, StepClock.h)
+// -> 3D scene (blended between the last two steps) -> UI overlay -> GUI
+// (engine.runGui() and the inspector) -> swap. The frame's profile is the sum of its
+// steps, completed with the window's parts: the event poll counts as input, then the
+// GUI pass, the render submit and the present.
 //
 // Gamepads: every connected one is opened; the last one used is the one in use (see
 // gamepadInUse()).
@@ -21,9 +23,11 @@
 // (a tenth of a second at most) instead of spinning: the frames go on, a few a second.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,6 +36,7 @@
 namespace engine {
 
 class Renderer;
+class StepClock;
 
 class GameWindow {
 public:
@@ -80,8 +85,21 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Runs one whole frame of `dt` seconds. False once the window has been closed.
+    // Runs one whole displayed frame of `dt` seconds: the game steps it makes up, then
+    // the picture. A `dt` of exactly 1/60 s is one step. False once the window has
+    // been closed.
     bool step(float dt);
+    // The clock that turns displayed frames into steps (its speed, single steps).
+    StepClock& clock();
+    // Called before each of the game's steps (a replay feeds its input here); false
+    // runs no more steps this frame.
+    void setStepHook(std::function<bool()> hook);
+    // Sees each key pressed in the window (by Input's name: "F9", "Space", ".") before
+    // the game does; returning true keeps the key from the game.
+    void setKeyHook(std::function<bool(std::string_view key)> hook);
+    // Whether the pointer, keys, pad and focus reach the game (false: a replay plays,
+    // and the player's own input must not change it).
+    void setDevicesFeedGame(bool feed);
     // The parts of step(), for runners that need to go between them.
     bool pollEvents();
     // Swaps the frame drawn by the last call onto the screen, then draws this one and

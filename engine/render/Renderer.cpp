@@ -12,11 +12,16 @@ Renderer* Renderer::get() {
     return e ? e->subsystem<Renderer>() : nullptr;
 }
 
+void Renderer::keepPoses() {
+    if (Engine* e = Engine::currentOrNull()) m_poses.keep(e->world());
+}
+
 void Renderer::render(Vec2 drawableSize) {
     Engine* e = Engine::currentOrNull();
     if (!e) return;
     const ui::UiDrawList* overlay = m_overlaySource ? m_overlaySource() : nullptr;
-    buildFramePlan(e->world(), overlay, m_plan);
+    buildFramePlan(e->world(), overlay, m_plan,
+                   PoseBlend{m_poses.empty() ? nullptr : &m_poses, m_blend});
     m_letterbox = Letterbox::fit(drawableSize);
     m_debugLines.clear();
     if (m_debugDrawOn && m_debugDrawSource) m_debugDrawSource(m_debugLines);

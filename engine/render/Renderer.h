@@ -57,6 +57,13 @@ public:
         m_stats.triangles += triangles;
     }
     const FramePlan& plan() const { return m_plan; }
+
+    // Drawing between steps (PoseHistory.h): keepPoses() at the start of the last step
+    // before a displayed frame, then setBlend() with how far the frame is past that
+    // step's start, 0 to 1. A renderer never told draws every pose as it is.
+    void keepPoses();
+    void setBlend(float blend) { m_blend = blend; }
+    float blend() const { return m_blend; }
     // Where the reference screen sits in the drawable, in pixels.
     const Letterbox& letterbox() const { return m_letterbox; }
 
@@ -67,6 +74,8 @@ private:
     bool m_debugDrawOn = false;
     std::unique_ptr<RenderBackend> m_backend;
     FramePlan m_plan;
+    PoseHistory m_poses;
+    float m_blend = 1.0f;
     RenderStats m_stats;
     Letterbox m_letterbox;
 };

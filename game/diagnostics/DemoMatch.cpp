@@ -46,13 +46,17 @@ std::string ordinal(int n) {
 // The demo's hands and eyes: frames, waits and presses on the shown UI.
 class DemoFrames {
 public:
-    DemoFrames(engine::Engine& e, long maxFrames) : m_engine(e), m_limit(maxFrames) {}
+    DemoFrames(engine::Engine& e, long maxFrames, std::function<bool()> step)
+        : m_engine(e), m_limit(maxFrames), m_step(std::move(step)) {}
 
-    bool outOfTime() const { return m_frames >= m_limit || m_engine.quitRequested(); }
+    bool outOfTime() const { return m_frames >= m_limit || m_engine.quitRequested() || m_closed; }
     long frames() const { return m_frames; }
 
     void frame() {
-        m_engine.runFrame(kFrameSeconds);
+        if (m_step)
+            m_closed = !m_step() || m_closed;
+        else
+            m_engine.runFrame(kFrameSeconds);
         ++m_frames;
         if (m_onFrame) m_onFrame();
     }
@@ -87,6 +91,8 @@ private:
     engine::Engine& m_engine;
     long m_limit;
     long m_frames = 0;
+    std::function<bool()> m_step;
+    bool m_closed = false;  // the window the demo plays in was closed
     std::function<void()> m_onFrame;
 };
 
@@ -207,14 +213,29 @@ std::map<std::string, int> analyticsByPrefix() {
 
 }  // namespace
 
-int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int matches) {
+std::map<std::string, int> analyticsEventsByKind() {
+    return analyticsByPrefix();
+}
+
+void switchAutopilot(bool on) {
+    if (engine::Input* input = engine::Input::get())
+        input->feedMarker(on ? kAutopilotOn : kAutopilotOff);
+    if (on) {
+        engine::createObject("Autopilot")->addComponent<Autopilot>();
+    } else if (engine::GameObject* pilot = engine::find("Autopilot")) {
+        engine::destroy(pilot);
+    }
+}
+
+int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int matches,
+                 std::function<bool()> step) {
     if (!engine::SceneRegistry::findScene(names::kSplashScene)) {
         out << "demo: the splash scene is missing from this build\n";
         return 1;
     }
     const long limit = maxFrames >= 0 ? maxFrames : kFramesPerMatch * std::max(matches, 1);
-    DemoFrames p(engine, limit);
-    engine.loadSceneNow(names::kSplashScene);
+    DemoFrames p(engine, limit, std::move(step));
+    engine::loadSceneHeard(engine, names::kSplashScene);
     out << "=== Crush Derby demo match ===\n";
     if (!p.waitFor([] { return menu() != nullptr; }, 60 * 10)) {
         out << "the menu never came\n";
@@ -245,7 +266,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
         }
         if (engine.activeSceneName() != names::kMatchScene) break;
 
-        engine::createObject("Autopilot")->addComponent<Autopilot>();
+        switchAutopilot(true);
         checks.begin();
         inMatch = true;
         const Playerinfo before = r;
@@ -295,7 +316,7 @@ int runDemoMatch(engine::Engine& engine, std::ostream& out, long maxFrames, int 
                 r.current);
             break;
         }
-        if (engine::GameObject* pilot = engine::find("Autopilot")) engine::destroy(pilot);
+        switchAutopilot(false);
         p.wait(30);  // the end plays out; the results show
         // What the results pay, as they work it out: in 64 bits (three times half a
         // huge earning does not fit 32), then held at the 32-bit limit.

@@ -72,6 +72,13 @@ protected:
         ASSERT_TRUE(window->step(dt));
         ++framesRun;
     }
+    // Frames until the game has run a step: uncapped, most displayed frames run none
+    // (the game steps at 1/60 s), and a press must reach a step before it is let go.
+    void gameStep() {
+        const auto steps = eng->time().realFrameCount;
+        while (eng->time().realFrameCount == steps)
+            frame();
+    }
     // Frames until `done` holds; false after `seconds` of real time.
     bool until(const std::function<bool()>& done, double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -93,9 +100,9 @@ protected:
     }
     void tap(engine::Vec2 at) {
         engine::Input::get()->pointerDown(at);
-        frame();
+        gameStep();
         engine::Input::get()->pointerUp(at);
-        frame();
+        gameStep();
     }
     engine::GameObject* find(const char* path) { return engine::find(path, true); }
     template <typename T>
@@ -174,7 +181,7 @@ TEST_F(MatchWindowTest, AnotherWindowTakingTheFocusPausesTheMatchUntilResume) {
     // Away: the pause panel opens and holds the countdown.
     focus(other);
     ASSERT_TRUE(until([&] { return eng->inBackground(); }, 5.0)) << "the focus never left";
-    frame();
+    gameStep();
     EXPECT_TRUE(pause->isopen);
     EXPECT_TRUE(find("Canvas/pauseview")->activeSelf());
     EXPECT_TRUE(eng->applicationPaused());
@@ -190,9 +197,9 @@ TEST_F(MatchWindowTest, AnotherWindowTakingTheFocusPausesTheMatchUntilResume) {
     EXPECT_EQ(timer->time, left);
     for (const char* k : {"Return", "Return"}) {  // the first shows the ring, the second presses
         engine::Input::get()->key(k, true);
-        frame();
+        gameStep();
         engine::Input::get()->key(k, false);
-        frame();
+        gameStep();
     }
     EXPECT_FALSE(pause->isopen);
     EXPECT_FALSE(eng->applicationPaused());
