@@ -4,7 +4,9 @@
 #include "game/ads/AdServices.h"
 #include "game/assets/GameIcons.h"
 #include "game/assets/GameSounds.h"
+#include "game/menus/KeyBindingPage.h"
 #include "game/progress/Playerinfo.h"
+#include "game/scenes/DesktopSettingsBuild.h"
 #include "game/scenes/KeyBindingBuild.h"
 #include "game/scenes/LogoScene.h"
 #include "game/scenes/MatchScene.h"
@@ -19,5 +21,6 @@ void registerGameContent() {
     registerLogoScene();
     registerMenuScene();
     registerKeyBindingTemplate();
+    setKeysPageOpener([](engine::GameObject& canvas) { openKeyBindingPage(canvas, nullptr); });
     registerMatchScene();
 }

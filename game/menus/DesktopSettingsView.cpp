@@ -21,8 +21,8 @@ engine::DesktopSettings& settings() {
 
 // The entry `by` steps from `value` round `list`; a value not in the list (a cap given
 // on the command line) steps to the first entry.
-template <std::size_t N>
-int stepThrough(const std::array<int, N>& list, int value, int by) {
+template <typename T, std::size_t N, typename V>
+T stepThrough(const std::array<T, N>& list, const V& value, int by) {
     const auto at = std::find(list.begin(), list.end(), value);
     if (at == list.end()) return list.front();
     const auto i = static_cast<int>(at - list.begin());
@@ -51,12 +51,34 @@ void DesktopSettingsView::Start() {
         b->onClick.add([this] { stepMsaa(1); }, this);
         b->onStep.add([this](int by) { stepMsaa(by); }, this);
     }
+    auto stepper = [this](const Choice& c, void (DesktopSettingsView::*step)(int)) {
+        if (auto* b = c.button.get()) {
+            b->onClick.add([this, step] { (this->*step)(1); }, this);
+            b->onStep.add([this, step](int by) { (this->*step)(by); }, this);
+        }
+    };
+    stepper(language, &DesktopSettingsView::stepLanguage);
+    stepper(palette, &DesktopSettingsView::stepPalette);
+    stepper(textSize, &DesktopSettingsView::stepTextSize);
+    if (auto* b = text.get())
+        b->onClick.add(
+            [this] {
+                if (engine::GameObject* page = textPage.get()) page->setActive(true);
+            },
+            this);
+    if (auto* b = textBack.get())
+        b->onClick.add(
+            [this] {
+                if (engine::GameObject* page = textPage.get()) page->setActive(false);
+            },
+            this);
     if (auto* b = reset.get()) b->onClick.add([this] { resetfunc(); }, this);
     if (auto* b = back.get()) b->onClick.add([this] { backfunc(); }, this);
     if (auto* b = keys.get())
         b->onClick.add(
             [this] {
-                if (engine::GameObject* page = keyspage.get()) page->setActive(true);
+                if (engine::GameObject* canvas = keysCanvas.get(); canvas && openKeys)
+                    openKeys(*canvas);
             },
             this);
     refresh();
@@ -71,12 +93,12 @@ void DesktopSettingsView::OnDestroy() {
         if (auto* b = s.track.get()) b->onStep.remove(this);
     for (const Choice& c : toggles)
         if (auto* b = c.button.get()) b->onClick.remove(this);
-    for (const Choice* c : {&fpscap, &msaa})
+    for (const Choice* c : {&fpscap, &msaa, &language, &palette, &textSize})
         if (auto* b = c->button.get()) {
             b->onClick.remove(this);
             b->onStep.remove(this);
         }
-    for (auto* b : {reset.get(), back.get(), keys.get()})
+    for (auto* b : {reset.get(), back.get(), keys.get(), text.get(), textBack.get()})
         if (b) b->onClick.remove(this);
 }
 
@@ -154,6 +176,21 @@ void DesktopSettingsView::stepMsaa(int by) {
     changed();
 }
 
+void DesktopSettingsView::stepLanguage(int by) {
+    settings().language = std::string(stepThrough(kLanguages, settings().language, by));
+    changed();
+}
+
+void DesktopSettingsView::stepPalette(int by) {
+    settings().palette = std::string(stepThrough(kPalettes, settings().palette, by));
+    changed();
+}
+
+void DesktopSettingsView::stepTextSize(int by) {
+    settings().uiScale = stepThrough(kTextSizes, settings().uiScale, by);
+    changed();
+}
+
 void DesktopSettingsView::resetfunc() {
     engine::DesktopSettings& s = settings();
     const engine::DesktopSettings defaults;
@@ -185,6 +222,17 @@ std::string DesktopSettingsView::msaaText(int samples) {
     return std::to_string(samples) + "X";
 }
 
+std::string DesktopSettingsView::languageText(std::string_view language) {
+    if (language == "en") return "ENGLISH";
+    if (language == "es") return "ESPAÑOL";
+    if (language == "de") return "DEUTSCH";
+    return engine::tr("AUTO");
+}
+
+std::string DesktopSettingsView::paletteText(std::string_view palette) {
+    return palette == "blue-orange" ? engine::tr("BLUE / ORANGE") : engine::tr("RED / GREEN");
+}
+
 void DesktopSettingsView::refresh() {
     const engine::DesktopSettings& s = settings();
     m_shown = s.revision;
@@ -203,8 +251,12 @@ void DesktopSettingsView::refresh() {
     }
     if (engine::ui::Text* t = fpscap.value.get()) t->text = fpsCapText(s.fpsCap);
     if (engine::ui::Text* t = msaa.value.get()) t->text = msaaText(s.msaa);
+    if (engine::ui::Text* t = language.value.get()) t->text = languageText(s.language);
+    if (engine::ui::Text* t = palette.value.get()) t->text = paletteText(s.palette);
+    if (engine::ui::Text* t = textSize.value.get()) t->text = std::to_string(s.uiScale) + "%";
 }
 
 void DesktopSettingsView::reflect(engine::Fields& f) {
-    f.add("reset", reset).add("back", back).add("keys", keys).add("keyspage", keyspage);
+    f.add("reset", reset).add("back", back).add("keys", keys).add("keyscanvas", keysCanvas);
+    f.add("text", text).add("textback", textBack).add("textpage", textPage);
 }

@@ -9,9 +9,13 @@
 // and vibration switches are not these and are left alone. A slider moves by a tenth
 // with Left and Right (the pad's too) while it has the focus ring, or to where the
 // pointer presses or drags it. RESET TO DEFAULTS puts back the settings this page
-// shows, nothing else (the keys, the language and the hint keep theirs).
+// shows, nothing else (the keys, the text page's choices and the hint keep theirs).
+// TEXT opens a page of its own for the language, the rivals' colours and the text size.
 
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -41,16 +45,27 @@ public:
     std::array<Choice, kToggleCount> toggles;
     Choice fpscap, msaa;
     engine::Handle<engine::ui::Button> reset, back;
-    // The key-binding page and the button that opens it; none when the game has no
-    // such page.
+    // The TEXT page beside it: the interface's language, the rivals' colours and the
+    // size of texts (each shows from the next screen the game builds), its BACK, and
+    // the TEXT button that opens it.
+    Choice language, palette, textSize;
+    engine::Handle<engine::ui::Button> text, textBack;
+    engine::Handle<engine::GameObject> textPage;
+    // The button that opens the key-binding page over `keysCanvas`, and what opens it;
+    // none when the game has no such page.
     engine::Handle<engine::ui::Button> keys;
-    engine::Handle<engine::GameObject> keyspage;
+    engine::Handle<engine::GameObject> keysCanvas;
+    std::function<void(engine::GameObject& canvas)> openKeys;
 
     // Steps of a slider, in percent.
     static constexpr int kVolumeStep = 10;
     // The frame caps and anti-aliasing samples the choices go through, in order.
     static constexpr std::array<int, 6> kFpsCaps = {-1, 30, 60, 120, 144, 0};
     static constexpr std::array<int, 4> kMsaaChoices = {-1, 0, 2, 4};
+    // The languages (empty: the environment's), palettes and text sizes, in order.
+    static constexpr std::array<std::string_view, 4> kLanguages = {"", "en", "es", "de"};
+    static constexpr std::array<std::string_view, 2> kPalettes = {"standard", "blue-orange"};
+    static constexpr std::array<int, 3> kTextSizes = {100, 125, 150};
 
     void Start() override;
     void Update() override;
@@ -63,12 +78,19 @@ public:
     // The next (+1) or previous (-1) frame cap / anti-aliasing choice, round the list.
     void stepFpsCap(int by);
     void stepMsaa(int by);
+    void stepLanguage(int by);
+    void stepPalette(int by);
+    void stepTextSize(int by);
     void resetfunc();
     void backfunc();
 
     // What the choices show: "DISPLAY", "NONE", "60"; "AUTO", "OFF", "4X".
     static std::string fpsCapText(int cap);
     static std::string msaaText(int samples);
+    // "AUTO", "ENGLISH", "ESPAÑOL", "DEUTSCH" (each language by its own name);
+    // "RED / GREEN", "BLUE / ORANGE".
+    static std::string languageText(std::string_view language);
+    static std::string paletteText(std::string_view palette);
 
 private:
     int& volumeOf(SliderId slider);

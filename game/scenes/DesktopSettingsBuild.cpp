@@ -13,9 +13,9 @@ using engine::ui::TextAnchor;
 
 namespace {
 
-KeysPageBuilder& keysPageBuilder() {
-    static KeysPageBuilder build;
-    return build;
+KeysPageOpener& keysPageOpener() {
+    static KeysPageOpener open;
+    return open;
 }
 
 // The card's rows, from its top edge down (reference px).
@@ -52,21 +52,44 @@ DesktopSettingsView::Slider slider(SceneBuilder& b, GameObject* card, const std:
 
 // A button at the right of a row with its value written on it.
 DesktopSettingsView::Choice choice(SceneBuilder& b, GameObject* card, const std::string& name,
-                                   float y, const std::string& text, engine::Vec4 color) {
+                                   float y, const std::string& text, engine::Vec4 color,
+                                   float width = 260.0f, int size = 44) {
     caption(b, card, name, y, text);
     DesktopSettingsView::Choice c;
-    Button* button = mb::button(b, card, name, {0.5f, 1}, {kRowWidth / 2.0f - 130.0f, y}, {260, 96},
-                                color, "", 44);
-    c.value =
-        uibuild::text(uibuild::stretch(b, &button->gameObject(), "label"), "", 44, palette::kWhite);
+    Button* button = mb::button(b, card, name, {0.5f, 1}, {kRowWidth / 2.0f - width / 2.0f, y},
+                                {width, 96}, color, "", size);
+    c.value = uibuild::text(uibuild::stretch(b, &button->gameObject(), "label"), "", size,
+                            palette::kWhite);
     c.button = button;
     return c;
 }
 
+// The TEXT page: a card of its own over the desktop page, hidden until TEXT opens it.
+void addTextPage(SceneBuilder& b, GameObject* canvas, DesktopSettingsView& view) {
+    GameObject* card = nullptr;
+    GameObject* page =
+        mb::modal(b, canvas, "textview", {kCardWidth, 900}, engine::tr("TEXT"), card);
+    float y = -170.0f;
+    view.language = choice(b, card, "language", y, engine::tr("LANGUAGE"), mb::kBlue, 380.0f, 40);
+    view.palette =
+        choice(b, card, "palette", y -= 130.0f, engine::tr("RIVAL COLOURS"), mb::kBlue, 380.0f, 36);
+    view.textSize =
+        choice(b, card, "textsize", y -= 130.0f, engine::tr("TEXT SIZE"), mb::kBlue, 380.0f, 40);
+    for (const DesktopSettingsView::Choice* c : {&view.language, &view.palette, &view.textSize})
+        c->button->stepper = true;
+    mb::label(b, card, "note", {0.5f, 1}, {0, y - 150.0f}, {880, 50},
+              engine::tr("Shown from the next screen on"), 34, {0.75f, 0.8f, 1.0f, 1.0f});
+    Button* back = mb::button(b, card, "back", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen,
+                              engine::tr("BACK"), 60);
+    back->cancel = true;
+    view.textBack = back;
+    view.textPage = page;
+}
+
 }  // namespace
 
-void setKeysPageBuilder(KeysPageBuilder build) {
-    keysPageBuilder() = std::move(build);
+void setKeysPageOpener(KeysPageOpener open) {
+    keysPageOpener() = std::move(open);
 }
 
 GameObject* addDesktopSettings(SceneBuilder& b, GameObject* canvas, Button* opener) {
@@ -103,21 +126,25 @@ GameObject* addDesktopSettings(SceneBuilder& b, GameObject* canvas, Button* open
               engine::tr("from the next start"), 30, {0.75f, 0.8f, 1.0f, 1.0f},
               TextAnchor::MiddleLeft);
 
-    // KEYS beside RESET TO DEFAULTS when the game has a key-binding page.
+    // KEYS (when the game has a key-binding page) and TEXT beside RESET TO DEFAULTS.
     y -= 160.0f;
-    const bool withKeys = static_cast<bool>(keysPageBuilder());
-    view->reset = mb::button(b, card, "reset", {0.5f, 1}, {withKeys ? 200.0f : 0.0f, y}, {460, 110},
-                             mb::kOrange, engine::tr("RESET TO DEFAULTS"), 40);
+    const bool withKeys = static_cast<bool>(keysPageOpener());
     if (withKeys) {
-        view->keys = mb::button(b, card, "keys", {0.5f, 1}, {-250.0f, y}, {360, 110}, mb::kPurple,
-                                engine::tr("KEYS"), 48);
-        view->keyspage = keysPageBuilder()(b, canvas);
+        view->keys = mb::button(b, card, "keys", {0.5f, 1}, {-315.0f, y}, {250, 110}, mb::kPurple,
+                                engine::tr("KEYS"), 44);
+        view->keysCanvas = canvas;
+        view->openKeys = keysPageOpener();
     }
+    view->text = mb::button(b, card, "text", {0.5f, 1}, {withKeys ? -50.0f : -180.0f, y},
+                            {250, 110}, mb::kPurple, engine::tr("TEXT"), 44);
+    view->reset = mb::button(b, card, "reset", {0.5f, 1}, {265.0f, y}, {350, 110}, mb::kOrange,
+                             engine::tr("RESET TO DEFAULTS"), 32);
     Button* back = mb::button(b, card, "back", {0.5f, 0}, {0, 110}, {420, 130}, mb::kGreen,
                               engine::tr("BACK"), 60);
     back->cancel = true;
     view->back = back;
 
+    addTextPage(b, canvas, *view);
     if (opener)
         opener->onClick.add([h = engine::Handle<GameObject>(panel)] {
             if (GameObject* p = h.get()) p->setActive(true);

@@ -7,11 +7,11 @@
 #include "engine/core/Scenes.h"
 #include "engine/ui/Button.h"
 
-// Builds the key-binding page (hidden) on a canvas and returns it. While one is set,
-// the desktop page has a KEYS button that opens it; without one it has none.
-using KeysPageBuilder =
-    std::function<engine::GameObject*(engine::SceneBuilder&, engine::GameObject* canvas)>;
-void setKeysPageBuilder(KeysPageBuilder build);
+// Opens the key-binding page over a canvas (the page goes when the player leaves it).
+// While one is set, the desktop page has a KEYS button that opens it; without one it
+// has none.
+using KeysPageOpener = std::function<void(engine::GameObject& canvas)>;
+void setKeysPageOpener(KeysPageOpener open);
 
 // The page on `canvas`, hidden; `opener` (may be null) shows it. Add it after the
 // panel that holds the opener, so that it covers that panel.

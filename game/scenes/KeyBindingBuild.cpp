@@ -1,5 +1,7 @@
 #include "game/scenes/KeyBindingBuild.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Language.h"
 #include "engine/input/KeyBindings.h"
@@ -27,8 +29,8 @@ GameObject* keyBindingPage(SceneBuilder& b) {
     const auto actions = engine::KeyBindings::actions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const float y = kFirstRow - kRowPitch * static_cast<float>(i);
-        engine::ui::Button* row =
-            mb::button(b, card, actions[i].name, {0.5f, 1}, {0, y}, kRow, mb::kPanelDark, "");
+        engine::ui::Button* row = mb::button(b, card, std::string("key_") + actions[i].name,
+                                             {0.5f, 1}, {0, y}, kRow, mb::kPanelDark, "");
         GameObject* o = &row->gameObject();
         mb::label(b, o, "action", {0, 0.5f}, {40 + 250, 0}, {500, 80}, engine::tr(actions[i].title),
                   40, palette::kWhite, engine::ui::TextAnchor::MiddleLeft);

@@ -4,11 +4,13 @@
 // shows, and a KEYS button only when the game has a key-binding page.
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Language.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/SceneNames.h"
 #include "game/menus/DesktopSettingsView.h"
+#include "game/menus/KeyBindingPage.h"
 #include "game/menus/MatchPause.h"
 #include "game/scenes/DesktopSettingsBuild.h"
 #include "tests/game/menus/MenuFixture.h"
@@ -145,22 +147,72 @@ TEST_F(DesktopSettingsTest, TogglesChoicesAndResetChangeOnlyThePagesSettings) {
     EXPECT_TRUE(find("Canvas/setupview")->activeSelf());
 }
 
-TEST_F(DesktopSettingsTest, AKeysButtonOnlyWhenTheGameHasAKeyBindingPage) {
+// KEYS opens the key-binding page over the desktop page, as often as the player
+// likes (the page goes when it is left); a game with no such page shows no KEYS.
+TEST_F(DesktopSettingsTest, KeysOpensTheKeyBindingPageEachTime) {
     load(names::kMenuScene);
-    EXPECT_EQ(find("Canvas/desktopview/card/keys"), nullptr);
-
-    setKeysPageBuilder([](engine::SceneBuilder& b, engine::GameObject* canvas) {
-        engine::GameObject* page = b.create("keysview", canvas);
-        page->setActive(false);
-        return page;
-    });
-    load(names::kMenuScene);
-    setKeysPageBuilder({});
     ASSERT_TRUE(click(find("Canvas/setupbutton")));
     ASSERT_TRUE(click(find("Canvas/setupview/card/desktop")));
     seconds(0.5f);
-    ASSERT_TRUE(click(find("Canvas/desktopview/card/keys")));
-    EXPECT_TRUE(find("Canvas/keysview")->activeSelf());
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(click(find("Canvas/desktopview/card/keys"))) << "opening " << time + 1;
+        seconds(0.5f);  // the card's pop-in
+        ASSERT_NE(find("Canvas/keybindings"), nullptr);
+        EXPECT_TRUE(find("Canvas/keybindings")->activeInHierarchy());
+        ASSERT_TRUE(click(find("Canvas/keybindings/card/back")));
+        frames(2);
+        const engine::GameObject* left = find("Canvas/keybindings");
+        EXPECT_TRUE(!left || !left->activeInHierarchy()) << "the page goes when it is left";
+        EXPECT_TRUE(find(kPage)->activeSelf()) << "onto the desktop page it was opened from";
+    }
+
+    setKeysPageOpener({});
+    load(names::kMenuScene);
+    setKeysPageOpener([](engine::GameObject& canvas) { openKeyBindingPage(canvas, nullptr); });
+    EXPECT_EQ(find("Canvas/desktopview/card/keys"), nullptr);
+}
+
+// TEXT opens its own page: each press moves a choice on round its list, and what the
+// game reads (the language's texts, the rivals' palette, the text size) follows;
+// Escape closes only that page.
+TEST_F(DesktopSettingsTest, TheTextPageChoosesLanguageColoursAndSize) {
+    openFromMenu();
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/text")));
+    seconds(0.5f);
+    ASSERT_TRUE(find("Canvas/textview")->activeSelf());
+    auto shown = [&](const char* choice) {
+        return find((std::string("Canvas/textview/card/") + choice + "/label").c_str())
+            ->getComponent<engine::ui::Text>()
+            ->text;
+    };
+    EXPECT_EQ(shown("language"), "AUTO");
+    const struct {
+        const char* language;
+        const char* shownAs;
+        const char* back;
+    } languages[] = {{"en", "ENGLISH", "BACK"},
+                     {"es", "ESPAÑOL", "VOLVER"},
+                     {"de", "DEUTSCH", "ZURÜCK"},
+                     {"", "AUTO", "BACK"}};
+    for (const auto& l : languages) {
+        ASSERT_TRUE(click(find("Canvas/textview/card/language")));
+        EXPECT_EQ(settings().language, l.language);
+        EXPECT_EQ(engine::tr("BACK"), l.back) << "the texts follow at once";
+    }
+    EXPECT_EQ(shown("language"), "AUTO");
+
+    ASSERT_TRUE(click(find("Canvas/textview/card/palette")));
+    EXPECT_EQ(settings().palette, "blue-orange");
+    EXPECT_EQ(shown("palette"), "BLUE / ORANGE");
+    ASSERT_TRUE(click(find("Canvas/textview/card/textsize")));
+    ASSERT_TRUE(click(find("Canvas/textview/card/textsize")));
+    EXPECT_EQ(settings().uiScale, 150);
+    ASSERT_TRUE(click(find("Canvas/textview/card/textsize")));
+    EXPECT_EQ(settings().uiScale, 100) << "round the list";
+
+    key("Escape");
+    EXPECT_FALSE(find("Canvas/textview")->activeSelf());
+    EXPECT_TRUE(find(kPage)->activeSelf()) << "back onto the desktop page";
 }
 
 TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {

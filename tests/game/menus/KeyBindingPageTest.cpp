@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(page, nullptr);
     }
     engine::GameObject* row(const char* action) {
-        return root->findChild(std::string("card/") + action);
+        return root->findChild(std::string("card/key_") + action);
     }
     std::string shownKey(const char* action) {
         return row(action)->findChild("keypill/key")->getComponent<engine::ui::Text>()->text;
@@ -119,11 +119,14 @@ TEST_F(KeyBindingPageTest, ResetPutsEveryKeyBackAndBackClosesThePageOnce) {
     ASSERT_TRUE(click(row("steer_left")));
     key("J");
     ASSERT_EQ(bound("steer_left"), code("J"));
-    ASSERT_TRUE(click(row("reset")));
+    ASSERT_TRUE(click(root->findChild("card/reset")));
     EXPECT_TRUE(eng->settings().keyBindings.empty());
     EXPECT_EQ(shownKey("steer_left"), "A");
 
-    key("Escape");  // BACK is the page's cancel button
+    // BACK (the page's cancel button, so Escape too) closes it once; the button is
+    // found by its own name, not taken for the row of the "back" action.
+    ASSERT_TRUE(click(root->findChild("card/back")));
+    key("Escape");
     EXPECT_EQ(closed, 1);
     frames(1);
     EXPECT_EQ(find("Canvas/keybindings"), nullptr) << "the page removes itself";
