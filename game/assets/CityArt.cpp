@@ -1,5 +1,5 @@
 #include "game/assets/CityArt.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 #include <algorithm>
 #include <cmath>

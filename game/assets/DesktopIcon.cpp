@@ -13,7 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/SpriteArt.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 namespace {
 constexpr engine::Vec4 kOn{0.22f, 0.78f, 0.36f, 1.0f};

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 using engine::KeyBindings;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Language.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 #include "game/match/FirstMatchHint.h"
 #include "game/match/RivalStanding.h"
 #include "game/menus/KeyPrompt.h"

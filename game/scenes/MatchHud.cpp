@@ -1,5 +1,5 @@
 #include "game/scenes/MatchHud.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

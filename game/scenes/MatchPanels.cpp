@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Language.h"
+#include "game/Palette.h"
 #include "game/SceneNames.h"
 #include "game/assets/MenuArt.h"
-#include "game/assets/Palette.h"
 #include "game/match/Carinfo.h"
 #include "game/match/PlayerC.h"
 #include "game/match/Timedown.h"

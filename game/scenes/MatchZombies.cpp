@@ -1,5 +1,5 @@
 #include "game/scenes/MatchZombies.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 #include "game/scenes/MenuBuild.h"
 
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 #include "game/effects/PanelPop.h"
 
 using engine::GameObject;

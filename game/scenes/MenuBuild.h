@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/ui/Button.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 #include "game/scenes/UiBuild.h"
 
 namespace menubuild {

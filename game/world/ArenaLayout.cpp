@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 
 using engine::Vec3;
 using engine::Vec4;

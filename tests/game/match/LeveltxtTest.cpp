@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
-#include "game/assets/Palette.h"
+#include "game/Palette.h"
 #include "game/match/Leveltxt.h"
 #include "game/match/RivalStanding.h"
 #include "tests/game/match/HudFixture.h"
