@@ -28,24 +28,31 @@ bool Input::keyWentDown(std::string_view key) const {
     return !m_blocked && keyWentDownRaw(key);
 }
 
-namespace {
-// Whether `test` holds for any key the current settings put `action` on.
-template <typename Test>
-bool anyKeyOf(std::string_view action, Test test) {
+const std::vector<std::string>& Input::keysOfAction(std::string_view action) const {
+    static const std::vector<std::string> kNone;
     const Engine* e = Engine::currentOrNull();
-    if (!e) return false;
-    for (const std::string& k : KeyBindings::keysOf(e->settings(), action))
-        if (test(k)) return true;
-    return false;
+    if (!e) return kNone;
+    if (e->settings().revision != m_actionKeysRevision) {
+        m_actionKeys.clear();
+        m_actionKeysRevision = e->settings().revision;
+    }
+    auto it = m_actionKeys.find(action);
+    if (it == m_actionKeys.end())
+        it = m_actionKeys.emplace(std::string(action), KeyBindings::keysOf(e->settings(), action))
+                 .first;
+    return it->second;
 }
-}  // namespace
 
 bool Input::actionHeld(std::string_view action) const {
-    return anyKeyOf(action, [this](const std::string& k) { return keyHeld(k); });
+    for (const std::string& k : keysOfAction(action))
+        if (keyHeld(k)) return true;
+    return false;
 }
 
 bool Input::actionWentDown(std::string_view action) const {
-    return anyKeyOf(action, [this](const std::string& k) { return keyWentDown(k); });
+    for (const std::string& k : keysOfAction(action))
+        if (keyWentDown(k)) return true;
+    return false;
 }
 
 bool Input::pointerWentDownRaw() const {

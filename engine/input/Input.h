@@ -11,6 +11,8 @@
 // since the last frame; in FixedUpdate they stay set until a fixed step has seen them,
 // so a tap that starts and ends between two physics steps is never lost.
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -139,6 +141,12 @@ private:
     std::vector<std::string> m_pendingDownOrder, m_frameDownOrder;
     bool m_padLast = false;
     InputListener* m_listener = nullptr;
+    // Each action's keys as the settings of `m_actionKeysRevision` put them: finding
+    // them anew on every call (key names to scancodes and back) cost a fifth of a
+    // headless match.
+    mutable std::map<std::string, std::vector<std::string>, std::less<>> m_actionKeys;
+    mutable std::uint64_t m_actionKeysRevision = ~std::uint64_t{0};
+    const std::vector<std::string>& keysOfAction(std::string_view action) const;
     Vec2 m_rawStick{0.0f};
 
     void tell(InputEvent::Kind kind, Vec2 at = Vec2(0.0f), bool down = false,
