@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, ItLivesInTheRunsDataFolderOrTheUsersConfigFolder) {
     const std::string savedXdg = xdg ? xdg : "";
     ::setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
     EXPECT_EQ(SettingsFile::pathFor({}), fs::path("/somewhere/config/crush-derby/settings.json"));
-    // A relative one is not a place to trust (the base directory spec says to ignore it).
+    // A relative one is not a place to trust (the XDG base-directory rules say to ignore it).
     ::setenv("XDG_CONFIG_HOME", "relative", 1);
     EXPECT_EQ(SettingsFile::pathFor({}),
               fs::path(std::getenv("HOME")) / ".config/crush-derby/settings.json");
