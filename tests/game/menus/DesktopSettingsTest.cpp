@@ -215,6 +215,37 @@ TEST_F(DesktopSettingsTest, TheTextPageChoosesLanguageColoursAndSize) {
     EXPECT_TRUE(find(kPage)->activeSelf()) << "back onto the desktop page";
 }
 
+// The TEXT page by the keyboard alone: the ring walks its choices, Left and Right
+// step the one it is on, Return on TEXT opens it and Escape leaves it.
+TEST_F(DesktopSettingsTest, TheTextPageWorksByKeysAlone) {
+    openFromMenu();
+    for (int i = 0; i < 40 && focused() != "text"; ++i)
+        key("Tab");
+    ASSERT_EQ(focused(), "text");
+    key("Return");
+    seconds(0.5f);
+    ASSERT_TRUE(find("Canvas/textview")->activeSelf());
+    // The ring comes onto the page; Up walks its choices from the bottom.
+    std::string walk = focused();
+    for (int i = 0; i < 6 && focused() != "palette"; ++i) {
+        key("Up");
+        walk += " > " + focused();
+    }
+    SCOPED_TRACE(walk);
+    ASSERT_EQ(focused(), "palette");
+    key("Right");
+    EXPECT_EQ(settings().palette, "blue-orange");
+    key("Left");
+    EXPECT_EQ(settings().palette, "standard");
+    key("Down");
+    ASSERT_EQ(focused(), "textsize");
+    key("Left");
+    EXPECT_EQ(settings().uiScale, 150) << "round the list the other way";
+    key("Escape");
+    EXPECT_FALSE(find("Canvas/textview")->activeSelf());
+    EXPECT_TRUE(find(kPage)->activeSelf());
+}
+
 TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {
     load(names::kMatchScene);
     seconds(1.0f);
