@@ -134,13 +134,23 @@ void setCounters(benchmark::State& state, const Renderer& r) {
     state.counters["instances"] = r.stats().instances;
 }
 
-void BM_HeadlessMatchFrame(benchmark::State& state) {
+// The match scene with a renderer and no window: what the headless benchmarks draw.
+struct HeadlessMatch {
     Engine engine;
-    Input::install(engine);
-    Renderer* renderer = &Renderer::install(engine);
+    Renderer* renderer;
     MatchScene scene;
-    scene.build(engine);
-    renderer->setOverlaySource([&] { return &scene.overlay; });
+    HeadlessMatch() {
+        Input::install(engine);
+        renderer = &Renderer::install(engine);
+        scene.build(engine);
+        renderer->setOverlaySource([this] { return &scene.overlay; });
+    }
+};
+
+void BM_HeadlessMatchFrame(benchmark::State& state) {
+    HeadlessMatch match;
+    Engine& engine = match.engine;
+    Renderer* renderer = match.renderer;
     for (int i = 0; i < 120; ++i)
         engine.runFrame(1.0f / 60.0f);  // particles reach their steady count
     for (auto _ : state) {
@@ -156,12 +166,9 @@ BENCHMARK(BM_HeadlessMatchFrame)->Unit(benchmark::kMicrosecond);
 // each step; arg 1 keeps their poses at the step's start and plans half way between (as
 // the window does), arg 0 plans them where they are.
 void BM_FramePlanBetweenSteps(benchmark::State& state) {
-    Engine engine;
-    Input::install(engine);
-    Renderer* renderer = &Renderer::install(engine);
-    MatchScene scene;
-    scene.build(engine);
-    renderer->setOverlaySource([&] { return &scene.overlay; });
+    HeadlessMatch match;
+    Engine& engine = match.engine;
+    Renderer* renderer = match.renderer;
     std::vector<Transform*> moving;
     for (MeshRenderer* r : renderLists(&engine.world()).meshRenderers)
         moving.push_back(&r->transform());

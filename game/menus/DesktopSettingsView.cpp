@@ -43,35 +43,29 @@ void DesktopSettingsView::Start() {
     for (int i = 0; i < kToggleCount; ++i)
         if (auto* b = toggles[i].button.get())
             b->onClick.add([this, i] { flip(static_cast<ToggleId>(i)); }, this);
-    if (auto* b = fpscap.button.get()) {
-        b->onClick.add([this] { stepFpsCap(1); }, this);
-        b->onStep.add([this](int by) { stepFpsCap(by); }, this);
-    }
-    if (auto* b = msaa.button.get()) {
-        b->onClick.add([this] { stepMsaa(1); }, this);
-        b->onStep.add([this](int by) { stepMsaa(by); }, this);
-    }
+    // A choice goes on round its list on a press, either way on Left / Right.
     auto stepper = [this](const Choice& c, void (DesktopSettingsView::*step)(int)) {
         if (auto* b = c.button.get()) {
             b->onClick.add([this, step] { (this->*step)(1); }, this);
             b->onStep.add([this, step](int by) { (this->*step)(by); }, this);
         }
     };
+    stepper(fpscap, &DesktopSettingsView::stepFpsCap);
+    stepper(msaa, &DesktopSettingsView::stepMsaa);
     stepper(language, &DesktopSettingsView::stepLanguage);
     stepper(palette, &DesktopSettingsView::stepPalette);
     stepper(textSize, &DesktopSettingsView::stepTextSize);
-    if (auto* b = text.get())
-        b->onClick.add(
-            [this] {
-                if (engine::GameObject* page = textPage.get()) page->setActive(true);
-            },
-            this);
-    if (auto* b = textBack.get())
-        b->onClick.add(
-            [this] {
-                if (engine::GameObject* page = textPage.get()) page->setActive(false);
-            },
-            this);
+    // TEXT shows its page, the page's BACK hides it.
+    auto showsTextPage = [this](engine::ui::Button* b, bool show) {
+        if (b)
+            b->onClick.add(
+                [this, show] {
+                    if (engine::GameObject* page = textPage.get()) page->setActive(show);
+                },
+                this);
+    };
+    showsTextPage(text.get(), true);
+    showsTextPage(textBack.get(), false);
     if (auto* b = reset.get()) b->onClick.add([this] { resetfunc(); }, this);
     if (auto* b = back.get()) b->onClick.add([this] { backfunc(); }, this);
     if (auto* b = keys.get())

@@ -5,31 +5,29 @@
 # gold, kills, the save) must be identical.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-separate_arguments(record UNIX_COMMAND "${RECORD}")
-execute_process(
-  COMMAND ${record} --record ${DATA}/run.cdr --dump --log-level none --data-dir ${DATA}/recorded
-  RESULT_VARIABLE status OUTPUT_VARIABLE recorded ERROR_VARIABLE errors)
-if(status EQUAL 77)
-  message(STATUS "no display: skipped")
-  return()
-endif()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the recorded run exited with ${status}:\n${recorded}\n${errors}")
-endif()
+# Runs `command_line` with the further arguments, its standard output into `out`. A
+# run with no display (77) skips the whole test (a macro, so its return() ends the
+# script), any other failure fails it.
+macro(run_face what command_line out)
+  separate_arguments(command UNIX_COMMAND "${command_line}")
+  execute_process(COMMAND ${command} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE ${out} ERROR_VARIABLE errors)
+  if(status EQUAL 77)
+    message(STATUS "no display: skipped")
+    return()
+  endif()
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} exited with ${status}:\n${${out}}\n${errors}")
+  endif()
+endmacro()
+
+run_face("the recorded run" "${RECORD}" recorded
+  --record ${DATA}/run.cdr --dump --log-level none --data-dir ${DATA}/recorded)
 if(NOT DEFINED PLAY)
   set(PLAY "${BINARY} --headless")
 endif()
-separate_arguments(play UNIX_COMMAND "${PLAY}")
-execute_process(
-  COMMAND ${play} --replay ${DATA}/run.cdr --dump --log-level none --data-dir ${DATA}/replayed
-  RESULT_VARIABLE status OUTPUT_VARIABLE replayed ERROR_VARIABLE errors)
-if(status EQUAL 77)
-  message(STATUS "no display: skipped")
-  return()
-endif()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the replay exited with ${status}:\n${replayed}\n${errors}")
-endif()
+run_face("the replay" "${PLAY}" replayed
+  --replay ${DATA}/run.cdr --dump --log-level none --data-dir ${DATA}/replayed)
 # The dump is the JSON object at the end of each output.
 foreach(run recorded replayed)
   set(${run} "\n${${run}}")

@@ -45,27 +45,31 @@ protected:
     fs::path dir, file;
 };
 
+// Every stored field away from its default.
+void changeEveryField(DesktopSettings& s) {
+    s.masterVolume = 35;
+    s.musicVolume = 0;
+    s.effectsVolume = 80;
+    s.fullscreen = true;
+    s.window = engine::WindowPlace{-20, 40, 432, 768};
+    s.vsync = false;
+    s.fpsCap = 144;
+    s.msaa = 4;
+    s.keyBindings = {{"pause", 41}, {"steer_up", 26}};
+    s.pauseOnFocusLoss = false;
+    s.reducedMotion = true;
+    s.firstMatchHintSeen = true;
+    s.language = "de";
+    s.palette = "blue-orange";
+    s.uiScale = 150;
+}
+
 TEST_F(SettingsFileTest, WhatOneRunChangesTheNextRunReads) {
     {
         engine::Engine run;
         SettingsFile::install(run, file);
         EXPECT_FALSE(fs::exists(file)) << "nothing written until something changes";
-        DesktopSettings& s = run.settings();
-        s.masterVolume = 35;
-        s.musicVolume = 0;
-        s.effectsVolume = 80;
-        s.fullscreen = true;
-        s.window = engine::WindowPlace{-20, 40, 432, 768};
-        s.vsync = false;
-        s.fpsCap = 144;
-        s.msaa = 4;
-        s.keyBindings = {{"pause", 41}, {"steer_up", 26}};
-        s.pauseOnFocusLoss = false;
-        s.reducedMotion = true;
-        s.firstMatchHintSeen = true;
-        s.language = "de";
-        s.palette = "blue-orange";
-        s.uiScale = 150;
+        changeEveryField(run.settings());
         run.settingsChanged();
         testsupport::frames(run, 1);
         ASSERT_TRUE(fs::exists(file));
@@ -73,21 +77,7 @@ TEST_F(SettingsFileTest, WhatOneRunChangesTheNextRunReads) {
     engine::Engine next;
     SettingsFile::install(next, file);
     DesktopSettings expected;
-    expected.masterVolume = 35;
-    expected.musicVolume = 0;
-    expected.effectsVolume = 80;
-    expected.fullscreen = true;
-    expected.window = engine::WindowPlace{-20, 40, 432, 768};
-    expected.vsync = false;
-    expected.fpsCap = 144;
-    expected.msaa = 4;
-    expected.keyBindings = {{"pause", 41}, {"steer_up", 26}};
-    expected.pauseOnFocusLoss = false;
-    expected.reducedMotion = true;
-    expected.firstMatchHintSeen = true;
-    expected.language = "de";
-    expected.palette = "blue-orange";
-    expected.uiScale = 150;
+    changeEveryField(expected);
     // Everything but the run's own counter.
     expected.revision = next.settings().revision;
     EXPECT_EQ(SettingsFile::serialise(next.settings(), {}), SettingsFile::serialise(expected, {}));
