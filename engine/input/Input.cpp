@@ -22,10 +22,19 @@ bool Input::pointerWentUp() const {
     return !m_blocked && pointerWentUpRaw();
 }
 bool Input::keyHeld(std::string_view key) const {
-    return !m_blocked && keyHeldRaw(key);
+    return !m_blocked && !m_keysClaimed && keyHeldRaw(key);
 }
 bool Input::keyWentDown(std::string_view key) const {
-    return !m_blocked && keyWentDownRaw(key);
+    return !m_blocked && !m_keysClaimed && keyWentDownRaw(key);
+}
+
+void Input::releaseKeys() {
+    if (!m_keysClaimed) return;
+    m_keysClaimed = false;
+    for (const std::string& name : m_frameDownOrder) {
+        auto it = m_keys.find(name);
+        if (it != m_keys.end()) it->second.downFrame = it->second.downFixed = false;
+    }
 }
 
 const std::vector<std::string>& Input::keysOfAction(std::string_view action) const {
@@ -78,7 +87,7 @@ bool Input::keyWentDownRaw(std::string_view key) const {
 }
 
 bool Input::keyWentUp(std::string_view key) const {
-    if (m_blocked) return false;
+    if (m_blocked || m_keysClaimed) return false;
     auto it = m_keys.find(std::string(key));
     if (it == m_keys.end()) return false;
     const Engine* e = Engine::currentOrNull();

@@ -82,6 +82,16 @@ public:
     bool keyHeldRaw(std::string_view key) const;
     bool keyWentDownRaw(std::string_view key) const;
 
+    // ---- claiming the keyboard (a page waiting for a key to bind) ----------------------
+    // While the keys are claimed every key and action reads as idle to everyone; the
+    // claimer reads keysWentDown(). Letting go hides the keys that went down in this
+    // frame from the rest of it, so the key just chosen does not also act (P would
+    // otherwise also close the pause panel the page was opened from). The pointer, the
+    // stick and typed text are not claimed.
+    void claimKeys() { m_keysClaimed = true; }
+    void releaseKeys();
+    bool keysClaimed() const { return m_keysClaimed; }
+
     // ---- feeding (devices, scripts) ------------------------------------------------
     void pointerDown(Vec2 position);
     void pointerMove(Vec2 position);
@@ -134,6 +144,7 @@ private:
     bool m_downFixed = false, m_upFixed = false;
     bool m_pointerOverUi = false;
     bool m_blocked = false;
+    bool m_keysClaimed = false;
     Vec2 m_stick{0.0f};
     std::string m_text, m_frameText;
     std::unordered_map<std::string, KeyState> m_keys;

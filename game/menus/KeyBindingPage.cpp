@@ -45,11 +45,21 @@ void KeyBindingPage::Update() {
     if (engine::Engine::current().settings().revision != m_shownRevision) refresh();
 }
 
+void KeyBindingPage::OnDestroy() {
+    // A page taken away while it waits (its scene unloaded) gives the keyboard back.
+    if (capturing < 0) return;
+    capturing = -1;
+    if (engine::Input* in = engine::Input::get()) in->releaseKeys();
+}
+
 void KeyBindingPage::capture(int row) {
     const auto actions = KeyBindings::actions();
     if (row < 0 || static_cast<std::size_t>(row) >= actions.size()) return;
     capturing = row;
     m_captureFrame = engine::time().frameCount;
+    // The key being chosen is the page's alone: nothing else (the pause panel under the
+    // page, the focus ring, the car) may act on it.
+    if (engine::Input* in = engine::Input::get()) in->claimKeys();
     // While a key is awaited the buttons take no key or press: Return or Escape is
     // the key being chosen (or the way out), not a press on the focused row.
     setButtonsInteractable(false);
@@ -59,6 +69,7 @@ void KeyBindingPage::capture(int row) {
 void KeyBindingPage::cancelCapture() {
     if (capturing < 0) return;
     capturing = -1;
+    if (engine::Input* in = engine::Input::get()) in->releaseKeys();
     setButtonsInteractable(true);
     refresh();
 }

@@ -36,6 +36,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void reflect(engine::Fields& f) override;
 
     // Starts waiting for the key of row `row`.

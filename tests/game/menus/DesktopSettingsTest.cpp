@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Language.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -263,6 +265,49 @@ TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {
     EXPECT_FALSE(pause->isopen);
     EXPECT_FALSE(find(kPage)->activeSelf());
     EXPECT_EQ(eng->time().timeScale, 1.0f);
+}
+
+// The key-binding page over a paused match: the key being chosen is the page's alone,
+// so neither P (the pause key) nor Escape (cancelling the choice) also reaches the
+// pause panel or the pages under it.
+TEST_F(DesktopSettingsTest, TheKeyBeingChosenReachesNothingButThePage) {
+    load(names::kMatchScene);
+    seconds(1.0f);
+    auto* pause = component<MatchPause>();
+    key("P");
+    ASSERT_TRUE(pause->isopen);
+    ASSERT_TRUE(click(find("Canvas/pauseview/card/desktop")));
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/keys")));
+    seconds(0.5f);
+    auto* page = component<KeyBindingPage>();
+    ASSERT_NE(page, nullptr);
+    const auto boundTo = [&](const char* action) {
+        return engine::KeyBindings::scancodeOf(settings(), action);
+    };
+    const int pKey = engine::KeyBindings::scancodeOfName("P");
+
+    for (const char* chosen : {"Escape", "P"}) {
+        SCOPED_TRACE(chosen);
+        ASSERT_TRUE(click(find("Canvas/keybindings/card/key_confirm")));
+        ASSERT_GE(page->capturing, 0);
+        key(chosen);
+        EXPECT_EQ(page->capturing, -1);
+        EXPECT_TRUE(pause->isopen) << "the pause panel did not hear the key";
+        EXPECT_TRUE(find("Canvas/keybindings")->activeInHierarchy()) << "nor the page's Escape";
+        EXPECT_TRUE(find(kPage)->activeSelf()) << "nor the desktop page's";
+        EXPECT_FALSE(engine::Input::get()->keysClaimed());
+    }
+    EXPECT_EQ(boundTo("confirm"), pKey);
+    EXPECT_NE(boundTo("pause"), pKey) << "the pause action traded its key away";
+    EXPECT_EQ(eng->time().timeScale, 0.0f);
+
+    // Once chosen, keys act again: the pause's new key (Return) goes on with the match.
+    ASSERT_TRUE(click(find("Canvas/keybindings/card/back")));
+    frames(2);
+    key("Escape");
+    EXPECT_FALSE(find(kPage)->activeSelf());
+    key(engine::KeyBindings::keyName(boundTo("pause")).c_str());
+    EXPECT_FALSE(pause->isopen);
 }
 
 // Reduced motion: a panel opens at its own size and place at once.
