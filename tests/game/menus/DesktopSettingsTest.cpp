@@ -31,6 +31,17 @@ protected:
         ASSERT_TRUE(find(kPage)->activeSelf());
         seconds(0.5f);
     }
+    // A match a second in, paused by P, with the desktop page opened from the pause
+    // panel; nullptr when a step of that failed.
+    MatchPause* openFromPausedMatch() {
+        load(names::kMatchScene);
+        seconds(1.0f);
+        auto* pause = component<MatchPause>();
+        key("P");
+        if (!pause || !pause->isopen || !click(find("Canvas/pauseview/card/desktop")))
+            return nullptr;
+        return pause;
+    }
     std::string text(const std::string& path) {
         return find((std::string(kPage) + "/card/" + path).c_str())
             ->getComponent<engine::ui::Text>()
@@ -249,12 +260,8 @@ TEST_F(DesktopSettingsTest, TheTextPageWorksByKeysAlone) {
 }
 
 TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {
-    load(names::kMatchScene);
-    seconds(1.0f);
-    auto* pause = component<MatchPause>();
-    key("P");
-    ASSERT_TRUE(pause->isopen);
-    ASSERT_TRUE(click(find("Canvas/pauseview/card/desktop")));
+    MatchPause* pause = openFromPausedMatch();
+    ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(find(kPage)->activeSelf());
     EXPECT_EQ(eng->time().timeScale, 0.0f) << "the match stays paused under it";
     key("Escape");
@@ -271,12 +278,8 @@ TEST_F(DesktopSettingsTest, ThePausePanelOpensThePageAndGoingOnClosesIt) {
 // so neither P (the pause key) nor Escape (cancelling the choice) also reaches the
 // pause panel or the pages under it.
 TEST_F(DesktopSettingsTest, TheKeyBeingChosenReachesNothingButThePage) {
-    load(names::kMatchScene);
-    seconds(1.0f);
-    auto* pause = component<MatchPause>();
-    key("P");
-    ASSERT_TRUE(pause->isopen);
-    ASSERT_TRUE(click(find("Canvas/pauseview/card/desktop")));
+    MatchPause* pause = openFromPausedMatch();
+    ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(click(find("Canvas/desktopview/card/keys")));
     seconds(0.5f);
     auto* page = component<KeyBindingPage>();
