@@ -138,23 +138,38 @@ std::vector<Vec2> MarkerSpacing::spread(const std::vector<Vec2>& wanted, Vec2 ce
     return out;
 }
 
+void MarkerSpacing::findMarkers() {
+    const auto& children = gameObject().children();
+    bool same = m_children.size() == children.size();
+    for (std::size_t i = 0; same && i < children.size(); ++i)
+        same = m_children[i].get() == children[i].get();
+    if (same) return;
+    m_children.clear();
+    m_markers.clear();
+    for (const auto& child : children) {
+        m_children.emplace_back(child.get());
+        m_markers.emplace_back(child->getComponent<SpacedMarker>());
+    }
+}
+
 void MarkerSpacing::markerPlaced() {
+    findMarkers();
     const std::uint64_t now = engine::time().frameCount;
-    std::vector<engine::GameObject*> markers;
-    std::vector<Vec2> wanted;
-    for (const auto& child : gameObject().children()) {
-        const SpacedMarker* s = child->getComponent<SpacedMarker>();
+    m_moved.clear();
+    m_wanted.clear();
+    for (const auto& h : m_markers) {
+        const SpacedMarker* s = h.get();
         if (!s || !s->isActiveAndEnabled()) continue;
         if (s->placedInFrame() != now) return;  // one still to place itself this frame
         engine::GameObject* marker = s->markerObject();
         if (!marker || !s->offScreen()) continue;
-        markers.push_back(marker);
-        wanted.push_back(s->markerPoint());
+        m_moved.push_back(marker);
+        m_wanted.push_back(s->markerPoint());
     }
     const Vec2 centre(engine::kReferenceWidth / 2.0f, engine::kReferenceHeight / 2.0f);
-    const std::vector<Vec2> placed = spread(wanted, centre, frame(), gap);
-    for (std::size_t i = 0; i < markers.size(); ++i)
-        setScreenPosition(*markers[i], placed[i]);
+    const std::vector<Vec2> placed = spread(m_wanted, centre, frame(), gap);
+    for (std::size_t i = 0; i < m_moved.size(); ++i)
+        setScreenPosition(*m_moved[i], placed[i]);
 }
 
 void MarkerSpacing::reflect(engine::Fields& f) {

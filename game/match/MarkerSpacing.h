@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/match/SpacedMarker.h"
 
 class MarkerSpacing : public engine::Component {
 public:
@@ -41,4 +42,16 @@ public:
     void markerPlaced();
 
     void reflect(engine::Fields& f) override;
+
+private:
+    // The layer's children as last looked at, and the marker each holds (null for a
+    // child that is none), in child order: every marker calls markerPlaced() every
+    // frame, so the components are looked up again only when the children change.
+    std::vector<engine::Handle<engine::GameObject>> m_children;
+    std::vector<engine::Handle<SpacedMarker>> m_markers;
+    // This frame's off-screen markers and where they want to be, kept between frames
+    // so that spreading them allocates nothing.
+    std::vector<engine::GameObject*> m_moved;
+    std::vector<engine::Vec2> m_wanted;
+    void findMarkers();
 };
