@@ -12,6 +12,7 @@
 
 #include "engine/core/Language.h"
 #include "engine/core/ReferenceScreen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -253,6 +254,64 @@ TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
         checkAs("Canvas/gameover/card/reason", cause);
     for (const char* title : {gameover::kOverTitle, gameover::kWreckedTitle})
         checkAs("Canvas/gameover/card/title", engine::tr(title));
+}
+
+// The text size grows the buttons themselves: their pictures and the area a press
+// reaches, on the menu and in a panel's card, and in the match's HUD.
+class ControlGrowthTest : public MenuFixture {
+protected:
+    Vec2 sizeOf(const char* path) {
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        GameObject* o = find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->getComponent<engine::ui::RectTransform>()->screenRect().size() : Vec2(0);
+    }
+    void setScale(int percent) {
+        eng->settings().uiScale = percent;
+        eng->settingsChanged();
+    }
+};
+
+TEST_F(ControlGrowthTest, ButtonsAndTheirHitAreasGrowWithTheTextSize) {
+    const char* menuButtons[] = {"Canvas/start", "Canvas/setupbutton", "Canvas/helpbutton",
+                                 "Canvas/powercard/power", "Canvas/setupview/card/back"};
+    std::vector<std::vector<float>> widths(std::size(menuButtons));
+    std::vector<float> gear;
+    for (int percent : {100, 125, 150}) {
+        setScale(percent);
+        load(names::kMenuScene);
+        find("Canvas/setupview")->setActive(true);
+        seconds(0.5f);  // the card's pop
+        for (std::size_t i = 0; i < std::size(menuButtons); ++i)
+            widths[i].push_back(sizeOf(menuButtons[i]).x);
+        find("Canvas/setupview")->setActive(false);
+        frames(1);
+
+        // A press inside the grown settings button, off its size as built.
+        GameObject* button = find("Canvas/setupbutton");
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        const Vec2 at =
+            button->getComponent<engine::ui::RectTransform>()->screenCenter() + Vec2(-86.0f, 86.0f);
+        engine::Input::get()->pointerDown(at);
+        frames(1);
+        engine::Input::get()->pointerUp(at);
+        frames(1);
+        EXPECT_EQ(find("Canvas/setupview")->activeSelf(), percent > 100)
+            << "a press 86 px off the settings button's centre at " << percent << " %";
+
+        load(names::kMatchScene);
+        frames(2);
+        gear.push_back(sizeOf("Canvas/setupbutton").x);
+    }
+    for (std::size_t i = 0; i < std::size(menuButtons); ++i) {
+        // Some stop growing where their row runs out of room.
+        EXPECT_LT(widths[i][0], widths[i][1]) << menuButtons[i];
+        EXPECT_LE(widths[i][1], widths[i][2]) << menuButtons[i];
+    }
+    EXPECT_FLOAT_EQ(widths[0][0], 700.0f) << "as built at 100 %";
+    EXPECT_FLOAT_EQ(widths[0][2], 1040.0f) << "the start button as wide as the screen allows";
+    EXPECT_FLOAT_EQ(gear[0], 110.0f);
+    EXPECT_FLOAT_EQ(gear[2], 165.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
