@@ -19,6 +19,8 @@ constexpr float kScreenWidth = engine::kReferenceWidth;
 constexpr float kScreenHeight = engine::kReferenceHeight;
 // Least room between a grown card and the screen's edges (reference px).
 constexpr float kMargin = 20.0f;
+// How far a card's close button juts out past its right edge.
+constexpr float kCloseJut = 40.0f;
 // The title ribbon across a card's top edge.
 constexpr Vec2 kRibbon{560, 120};
 
@@ -77,15 +79,17 @@ GameObject* modal(engine::SceneBuilder& b, GameObject* parent, std::string name,
     card = uibuild::rect(b, root, "card", {0.5f, 0.5f}, {0, kModalLift}, size);
     uibuild::image(card, "panel_rounded_large", kPanel, true);
     // The whole card grows with the text size, as far as the screen has room: 20 px
-    // at the sides, the banner strip below, the title ribbon (half above the card's
-    // top edge) below the screen's top.
+    // at the sides (10 beyond the close button, which juts out past the top right
+    // corner), the banner strip below, the title ribbon (half above the card's top
+    // edge) below the screen's top.
     const float above = kScreenHeight - kMargin - (kScreenHeight / 2.0f + kModalLift);
     const float below =
         kScreenHeight / 2.0f + kModalLift - engine::AdScreen::kBannerHeight - kMargin;
     const float ribbon = title.empty() ? 0.0f : kRibbon.y / 2.0f;
-    const float grown =
-        uibuild::grow(card, std::min({(kScreenWidth - 2.0f * kMargin) / size.x,
-                                      above / (size.y / 2.0f + ribbon), below / (size.y / 2.0f)}));
+    const float grown = uibuild::grow(
+        card, std::min({(kScreenWidth - 2.0f * kMargin) / size.x,
+                        (kScreenWidth / 2.0f - kMargin / 2.0f) / (size.x / 2.0f + kCloseJut),
+                        above / (size.y / 2.0f + ribbon), below / (size.y / 2.0f)}));
     shadow->transform().setLocalScale({grown, grown, 1.0f});
     card->addComponent<PanelPop>();
     if (!title.empty()) {

@@ -48,6 +48,8 @@ protected:
         eng->settings().language = GetParam().language;
         eng->settings().uiScale = GetParam().uiScale;
         eng->settings().palette = GetParam().palette;
+        // Cards stand at their full size at once, as they are measured.
+        eng->settings().reducedMotion = true;
         eng->settingsChanged();
     }
 
