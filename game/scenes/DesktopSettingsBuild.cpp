@@ -1,5 +1,7 @@
 #include "game/scenes/DesktopSettingsBuild.h"
 
+#include <algorithm>
+
 #include "engine/core/Language.h"
 #include "game/menus/DesktopSettingsView.h"
 #include "game/scenes/MenuBuild.h"
@@ -24,11 +26,11 @@ constexpr float kCardHeight = 1640.0f;
 constexpr float kRowWidth = 880.0f;
 constexpr float kLabelX = -kRowWidth / 2.0f;
 
-// A row's caption at the left of the card, `y` below its top.
+// A row's caption at the left of the card, `y` below its top, `width` wide.
 void caption(SceneBuilder& b, GameObject* card, const std::string& name, float y,
-             const std::string& text) {
-    mb::label(b, card, name + "label", {0.5f, 1}, {kLabelX + 300.0f, y}, {600, 70}, text, 42,
-              palette::kWhite, TextAnchor::MiddleLeft);
+             const std::string& text, float width = 600.0f) {
+    mb::label(b, card, name + "label", {0.5f, 1}, {kLabelX + width / 2.0f, y}, {width, 70}, text,
+              42, palette::kWhite, TextAnchor::MiddleLeft);
 }
 
 DesktopSettingsView::Slider slider(SceneBuilder& b, GameObject* card, const std::string& name,
@@ -54,7 +56,8 @@ DesktopSettingsView::Slider slider(SceneBuilder& b, GameObject* card, const std:
 DesktopSettingsView::Choice choice(SceneBuilder& b, GameObject* card, const std::string& name,
                                    float y, const std::string& text, engine::Vec4 color,
                                    float width = 260.0f, int size = 44) {
-    caption(b, card, name, y, text);
+    // Clear of the button, 20 px before it.
+    caption(b, card, name, y, text, std::min(600.0f, kRowWidth - width - 20.0f));
     DesktopSettingsView::Choice c;
     Button* button = mb::button(b, card, name, {0.5f, 1}, {kRowWidth / 2.0f - width / 2.0f, y},
                                 {width, 96}, color, "", size);

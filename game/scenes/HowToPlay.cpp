@@ -80,8 +80,12 @@ GameObject* addFirstMatchHint(SceneBuilder& b, GameObject* canvas) {
     return panel;
 }
 
-engine::ui::Button* addHowToPlayButton(SceneBuilder& b, GameObject* canvas) {
-    GameObject* o = uibuild::rect(b, canvas, "helpbutton", {0, 1}, {470, -200}, {84, 84});
+engine::ui::Button* addHowToPlayButton(SceneBuilder& b, GameObject* canvas, float below) {
+    const float k = uibuild::textScale();
+    GameObject* o =
+        k > 1.0f ? uibuild::rect(b, canvas, "helpbutton", {0.5f, 1}, {0, -below - 42 * k}, {84, 84})
+                 : uibuild::rect(b, canvas, "helpbutton", {0, 1}, {470, -200}, {84, 84});
+    uibuild::grow(o, k);
     auto* button = o->addComponent<engine::ui::Button>();
     button->targetGraphic = uibuild::image(o, "circle", mb::kBlue, true);
     uibuild::text(uibuild::stretch(b, o, "label"), "?", 58, palette::kWhite);

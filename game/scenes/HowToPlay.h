@@ -11,9 +11,11 @@
 // how long it shows.
 engine::GameObject* addFirstMatchHint(engine::SceneBuilder& b, engine::GameObject* canvas);
 
-// The menu's "?" button in the top bar, between the rank badge and the name field.
-// Add it with the top bar, before the panels that must cover it.
-engine::ui::Button* addHowToPlayButton(engine::SceneBuilder& b, engine::GameObject* canvas);
+// The menu's "?" button in the top bar, between the rank badge and the name field;
+// when the text size has grown the bar, centred `below` px under the screen's top
+// edge instead. Add it with the top bar, before the panels that must cover it.
+engine::ui::Button* addHowToPlayButton(engine::SceneBuilder& b, engine::GameObject* canvas,
+                                       float below);
 // The panel the "?" button opens: the same lines, closed by its X, its OK button,
 // Escape or the pad's B. Add it with the other panels.
 engine::GameObject* addHowToPlayPanel(engine::SceneBuilder& b, engine::GameObject* canvas,

@@ -78,7 +78,10 @@ void addCrown(SceneBuilder& b) {
 // The countdown: "mm:ss" in a pill top right, and the big number of the last ten
 // seconds over the middle of the arena.
 void addTimer(SceneBuilder& b, GameObject* hud, PlayerC* driver) {
-    GameObject* pill = uibuild::rect(b, hud, "Timedown", {1, 1}, {-170, -90}, {280, 96});
+    const HudRow row = hudRow();
+    GameObject* pill =
+        uibuild::rect(b, hud, "Timedown", {1, 1}, {row.clockX(), row.rowY()}, {280, 96});
+    uibuild::grow(pill, row.k);
     uibuild::image(pill, "pill", kBackdrop);
     GameObject* label = uibuild::rect(b, pill, "time", {0.5f, 0.5f}, {0, 0}, {260, 84});
     auto* clock = uibuild::text(label, "00:00", 60, kWhite);
@@ -157,12 +160,17 @@ GameObject* carSign(SceneBuilder& b) {
 
 }  // namespace
 
+HudRow hudRow() {
+    // The gold counter (380 px) and the clock (280) 40 and 30 px from the sides, 20 apart.
+    return {std::min(uibuild::textScale(), (1080.0f - 90.0f) / 660.0f)};
+}
+
 void addMatchHud(SceneBuilder& b, PlayerC* driver) {
     GameObject* hud = uibuild::canvas(b, "hud", -1);
     GameObject* labels = uibuild::stretch(b, hud, "labellist");
     GameObject* markers = uibuild::stretch(b, hud, "signlist");
     auto* spacing = markers->addComponent<MarkerSpacing>();
-    spacing->topStrip = kHudTopStrip;
+    spacing->topStrip = hudRow().topStrip();
     spacing->bottomStrip = engine::AdScreen::kBannerHeight;
     spacing->reach = kSignArrowAt + kSignArrow / 2.0f + 4.0f;
     spacing->gap = kSignGap;

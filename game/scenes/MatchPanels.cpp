@@ -16,6 +16,7 @@
 #include "game/menus/setup.h"
 #include "game/scenes/DesktopSettingsBuild.h"
 #include "game/scenes/EffectsBuild.h"
+#include "game/scenes/MatchHud.h"
 #include "game/scenes/MenuBuild.h"
 
 using engine::GameObject;
@@ -193,8 +194,10 @@ void addEndPanels(SceneBuilder& b, GameObject* canvas, PlayerC* driver) {
     canvas->addComponent<MenuArt>()->paintAhead = false;
     // The gear, under the gold counter: Escape opens the settings from the match,
     // but the arrow keys steer the car, so it never takes the focus ring.
-    Button* gear =
-        mb::button(b, canvas, "setupbutton", {0, 1}, {90, -200}, {110, 110}, mb::kPanel, "");
+    const HudRow row = hudRow();
+    Button* gear = mb::button(b, canvas, "setupbutton", {0, 1}, {row.gearX(), row.gearY()},
+                              {110, 110}, mb::kPanel, "");
+    uibuild::grow(&gear->gameObject(), row.k);
     uibuild::image(uibuild::rect(b, &gear->gameObject(), "icon", {0.5f, 0.5f}, {0, 0}, {70, 70}),
                    "icon_gear", kWhite);
     gear->navigable = false;

@@ -212,7 +212,10 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     uibuild::stretch(b, canvas, names::kWarnings);
 
     // Gold counter, top left.
-    GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {230, -90}, {380, 96});
+    const HudRow row = hudRow();
+    GameObject* goldBar =
+        uibuild::rect(b, canvas, "goldbar", {0, 1}, {row.goldX(), row.rowY()}, {380, 96});
+    uibuild::grow(goldBar, row.k);
     uibuild::image(goldBar, "pill", {0.08f, 0.1f, 0.2f, 0.55f});
     uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {52, 0}, {72, 72}), "icon_coin",
                    kGold);
@@ -220,9 +223,11 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
                   kWhite, TextAnchor::MiddleLeft);
 
     // Experience bar, top centre under the gold.
-    GameObject* expBar = uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, -190}, {760, 40});
+    const float expWidth = row.expBarWidth();
+    GameObject* expBar =
+        uibuild::rect(b, canvas, "expbar", {0.5f, 1}, {0, row.expBarY()}, {expWidth, 40});
     uibuild::image(expBar, "pill", palette::kHudBackdrop);
-    GameObject* fill = uibuild::rect(b, expBar, "value", {0, 0.5f}, {6, 0}, {748, 28});
+    GameObject* fill = uibuild::rect(b, expBar, "value", {0, 0.5f}, {6, 0}, {expWidth - 12, 28});
     fill->getComponent<engine::ui::RectTransform>()->pivot = {0, 0.5f};
     fill->transform().setLocalScale({0, 1, 1});
     uibuild::image(fill, "pill", {0.35f, 0.85f, 1.0f, 1.0f});

@@ -1,5 +1,10 @@
 #include "game/scenes/MenuBuild.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ReferenceScreen.h"
+#include "engine/sdk/AdScreen.h"
 #include "game/Palette.h"
 #include "game/effects/PanelPop.h"
 
@@ -8,6 +13,18 @@ using engine::Vec2;
 using engine::Vec4;
 
 namespace menubuild {
+namespace {
+
+constexpr float kScreenWidth = engine::kReferenceWidth;
+constexpr float kScreenHeight = engine::kReferenceHeight;
+// Least room between a grown card and the screen's edges (reference px).
+constexpr float kMargin = 20.0f;
+// How far a card's close button juts out past its right edge.
+constexpr float kCloseJut = 40.0f;
+// The title ribbon across a card's top edge.
+constexpr Vec2 kRibbon{560, 120};
+
+}  // namespace
 
 engine::ui::Button* button(engine::SceneBuilder& b, GameObject* parent, std::string name,
                            Vec2 anchor, Vec2 position, Vec2 size, Vec4 color,
@@ -23,8 +40,9 @@ engine::ui::Button* button(engine::SceneBuilder& b, GameObject* parent, std::str
 
 engine::ui::Button* iconButton(engine::SceneBuilder& b, GameObject* parent, std::string name,
                                Vec2 anchor, Vec2 position, const std::string& icon, Vec4 color,
-                               const std::string& caption) {
+                               const std::string& caption, float grown) {
     GameObject* o = uibuild::rect(b, parent, std::move(name), anchor, position, {170, 170});
+    grown = uibuild::grow(o, grown);
     auto* img = uibuild::image(o, "circle", color, true);
     auto* button = o->addComponent<engine::ui::Button>();
     button->targetGraphic = img;
@@ -32,9 +50,11 @@ engine::ui::Button* iconButton(engine::SceneBuilder& b, GameObject* parent, std:
                    {1, 1, 1, 0.8f});
     uibuild::image(uibuild::rect(b, o, "icon", {0.5f, 0.5f}, {0, 6}, {100, 100}), icon,
                    palette::kWhite);
-    // As wide as the button's distance from the screen edge allows (120 px).
-    uibuild::text(uibuild::rect(b, o, "caption", {0.5f, 0}, {0, -30}, {232, 50}), caption, 34,
-                  palette::kWhite);
+    // As wide as the button's distance from the screen edge allows (120 px as built,
+    // the rim 31 px from the edge).
+    const float reach = std::abs(position.x) - 4.0f;
+    uibuild::text(uibuild::rect(b, o, "caption", {0.5f, 0}, {0, -30}, {2 * reach / grown, 50}),
+                  caption, 34, palette::kWhite);
     return button;
 }
 
@@ -58,9 +78,22 @@ GameObject* modal(engine::SceneBuilder& b, GameObject* parent, std::string name,
     uibuild::image(shadow, "panel_shadow", {0, 0, 0, 0.6f});
     card = uibuild::rect(b, root, "card", {0.5f, 0.5f}, {0, kModalLift}, size);
     uibuild::image(card, "panel_rounded_large", kPanel, true);
+    // The whole card grows with the text size, as far as the screen has room: 20 px
+    // at the sides (10 beyond the close button, which juts out past the top right
+    // corner), the banner strip below, the title ribbon (half above the card's top
+    // edge) below the screen's top.
+    const float above = kScreenHeight - kMargin - (kScreenHeight / 2.0f + kModalLift);
+    const float below =
+        kScreenHeight / 2.0f + kModalLift - engine::AdScreen::kBannerHeight - kMargin;
+    const float ribbon = title.empty() ? 0.0f : kRibbon.y / 2.0f;
+    const float grown = uibuild::grow(
+        card, std::min({(kScreenWidth - 2.0f * kMargin) / size.x,
+                        (kScreenWidth / 2.0f - kMargin / 2.0f) / (size.x / 2.0f + kCloseJut),
+                        above / (size.y / 2.0f + ribbon), below / (size.y / 2.0f)}));
+    shadow->transform().setLocalScale({grown, grown, 1.0f});
     card->addComponent<PanelPop>();
     if (!title.empty()) {
-        GameObject* ribbon = uibuild::rect(b, card, "ribbon", {0.5f, 1}, {0, 0}, {560, 120});
+        GameObject* ribbon = uibuild::rect(b, card, "ribbon", {0.5f, 1}, {0, 0}, kRibbon);
         uibuild::image(ribbon, "panel_rounded", kOrange);
         uibuild::text(uibuild::stretch(b, ribbon, "title"), title, 64, palette::kWhite);
     }

@@ -27,11 +27,12 @@ inline constexpr float kModalLift = 70.0f;
 engine::ui::Button* button(engine::SceneBuilder& b, engine::GameObject* parent, std::string name,
                            engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                            engine::Vec4 color, const std::string& label, int fontSize = 56);
-// A round icon button with a caption under it.
+// A round icon button with a caption under it, `grown` times its size (uibuild::grow);
+// the caption keeps within the button's distance from the nearer screen edge.
 engine::ui::Button* iconButton(engine::SceneBuilder& b, engine::GameObject* parent,
                                std::string name, engine::Vec2 anchor, engine::Vec2 position,
                                const std::string& icon, engine::Vec4 color,
-                               const std::string& caption);
+                               const std::string& caption, float grown = 1.0f);
 // A close button (an X) for the top right corner of a panel card; Escape presses it.
 engine::ui::Button* closeButton(engine::SceneBuilder& b, engine::GameObject* card,
                                 std::string name);

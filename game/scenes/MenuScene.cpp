@@ -1,5 +1,6 @@
 #include "game/scenes/MenuScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -46,6 +47,22 @@ namespace mb = menubuild;
 using menubuild::label;
 
 namespace {
+
+// The upgrade cards' row: its bottom edge (reference px up from the screen's bottom),
+// and how much the three cards grow side by side across the screen.
+constexpr float kCardsBottom = 570.0f;
+
+float cardGrowth() {
+    // Three cards of 330 px, 20 apart, 10 px from the sides.
+    return std::min(uibuild::textScale(), 1060.0f / 1030.0f);
+}
+// The loading panel's rival slots, seven in a column, grow at most this much.
+constexpr float kLoadingSlotsRoom = 1.2f;
+
+float topBarGrowth() {
+    // The gold and the name pill side by side, 30 px from the sides, 20 apart.
+    return std::min(uibuild::textScale(), 1000.0f / 900.0f);
+}
 
 engine::MaterialPtr toon(Vec4 color) {
     return std::make_shared<engine::Material>(color, "Toon");
@@ -101,8 +118,10 @@ GameObject* addShowroom(SceneBuilder& b) {
 // button in its place).
 void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const char* key,
                     const char* title, const char* icon, Vec4 color, float x) {
-    GameObject* card =
-        uibuild::rect(b, parent, std::string(key) + "card", {0.5f, 0}, {x, 770}, {330, 400});
+    const float grown = cardGrowth();
+    GameObject* card = uibuild::rect(b, parent, std::string(key) + "card", {0.5f, 0},
+                                     {x * grown, kCardsBottom + 200 * grown}, {330, 400});
+    uibuild::grow(card, grown);
     uibuild::image(card, "panel_rounded_large", mb::kPanel);
     GameObject* head = uibuild::rect(b, card, "head", {0.5f, 1}, {0, -50}, {300, 80});
     uibuild::image(head, "panel_rounded", color);
@@ -140,20 +159,29 @@ void addUpgradeCard(SceneBuilder& b, GameObject* parent, Startview& menu, const 
     if (k == "earning") menu.earningvideo = video, menu.earningvideotext = vlabel;
 }
 
-// The top bar: gold, the driver's name with its rename field, the rank badge.
+// The top bar: gold, the driver's name with its rename field, the rank badge. Its
+// two columns grow from the screen's sides, as far as the row has room.
 void addTopBar(SceneBuilder& b, GameObject* canvas, Startview& menu) {
-    GameObject* goldBar = uibuild::rect(b, canvas, "goldbar", {0, 1}, {220, -90}, {380, 100});
+    const float k = topBarGrowth();
+    const float row1 = -(40 + 50 * k), row2 = -(40 + 100 * k + 18 + 42 * k);
+    GameObject* goldBar =
+        uibuild::rect(b, canvas, "goldbar", {0, 1}, {30 + 190 * k, row1}, {380, 100});
+    uibuild::grow(goldBar, k);
     uibuild::image(goldBar, "pill", palette::kHudBackdrop);
     uibuild::image(uibuild::rect(b, goldBar, "coin", {0, 0.5f}, {55, 0}, {76, 76}), "icon_coin",
                    kWhite);
     menu.goldtext = label(b, goldBar, "goldtext", {0.5f, 0.5f}, {40, 0}, {260, 84}, "0", 56, kWhite,
                           TextAnchor::MiddleLeft);
 
-    GameObject* nameBar = uibuild::rect(b, canvas, "namebar", {1, 1}, {-290, -90}, {520, 100});
+    GameObject* nameBar =
+        uibuild::rect(b, canvas, "namebar", {1, 1}, {-(30 + 260 * k), row1}, {520, 100});
+    uibuild::grow(nameBar, k);
     uibuild::image(nameBar, "pill", palette::kHudBackdrop);
     menu.nametext = label(b, nameBar, "nametext", {0.5f, 0.5f}, {0, 0}, {480, 84}, "player", 50);
 
-    GameObject* field = uibuild::rect(b, canvas, "inputfield", {1, 1}, {-290, -200}, {520, 84});
+    GameObject* field =
+        uibuild::rect(b, canvas, "inputfield", {1, 1}, {-(30 + 260 * k), row2}, {520, 84});
+    uibuild::grow(field, k);
     uibuild::image(field, "pill", {1, 1, 1, 0.9f}, true);
     auto* input = field->addComponent<engine::ui::InputField>();
     input->characterLimit = 14;
@@ -168,7 +196,9 @@ void addTopBar(SceneBuilder& b, GameObject* canvas, Startview& menu) {
     input->placeholder = hint;
     menu.inputfield = input;
 
-    GameObject* rankBar = uibuild::rect(b, canvas, "rankbar", {0, 1}, {220, -200}, {380, 84});
+    GameObject* rankBar =
+        uibuild::rect(b, canvas, "rankbar", {0, 1}, {30 + 190 * k, row2}, {380, 84});
+    uibuild::grow(rankBar, k);
     uibuild::image(rankBar, "pill", palette::kHudBackdrop);
     GameObject* badgeObj = uibuild::rect(b, rankBar, "badge", {0, 0.5f}, {50, 0}, {90, 90});
     auto* badge = uibuild::image(badgeObj, MenuArt::rankSprite(0), {1, 1, 1, 0.45f});
@@ -377,10 +407,14 @@ GameObject* addLoading(SceneBuilder& b, GameObject* canvas) {
           kGold);
     label(b, panel, "subtitle", {0.5f, 1}, {0, -330}, {1000, 70},
           engine::tr("Your rivals in this derby"), 44);
+    // The slots grow about the middle of their column, between the subtitle and the
+    // progress line.
+    const float grown = std::min(uibuild::textScale(), kLoadingSlotsRoom);
     for (int i = 0; i < MenuSettings::kRivalSlots; ++i) {
-        const float y = 420.0f - static_cast<float>(i) * 150.0f;
+        const float y = -30.0f + (450.0f - static_cast<float>(i) * 150.0f) * grown;
         GameObject* slot =
             uibuild::rect(b, panel, "rival" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {760, 130});
+        uibuild::grow(slot, grown);
         uibuild::image(slot, "panel_rounded", mb::kPanel);
         loader->icon.emplace_back(
             uibuild::image(uibuild::rect(b, slot, "icon", {0, 0.5f}, {80, 0}, {110, 110}),
@@ -412,15 +446,23 @@ void buildMenu(SceneBuilder& b) {
     menu->audioSource = click;
 
     addTopBar(b, canvas, *menu);
-    engine::ui::Button* help = addHowToPlayButton(b, canvas);
-    menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {120, 420}, "icon_star",
-                                      mb::kPurple, engine::tr("SKINS"));
-    menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {120, 180}, "icon_plus",
-                                       mb::kOrange, engine::tr("CARDS"));
-    menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-120, 420},
-                                            "icon_trophy", mb::kBlue, engine::tr("GOALS"));
-    menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-120, 180},
-                                       "icon_gear", mb::kPanel, engine::tr("SETTINGS"));
+    engine::ui::Button* help = addHowToPlayButton(b, canvas, 58 + 184 * topBarGrowth() + 10);
+    // The round buttons at the sides, between the upgrade cards and the top bar: they
+    // grow from the screen's edges, two a column, as far as that room allows.
+    const float cardsTop = kCardsBottom + 400 * cardGrowth();
+    const float topBarBottom = 1920 - (58 + 184 * topBarGrowth());
+    const float side =
+        std::min(uibuild::textScale(), (topBarBottom - 20 - (cardsTop + 30) - 11) / 458);
+    const float x = 31 + 89 * side, lower = cardsTop + 30 + 140 * side - 960,
+                upper = lower + 229 * side + 11;
+    menu->skinbutton = mb::iconButton(b, canvas, "skinbutton", {0, 0.5f}, {x, upper}, "icon_star",
+                                      mb::kPurple, engine::tr("SKINS"), side);
+    menu->casesbutton = mb::iconButton(b, canvas, "casesbutton", {0, 0.5f}, {x, lower}, "icon_plus",
+                                       mb::kOrange, engine::tr("CARDS"), side);
+    menu->Achievemenbutton = mb::iconButton(b, canvas, "Achievemenbutton", {1, 0.5f}, {-x, upper},
+                                            "icon_trophy", mb::kBlue, engine::tr("GOALS"), side);
+    menu->setupbutton = mb::iconButton(b, canvas, "setupbutton", {1, 0.5f}, {-x, lower},
+                                       "icon_gear", mb::kPanel, engine::tr("SETTINGS"), side);
 
     addUpgradeCard(b, canvas, *menu, "power", engine::trMark("POWER"), "icon_skull", mb::kRed,
                    -350);
@@ -430,6 +472,7 @@ void buildMenu(SceneBuilder& b) {
 
     Button* start =
         mb::button(b, canvas, "start", {0.5f, 0}, {0, 370}, {700, 200}, mb::kGreen, "", 90);
+    uibuild::grow(&start->gameObject(), 1040.0f / 700.0f);
     uibuild::image(
         uibuild::rect(b, &start->gameObject(), "play", {0.5f, 0.5f}, {-200, 0}, {100, 100}),
         "icon_play", kWhite);

@@ -1,6 +1,7 @@
 #include "game/scenes/UiBuild.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +72,25 @@ int textScalePercent() {
     return e ? std::clamp(e->settings().uiScale, 100, 200) : 100;
 }
 
+float textScale() {
+    return static_cast<float>(textScalePercent()) / 100.0f;
+}
+
+float grownScale(const engine::GameObject& o) {
+    float k = 1.0f;
+    for (const engine::GameObject* at = &o; at; at = at->parent())
+        k *= at->transform().localScale().x;
+    return k;
+}
+
+float grow(engine::GameObject* o, float room) {
+    float inherited = o->parent() ? grownScale(*o->parent()) : 1.0f;
+    if (inherited <= 0.0f) inherited = 1.0f;  // under a bar's fill, scaled to its fraction
+    const float k = std::clamp(textScale() / inherited, 1.0f, std::max(1.0f, room));
+    o->transform().setLocalScale({k, k, 1.0f});
+    return k;
+}
+
 void fitToTextScale(engine::ui::Text& t) {
     const int percent = textScalePercent();
     if (percent <= 100) return;
@@ -79,7 +99,15 @@ void fitToTextScale(engine::ui::Text& t) {
         t.minSize = t.fontSize;
         t.maxSize = t.fontSize;
     }
-    t.maxSize = t.maxSize * percent / 100;
+    const float grown = grownScale(t.gameObject());
+    if (grown > 1.0f) {
+        t.minSize = std::max(1, static_cast<int>(std::ceil(static_cast<float>(t.minSize) / grown)));
+        t.maxSize =
+            std::max(t.minSize, static_cast<int>(static_cast<float>(t.maxSize) *
+                                                 static_cast<float>(percent) / 100.0f / grown));
+    } else {
+        t.maxSize = t.maxSize * percent / 100;
+    }
     // Accented capitals stand above the line box: leave them room in the box.
     if (const float box = boxHeight(t.gameObject()); box > 0.0f)
         t.maxSize = std::max(t.minSize, std::min(t.maxSize, static_cast<int>(box * 0.85f)));

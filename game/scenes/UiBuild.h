@@ -31,7 +31,21 @@ engine::ui::Text* text(engine::GameObject* o, std::string value, int size, engin
 // a layout that fits at 100 % still fits larger.
 int textScalePercent();
 // Applies the text size to a text whose size or fit was changed after text() made it.
+// Under a grown control (grow()) the text grows only by what the control has not
+// already given it, and may shrink to fit its box down to its size at 100 % on screen.
 void fitToTextScale(engine::ui::Text& t);
+
+// Controls grow with the text size too: a button, a bar or a card is scaled as a
+// whole about its pivot (Transform scale), so its hit area, icons and texts grow
+// together and its layout inside stays as built. The factor is the text size
+// (percent / 100), less what the ancestors have already grown, and at most `room`:
+// how much larger the control may get where it is placed. Returns the factor set;
+// 1 at 100 %, which leaves the control exactly as built.
+float grow(engine::GameObject* o, float room);
+// The factor by which `o` and its ancestors are scaled, as built.
+float grownScale(const engine::GameObject& o);
+// The text size as a factor (percent / 100).
+float textScale();
 // A root canvas object.
 engine::GameObject* canvas(engine::SceneBuilder& b, std::string name, int sortOrder);
 

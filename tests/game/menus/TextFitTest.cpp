@@ -1,7 +1,9 @@
 // Every text of the menus, the results and the match's HUD and panels fits its box
-// and the screen, in every language and at the smallest and largest text size: no
-// letter drawn outside the rectangle it was laid out in, nor off the screen.
-// Measured in the reference screen's pixels, which a 540 x 960 window halves.
+// and the screen, in every language and at every text size: no letter drawn outside
+// the rectangle it was laid out in, nor off the screen. The buttons, which grow with
+// the text size, stay on the screen and clear of one another, so each can still be
+// pointed at. Measured in the reference screen's pixels, which a 540 x 960 window
+// halves.
 
 #include <fmt/format.h>
 
@@ -10,6 +12,8 @@
 
 #include "engine/core/Language.h"
 #include "engine/core/ReferenceScreen.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,6 +21,7 @@
 #include "game/SceneNames.h"
 #include "game/match/Wreck.h"
 #include "game/menus/Cardview.h"
+#include "game/menus/KeyBindingPage.h"
 #include "game/menus/boxview.h"
 #include "game/menus/changescene.h"
 #include "game/menus/gameover.h"
@@ -43,12 +48,16 @@ protected:
         eng->settings().language = GetParam().language;
         eng->settings().uiScale = GetParam().uiScale;
         eng->settings().palette = GetParam().palette;
+        // Cards stand at their full size at once, as they are measured.
+        eng->settings().reducedMotion = true;
         eng->settingsChanged();
     }
 
-    // Every shown text in the scene, as it is now.
-    void checkShown(const std::string& where) {
+    // Every shown text in the scene, as it is now, and the shown buttons under `layer`
+    // (the whole scene when none): a panel covers the buttons of the screen below it.
+    void checkShown(const std::string& where, const GameObject* layer = nullptr) {
         engine::ui::UiSystem::get()->rebuildDrawList();
+        checkButtons(where, layer);
         m_inked.clear();
         for (engine::ui::Text* t : engine::world().findObjectsOfType<engine::ui::Text>(false))
             if (t->gameObject().activeInHierarchy() && !t->text.empty()) check(*t, where);
@@ -77,6 +86,46 @@ protected:
                                    << "\" overlap under " << a.parent;
             }
     }
+    // Buttons a pointer can press: on the screen, and none over another one unless it
+    // is inside it (a stepper's value, a row's own button).
+    void checkButtons(const std::string& where, const GameObject* layer) {
+        struct Shown {
+            const GameObject* object;
+            engine::ui::UiRect rect;
+        };
+        std::vector<Shown> shown;
+        for (engine::ui::Button* button :
+             engine::world().findObjectsOfType<engine::ui::Button>(false)) {
+            GameObject& o = button->gameObject();
+            if (!o.activeInHierarchy() || (layer && !isUnder(o, *layer))) continue;
+            auto* img = dynamic_cast<engine::ui::Image*>(button->targetGraphic.get());
+            auto* r = o.getComponent<engine::ui::RectTransform>();
+            if (!img || !img->raycastTarget || !r) continue;
+            const engine::ui::UiRect s = r->screenRect();
+            shown.push_back({&o, s});
+            EXPECT_TRUE(s.min.x >= -1.0f && s.min.y >= -1.0f &&
+                        s.max.x <= engine::kReferenceWidth + 1.0f &&
+                        s.max.y <= engine::kReferenceHeight + 1.0f)
+                << where << ": button " << o.path() << " leaves the screen (" << s.min.x << ","
+                << s.min.y << " to " << s.max.x << "," << s.max.y << ")";
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown &a = shown[i], &b = shown[j];
+                if (isUnder(*a.object, *b.object) || isUnder(*b.object, *a.object)) continue;
+                const bool apart =
+                    a.rect.max.x <= b.rect.min.x + 1.0f || b.rect.max.x <= a.rect.min.x + 1.0f ||
+                    a.rect.max.y <= b.rect.min.y + 1.0f || b.rect.max.y <= a.rect.min.y + 1.0f;
+                EXPECT_TRUE(apart) << where << ": buttons " << a.object->path() << " and "
+                                   << b.object->path() << " overlap";
+            }
+    }
+    static bool isUnder(const GameObject& o, const GameObject& root) {
+        for (const GameObject* at = &o; at; at = at->parent())
+            if (at == &root) return true;
+        return false;
+    }
+
     // `t` showing `text` (a text the game puts there at some moment).
     void checkAs(const char* path, const std::string& text) {
         GameObject* o = find(path);
@@ -141,7 +190,7 @@ protected:
         ASSERT_NE(panel, nullptr) << path;
         panel->setActive(true);
         frames(1);
-        checkShown(path);
+        checkShown(path, panel);
         panel->setActive(false);
         frames(1);
     }
@@ -167,9 +216,18 @@ TEST_P(TextFitTest, TheMenuAndItsPanels) {
     checkAs("Canvas/casesview/card/odds", engine::tr(Cardview::kShortText));
     for (const char* title : {boxview::kNewTitle, boxview::kOwnedTitle})
         checkAs("Canvas/caseview/card/ribbon/title", engine::tr(title));
+    // The DESKTOP page, its TEXT page over it, and the KEYS page.
+    checkPanel("Canvas/desktopview");
+    checkPanel("Canvas/textview");
+    GameObject* keys = openKeyBindingPage(*find("Canvas"), nullptr);
+    ASSERT_NE(keys, nullptr);
+    frames(1);
+    checkShown("keys", keys);
+    keys->setActive(false);
+    frames(1);
     find("Canvas/loading")->setActive(true);
     frames(1);
-    checkShown("loading");
+    checkShown("loading", find("Canvas/loading"));
     checkAs("Canvas/loading/progresstxt", changescene::progressText(1.0f));
 }
 
@@ -190,6 +248,7 @@ TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
     for (const std::string& cause : causes)
         checkAs("Canvas/rebornview/card/cause", cause);
     find("Canvas/rebornview")->setActive(false);
+    checkPanel("Canvas/desktopview");
     checkPanel("Canvas/gameover");
     find("Canvas/gameover")->setActive(true);
     frames(1);
@@ -199,10 +258,69 @@ TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
         checkAs("Canvas/gameover/card/title", engine::tr(title));
 }
 
+// The text size grows the buttons themselves: their pictures and the area a press
+// reaches, on the menu and in a panel's card, and in the match's HUD.
+class ControlGrowthTest : public MenuFixture {
+protected:
+    Vec2 sizeOf(const char* path) {
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        GameObject* o = find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->getComponent<engine::ui::RectTransform>()->screenRect().size() : Vec2(0);
+    }
+    void setScale(int percent) {
+        eng->settings().uiScale = percent;
+        eng->settingsChanged();
+    }
+};
+
+TEST_F(ControlGrowthTest, ButtonsAndTheirHitAreasGrowWithTheTextSize) {
+    const char* menuButtons[] = {"Canvas/start", "Canvas/setupbutton", "Canvas/helpbutton",
+                                 "Canvas/powercard/power", "Canvas/setupview/card/back"};
+    std::vector<std::vector<float>> widths(std::size(menuButtons));
+    std::vector<float> gear;
+    for (int percent : {100, 125, 150}) {
+        setScale(percent);
+        load(names::kMenuScene);
+        find("Canvas/setupview")->setActive(true);
+        seconds(0.5f);  // the card's pop
+        for (std::size_t i = 0; i < std::size(menuButtons); ++i)
+            widths[i].push_back(sizeOf(menuButtons[i]).x);
+        find("Canvas/setupview")->setActive(false);
+        frames(1);
+
+        // A press inside the grown settings button, off its size as built.
+        GameObject* button = find("Canvas/setupbutton");
+        engine::ui::UiSystem::get()->rebuildDrawList();
+        const Vec2 at =
+            button->getComponent<engine::ui::RectTransform>()->screenCenter() + Vec2(-86.0f, 86.0f);
+        engine::Input::get()->pointerDown(at);
+        frames(1);
+        engine::Input::get()->pointerUp(at);
+        frames(1);
+        EXPECT_EQ(find("Canvas/setupview")->activeSelf(), percent > 100)
+            << "a press 86 px off the settings button's centre at " << percent << " %";
+
+        load(names::kMatchScene);
+        frames(2);
+        gear.push_back(sizeOf("Canvas/setupbutton").x);
+    }
+    for (std::size_t i = 0; i < std::size(menuButtons); ++i) {
+        // Some stop growing where their row runs out of room.
+        EXPECT_LT(widths[i][0], widths[i][1]) << menuButtons[i];
+        EXPECT_LE(widths[i][1], widths[i][2]) << menuButtons[i];
+    }
+    EXPECT_FLOAT_EQ(widths[0][0], 700.0f) << "as built at 100 %";
+    EXPECT_FLOAT_EQ(widths[0][2], 1040.0f) << "the start button as wide as the screen allows";
+    EXPECT_FLOAT_EQ(gear[0], 110.0f);
+    EXPECT_FLOAT_EQ(gear[2], 165.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryLanguageAndSize, TextFitTest,
-    ::testing::Values(Setting{"en", 100}, Setting{"en", 150}, Setting{"es", 100},
-                      Setting{"es", 150}, Setting{"de", 100}, Setting{"de", 150},
+    ::testing::Values(Setting{"en", 100}, Setting{"en", 125}, Setting{"en", 150},
+                      Setting{"es", 100}, Setting{"es", 125}, Setting{"es", 150},
+                      Setting{"de", 100}, Setting{"de", 125}, Setting{"de", 150},
                       Setting{"es", 100, "blue-orange"}, Setting{"de", 100, "blue-orange"}),
     [](const auto& info) {
         return fmt::format("{}_{}{}", info.param.language, info.param.uiScale,
