@@ -45,11 +45,12 @@ int colouredTexels(const UiTexture& t, const Glyph& g) {
     return n;
 }
 
-// The chain as found on this system, without its colour face: a system with no colour
-// emoji font installed.
+// The chain as found on this system, its colour family one that is not installed: a
+// system with no colour emoji font.
 FontChain withoutColourFace() {
     FontChain chain = findUiFonts(false);
-    std::erase_if(chain.fallbacks, [](const FallbackFamily& f) { return f.color; });
+    for (FallbackFamily& f : chain.fallbacks)
+        if (f.color) f.family = "Crush Derby No Such Emoji";
     return chain;
 }
 
@@ -59,8 +60,9 @@ protected:
 };
 
 TEST_F(ColorEmojiTest, EmojiInANameArePicturesInTheirOwnColours) {
-    const TextLayout l = lay(font(), "Ana " + kCar + kFire);
-    ASSERT_EQ(l.glyphs.size(), 5u);
+    // The grin is in the UI face too, as an outline: emoji are pictures all the same.
+    const TextLayout l = lay(font(), "Ana " + kGrin + kCar + kFire);
+    ASSERT_EQ(l.glyphs.size(), 6u);
     const UiTexture& pictures = l.atlas->colorTexture();
     ASSERT_EQ(pictures.format, TexelFormat::Rgba);
     for (std::size_t i = 0; i < l.glyphs.size(); ++i) {
@@ -71,7 +73,7 @@ TEST_F(ColorEmojiTest, EmojiInANameArePicturesInTheirOwnColours) {
         EXPECT_TRUE(fromFile(font(), g, emoji ? "NotoColorEmoji" : "DejaVuSans"));
         if (emoji) {
             EXPECT_GT(colouredTexels(pictures, *g.glyph), g.glyph->w * g.glyph->h / 8)
-                << "a car and a flame are mostly red, orange and yellow";
+                << "a grin, a car and a flame are mostly yellow, red and orange";
             // Scaled to the text: about as tall as the line.
             EXPECT_NEAR(g.max.y - g.min.y, 64.0f, 16.0f);
         }
