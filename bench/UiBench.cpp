@@ -1,7 +1,8 @@
 // The UI's per-frame cost on a full match HUD: about 300 elements, 60 of them text
 // labels (timer, gold, level labels over every car, ranking rows, popups), with a
 // few labels changing every frame as they do in a match; and the UI's share of the
-// game's start-up; and the cost of shaping a name in each script.
+// game's start-up; the cost of shaping a name in each script; and what the fonts cost
+// the first label drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/TextShaper.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assets/GameIcons.h"
@@ -165,6 +167,27 @@ void BM_ShapeName(benchmark::State& state) {
     state.SetLabel(name);
 }
 BENCHMARK(BM_ShapeName)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The fonts from nothing to a first label laid out and baked, in a fresh UI: a Latin
+// label needs the UI face alone; an emoji name opens the fallback chain up to the
+// colour face and scales its pictures into the colour atlas. ("faces": faces open
+// after it.) The system's font configuration is loaded once per process, before.
+void BM_FirstLabel(benchmark::State& state) {
+    const std::string text = state.range(0) == 0 ? "PLAY" : "Ana \U0001F697\U0001F525";
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        engine::Engine engine;
+        UiSystem& ui = UiSystem::install(engine);
+        Font& font = ui.fonts().font(FontStyle::Normal);
+        TextLayout layout;
+        layoutText(font, text, {60, {900, 100}, TextAnchor::MiddleCenter, false}, layout);
+        benchmark::DoNotOptimize(layout.glyphs.data());
+        faces = font.faceCount();
+    }
+    state.counters["faces"] = static_cast<double>(faces);
+    state.SetLabel(text);
+}
+BENCHMARK(BM_FirstLabel)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The UI as start-up makes it without a window: the atlas with every picture of the
 // library and the menus' own pictures in place, none of them painted ("painted"

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include <hb-ot.h>
+#include <stb_image.h>
+
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
@@ -70,6 +73,109 @@ std::vector<float> dilate(const std::vector<float>& coverage, int w, int h, floa
     return out;
 }
 
+// Resampling weights along one axis: an area average when shrinking, linear when
+// growing. For each destination texel, its source texels and their weights.
+struct Tap {
+    int index;
+    float weight;
+};
+std::vector<std::vector<Tap>> resampleTaps(int from, int to) {
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
+    const float step = static_cast<float>(from) / static_cast<float>(to);
+    for (int d = 0; d < to; ++d) {
+        std::vector<Tap>& out = taps[static_cast<std::size_t>(d)];
+        if (step >= 1.0f) {
+            const float a = d * step, b = a + step;
+            for (int i = static_cast<int>(a); i < from && static_cast<float>(i) < b; ++i) {
+                const float w = std::min(b, i + 1.0f) - std::max(a, static_cast<float>(i));
+                if (w > 0.0f) out.push_back({i, w / step});
+            }
+        } else {
+            const float c = (d + 0.5f) * step - 0.5f;
+            const int i = static_cast<int>(std::floor(c));
+            const float t = c - static_cast<float>(i);
+            out.push_back({std::clamp(i, 0, from - 1), 1.0f - t});
+            out.push_back({std::clamp(i + 1, 0, from - 1), t});
+        }
+    }
+    return taps;
+}
+
+// A straight-alpha RGBA image scaled to w x h, premultiplied (so transparent texels
+// do not darken their neighbours), four floats a texel.
+std::vector<float> resample(const std::uint8_t* rgba, int iw, int ih, int w, int h) {
+    std::vector<float> src(std::size_t(iw) * ih * 4);
+    for (std::size_t i = 0; i < std::size_t(iw) * ih; ++i) {
+        const float a = rgba[i * 4 + 3] / 255.0f;
+        for (int c = 0; c < 3; ++c)
+            src[i * 4 + c] = rgba[i * 4 + c] / 255.0f * a;
+        src[i * 4 + 3] = a;
+    }
+    const auto xs = resampleTaps(iw, w), ys = resampleTaps(ih, h);
+    std::vector<float> rows(std::size_t(w) * ih * 4, 0.0f), out(std::size_t(w) * h * 4, 0.0f);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < w; ++x)
+            for (const Tap& t : xs[std::size_t(x)])
+                for (int c = 0; c < 4; ++c)
+                    rows[(std::size_t(y) * w + x) * 4 + c] +=
+                        t.weight * src[(std::size_t(y) * iw + t.index) * 4 + c];
+    for (int y = 0; y < h; ++y)
+        for (const Tap& t : ys[std::size_t(y)])
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out[(std::size_t(y) * w + x) * 4 + c] +=
+                        t.weight * rows[(std::size_t(t.index) * w + x) * 4 + c];
+    return out;
+}
+
+// Back to straight alpha for the atlas. Transparent texels take the colour of their
+// inked neighbours (two texels out), so bilinear sampling at the picture's edge
+// blends towards its own colour rather than towards black.
+std::vector<std::uint8_t> straightAlpha(const std::vector<float>& premultiplied, int w, int h) {
+    std::vector<float> rgb(std::size_t(w) * h * 3, 0.0f);
+    std::vector<bool> known(std::size_t(w) * h, false);
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const float a = premultiplied[i * 4 + 3];
+        if (a <= 0.0f) continue;
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = std::min(1.0f, premultiplied[i * 4 + c] / a);
+        known[i] = true;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<bool> next = known;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = std::size_t(y) * w + x;
+                if (known[i]) continue;
+                float sum[3] = {0, 0, 0};
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t j = std::size_t(ny) * w + nx;
+                        if (!known[j]) continue;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += rgb[j * 3 + c];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                for (int c = 0; c < 3; ++c)
+                    rgb[i * 3 + c] = sum[c] / static_cast<float>(n);
+                next[i] = true;
+            }
+        known = std::move(next);
+    }
+    std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); };
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        for (int c = 0; c < 3; ++c)
+            out[i * 4 + c] = byte(rgb[i * 3 + c]);
+        out[i * 4 + 3] = byte(premultiplied[i * 4 + 3]);
+    }
+    return out;
+}
+
 constexpr std::size_t kShapedCacheSize = 512;  // texts kept shaped per font
 
 std::uint64_t glyphKey(int face, std::uint32_t glyphId) {
@@ -85,7 +191,9 @@ FontAtlas::FontAtlas(Font& font, int bakeSize)
     : m_font(font),
       m_bakeSize(bakeSize),
       m_outline(bakeSize * Font::kOutlineShare),
-      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha, 4096) {}
+      m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha, 4096),
+      // Emoji are few in a name: a small sheet that grows like the glyph atlas.
+      m_colorPacker(m_colorTexture, 512, bakeSize * 2, 4096, TexelFormat::Rgba, 4096) {}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -120,6 +228,10 @@ void FontAtlas::bake(int faceIndex, std::uint32_t glyphId, Glyph& out) {
         return;
     }
     const FontFace& face = m_font.face(static_cast<std::size_t>(faceIndex));
+    if (face.color) {
+        bakeColor(face, glyphId, out);
+        return;
+    }
     const float scale = face.unitScale * m_bakeSize;
     const int index = static_cast<int>(glyphId);
     int x0, y0, x1, y1;
@@ -138,13 +250,68 @@ void FontAtlas::bake(int faceIndex, std::uint32_t glyphId, Glyph& out) {
     store(coverage, w, h, out);
 }
 
-void FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
+void FontAtlas::bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& out) {
+    // The picture's box from the face's bitmap metrics, in font units, y up.
+    hb_glyph_extents_t ext{};
+    if (!hb_font_get_glyph_extents(face.hb, glyphId, &ext) || ext.width == 0 || ext.height == 0)
+        return;  // nothing to draw: advance only
+    hb_blob_t* png = hb_ot_color_glyph_reference_png(face.hb, glyphId);
+    unsigned size = 0;
+    const char* data = hb_blob_get_data(png, &size);
+    int iw = 0, ih = 0, channels = 0;
+    stbi_uc* image = size ? stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(data),
+                                                  static_cast<int>(size), &iw, &ih, &channels, 4)
+                          : nullptr;
+    hb_blob_destroy(png);
+    if (!image) {
+        logWarning("ui", "colour glyph {} of '{}' could not be decoded; drawn as a box", glyphId,
+                   face.source.path);
+        out.missing = true;
+        return;
+    }
+    const float scale = face.unitScale * m_bakeSize;
+    const int gw = std::max(1, static_cast<int>(std::lround(ext.width * scale)));
+    const int gh = std::max(1, static_cast<int>(std::lround(-ext.height * scale)));
+    const std::vector<float> picture = resample(image, iw, ih, gw, gh);
+    stbi_image_free(image);
+
+    // Padded like an outline glyph, so its silhouette can be dilated the same way.
+    const int pad = static_cast<int>(std::ceil(m_outline)) + 1;
+    const int w = gw + 2 * pad, h = gh + 2 * pad;
+    std::vector<float> padded(std::size_t(w) * h * 4, 0.0f), coverage(std::size_t(w) * h, 0.0f);
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x) {
+            const std::size_t to = std::size_t(y + pad) * w + x + pad;
+            for (int c = 0; c < 4; ++c)
+                padded[to * 4 + c] = picture[(std::size_t(y) * gw + x) * 4 + c];
+            coverage[to] = picture[(std::size_t(y) * gw + x) * 4 + 3];
+        }
+    out.left = std::round(ext.x_bearing * scale) - pad;
+    out.top = std::round(ext.y_bearing * scale) + pad;
+    if (!store(coverage, w, h, out)) return;
+    int cx, cy;
+    if (!m_colorPacker.pack(w, h, cx, cy)) {
+        logFull();
+        out.w = out.h = 0;
+        return;
+    }
+    m_colorPacker.write(cx, cy, w, h, straightAlpha(padded, w, h).data());
+    out.color = true;
+    out.colorX = cx;
+    out.colorY = cy;
+}
+
+void FontAtlas::logFull() {
+    if (!m_fullLogged)
+        logError("ui", "font atlas {} px is full; further glyphs are not drawn", m_bakeSize);
+    m_fullLogged = true;
+}
+
+bool FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
     int px, py, ox, oy;
     if (!m_packer.pack(w, h, px, py) || !m_packer.pack(w, h, ox, oy)) {
-        if (!m_fullLogged)
-            logError("ui", "font atlas {} px is full; further glyphs are not drawn", m_bakeSize);
-        m_fullLogged = true;
-        return;
+        logFull();
+        return false;
     }
     const std::vector<float> outline = dilate(coverage, w, h, m_outline);
     std::vector<std::uint8_t> alpha(std::size_t(w) * h);
@@ -160,6 +327,7 @@ void FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
     out.outlineY = oy;
     out.w = w;
     out.h = h;
+    return true;
 }
 
 // ---- Font -----------------------------------------------------------------------
@@ -168,13 +336,30 @@ Font::Font(const std::string& path) {
     addFace({path, 0, {}});
 }
 
-Font::Font(const FontChain& chain, bool bold) : m_bold(bold), m_findMissing(true) {
+Font::Font(const FontChain& chain, bool bold)
+    : m_bold(bold), m_findMissing(true), m_fallbacks(chain.fallbacks) {
     if (chain.primary.empty() || !addFace(chain.primary)) {
         m_findMissing = false;
-        return;
+        m_fallbacks.clear();
     }
-    for (const FontSource& s : chain.fallbacks)
-        addFace(s);
+}
+
+bool Font::openNextFallback() {
+    while (m_nextFallback < m_fallbacks.size()) {
+        const FontSource source = findFallback(m_fallbacks[m_nextFallback++], m_bold);
+        // A family that resolves to a face already open (the UI face) adds nothing.
+        if (!source.empty() && addFace(source)) return true;
+    }
+    return false;
+}
+
+bool Font::fallbackLeftFor(std::uint32_t script) const {
+    for (std::size_t i = m_nextFallback; i < m_fallbacks.size(); ++i)
+        for (const std::string& s : m_fallbacks[i].scripts)
+            if (hb_script_from_string(s.c_str(), static_cast<int>(s.size())) ==
+                static_cast<hb_script_t>(script))
+                return true;
+    return false;
 }
 
 Font::~Font() = default;
@@ -184,6 +369,11 @@ bool Font::addFace(const FontSource& source) {
     if (!m_triedFiles.insert(key).second) return false;
     std::string error;
     std::unique_ptr<FontFace> face = FontFace::load(source, error);
+    // The UI face sets the metrics, which pictures do not have.
+    if (face && face->color && m_faces.empty()) {
+        face.reset();
+        error = "has colour pictures only, no letters";
+    }
     if (!face) {
         if (m_faces.empty())
             logError("ui", "font file '{}' {}; text in this font will not be drawn", source.path,
@@ -220,10 +410,15 @@ int Font::faceFor(char32_t codepoint, std::uint32_t script) {
     if (auto it = m_faceFor.find(key); it != m_faceFor.end()) return it->second;
     int found = -1;
     const auto hbScript = static_cast<hb_script_t>(script);
-    for (std::size_t i = 0; i < m_faces.size() && found < 0; ++i)
-        if (script != 0 && m_faces[i]->prefers(hbScript) && m_faces[i]->glyphFor(codepoint))
-            found = static_cast<int>(i);
-    for (std::size_t i = 0; i < m_faces.size() && found < 0; ++i)
+    // The chain in order, opening fallbacks as the search reaches them: first a face
+    // preferred for the script (while one may still be unopened), then any face.
+    if (script != 0)
+        for (std::size_t i = 0;
+             found < 0 && (i < m_faces.size() || (fallbackLeftFor(script) && openNextFallback()));
+             ++i)
+            if (m_faces[i]->prefers(hbScript) && m_faces[i]->glyphFor(codepoint))
+                found = static_cast<int>(i);
+    for (std::size_t i = 0; found < 0 && (i < m_faces.size() || openNextFallback()); ++i)
         if (m_faces[i]->glyphFor(codepoint)) found = static_cast<int>(i);
     // Control and space characters never send the search to the system.
     if (found < 0 && m_findMissing && codepoint > 0x20 && codepoint != 0xFFFD) {

@@ -2,6 +2,11 @@
 // Fonts: a chain of faces (the UI face, then fallbacks for what it lacks) and the
 // glyph atlases they share.
 //
+// Only the UI face is opened with the font. The fallbacks are opened one at a time,
+// in chain order, when a character is laid out that the faces opened so far lack (or
+// that wants a script a later face is preferred for): Latin-only text never touches
+// them, and which face draws a character is the same as with the whole chain open.
+//
 // Glyphs are rasterised on first use into one atlas per bake size (32, 64 and 128
 // pixels), whatever face of the chain they come from; text of any size is drawn from
 // the nearest bake size at or above it, so it is only ever scaled down a little. Each
@@ -9,6 +14,10 @@
 // glyph and its outline is always 8% of the font size. A character no face has draws
 // as a hollow box. An atlas grows as glyphs arrive: each new glyph is written into free
 // space, and the texture is made taller (then wider) when it is full.
+//
+// Colour glyphs (emoji pictures) are scaled to the bake size into a second, RGBA atlas
+// of the same bake size, which grows the same way; their silhouette goes into the
+// glyph atlas too, so outlines and shadows are drawn round them as round letters.
 //
 // A missing or broken font file is logged once; a font whose first face did not load
 // is invalid and text set in it lays out and draws nothing.
@@ -39,6 +48,10 @@ struct Glyph {
     // The image's top-left corner relative to the pen on the baseline, in bake pixels, y up.
     float left = 0.0f, top = 0.0f;
     bool missing = false;  // the face lacks it: the hollow box is drawn instead
+    // A colour picture: `colorX, colorY` is its place in the colour atlas (same size),
+    // drawn untinted; `x, y` and `outlineX, outlineY` hold its silhouette.
+    bool color = false;
+    int colorX = 0, colorY = 0;
 };
 
 class FontAtlas {
@@ -48,6 +61,8 @@ public:
 
     int bakeSize() const { return m_bakeSize; }
     const UiTexture& texture() const { return m_texture; }
+    // The colour glyphs' RGBA atlas (no texels until the first colour glyph).
+    const UiTexture& colorTexture() const { return m_colorTexture; }
     // Rasterises the glyph the first time it is asked for; glyph 0 of any face is the
     // hollow box. The reference stays valid for the atlas's life.
     const Glyph& glyph(int face, std::uint32_t glyphId);
@@ -56,13 +71,18 @@ public:
 
 private:
     void bake(int face, std::uint32_t glyphId, Glyph& out);
-    void store(std::vector<float>& coverage, int w, int h, Glyph& out);
+    void bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& out);
+    // False (logged once) when the atlas is full.
+    bool store(std::vector<float>& coverage, int w, int h, Glyph& out);
+    void logFull();
 
     Font& m_font;
     int m_bakeSize;
     float m_outline;  // dilation radius in bake pixels
     UiTexture m_texture;
     AtlasPacker m_packer;
+    UiTexture m_colorTexture;
+    AtlasPacker m_colorPacker;
     std::unordered_map<std::uint64_t, Glyph> m_glyphs;  // by face << 32 | glyph id
     bool m_fullLogged = false;
 };
@@ -75,8 +95,9 @@ public:
 
     // One face from one file, no fallbacks.
     explicit Font(const std::string& path);
-    // A chain as found on the system; characters none of it has are looked up by
-    // coverage on demand and the face found is added to the end of the chain.
+    // A chain as found on the system: the first face is opened now, the fallbacks when
+    // first needed; characters none of it has are looked up by coverage on demand and
+    // the face found is added to the end of the chain.
     Font(const FontChain& chain, bool bold);
     ~Font();
     Font(const Font&) = delete;
@@ -96,13 +117,15 @@ public:
     // The atlas that text of this pixel size draws from.
     FontAtlas& atlasFor(float pixelSize);
 
-    // The chain. Faces are only ever added, so indices stay valid.
+    // The faces opened so far, in chain order. Faces are only ever added, so indices
+    // stay valid.
     std::size_t faceCount() const { return m_faces.size(); }
     const FontFace& face(std::size_t index) const { return *m_faces[index]; }
     // Where a face of the chain was loaded from.
     const FontSource& source(std::size_t index) const;
     // The face that draws `codepoint`, preferring one made for `script` (a HarfBuzz
-    // script tag, 0 for none); -1 when no face has it.
+    // script tag, 0 for none; the emoji symbols script asks for the colour face); -1
+    // when no face has it. Opens fallbacks as needed.
     int faceFor(char32_t codepoint, std::uint32_t script = 0);
 
     // The shaped form of `text`, kept for texts asked for again (labels re-laid out
@@ -112,11 +135,17 @@ public:
 
 private:
     bool addFace(const FontSource& source);
+    // Opens the next fallback family of the chain that is installed; false when none
+    // is left.
+    bool openNextFallback();
+    bool fallbackLeftFor(std::uint32_t script) const;
 
     std::string m_path;
     bool m_bold = false;
     bool m_findMissing = false;  // ask the system for faces with characters none has
     std::vector<std::unique_ptr<FontFace>> m_faces;
+    std::vector<FallbackFamily> m_fallbacks;  // the chain's families not opened yet, from
+    std::size_t m_nextFallback = 0;           // this one on
     float m_ascent = 0.8f, m_descent = 0.2f;
     std::unordered_map<std::uint64_t, int> m_faceFor;  // by script << 32 | codepoint
     std::unordered_set<std::string> m_triedFiles;      // path#index of faces loaded or refused

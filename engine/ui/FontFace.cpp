@@ -1,6 +1,7 @@
 #include "engine/ui/FontFace.h"
 
 #include <fcntl.h>
+#include <hb-ot.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,17 +53,20 @@ std::unique_ptr<FontFace> FontFace::load(const FontSource& source, std::string& 
     auto face = std::make_unique<FontFace>();
     face->source = source;
     face->bytes = bytes;
-    const int offset = stbtt_GetFontOffsetForIndex(bytes->data, source.index);
-    if (offset < 0 || !stbtt_InitFont(&face->info, bytes->data, offset)) {
-        error = "could not be read (no outline glyphs)";
-        return nullptr;
-    }
     // HarfBuzz reads the same mapping, which the face holds for as long as it lives.
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes->data),
                                      static_cast<unsigned>(bytes->size), HB_MEMORY_MODE_READONLY,
                                      nullptr, nullptr);
     hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(source.index));
     hb_blob_destroy(blob);
+    // A face with PNG glyphs is drawn from them (in colour), outlines or not.
+    face->color = hb_ot_color_has_png(hbFace);
+    const int offset = stbtt_GetFontOffsetForIndex(bytes->data, source.index);
+    if (!face->color && (offset < 0 || !stbtt_InitFont(&face->info, bytes->data, offset))) {
+        hb_face_destroy(hbFace);
+        error = "could not be read (no outline glyphs)";
+        return nullptr;
+    }
     face->unitsPerEm = static_cast<int>(std::max(1u, hb_face_get_upem(hbFace)));
     face->hb = hb_font_create(hbFace);
     hb_face_destroy(hbFace);

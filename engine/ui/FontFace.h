@@ -27,13 +27,14 @@ struct MappedFontFile {
 struct FontFace {
     FontSource source;
     std::shared_ptr<const MappedFontFile> bytes;  // one mapping per file, shared
-    stbtt_fontinfo info{};
+    stbtt_fontinfo info{};    // unset for a colour face: its glyphs are PNG images
     hb_font_t* hb = nullptr;  // scaled to font units: shaping gives font units
     int unitsPerEm = 1000;
     // Ems of the UI's size per font unit. The chain's first face sets the size (its
     // ascent to descent is one em of the font size); the others match its em square.
     float unitScale = 0.0f;
     std::vector<hb_script_t> scripts;  // scripts this face is preferred for
+    bool color = false;                // glyphs are colour pictures (PNG), not outlines
 
     FontFace() = default;
     FontFace(const FontFace&) = delete;
@@ -41,7 +42,7 @@ struct FontFace {
     ~FontFace();
 
     // Loads the source; nullptr (with the reason in `error`) when it cannot be read or
-    // has no outlines to draw.
+    // has neither outlines nor colour pictures to draw.
     static std::unique_ptr<FontFace> load(const FontSource& source, std::string& error);
 
     // The face's glyph for `codepoint`, 0 when it has none.

@@ -16,6 +16,7 @@ namespace {
 struct Fallback {
     const char* family;
     std::vector<std::string> scripts;
+    bool color = false;
 };
 const Fallback kFallbacks[] = {
     {"Noto Sans Arabic", {"Arab"}},
@@ -28,7 +29,9 @@ const Fallback kFallbacks[] = {
     {"Noto Sans Symbols2", {}},
     {"Noto Sans Symbols", {}},
     {"Noto Emoji", {}},
-    {"Noto Color Emoji", {}},  // skipped below while it is bitmap-only
+    // Pictures in colour. Emoji ask for the emoji symbols script ("Zsye"), for which
+    // it wins over the outline faces above; for anything else it is the last resort.
+    {"Noto Color Emoji", {"Zsye"}, true},
 };
 
 // One configuration for the process: loading it scans the font cache.
@@ -63,12 +66,14 @@ bool hasFamily(FcPattern* match, std::string_view family) {
     return false;
 }
 
-// The file and face of a match that the glyph rasteriser can draw: outline faces only.
-FontSource sourceOf(FcPattern* match) {
+// The file and face of a match that the glyph rasteriser can draw: outline faces,
+// and bitmap-only ones where `bitmapsToo` (the colour emoji face).
+FontSource sourceOf(FcPattern* match, bool bitmapsToo = false) {
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return {};
     FcBool outline = FcTrue;
-    if (FcPatternGetBool(match, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) {
+    if (!bitmapsToo && FcPatternGetBool(match, FC_OUTLINE, 0, &outline) == FcResultMatch &&
+        !outline) {
         static std::once_flag logged;
         std::call_once(logged, [&] {
             logInfo("ui", "font '{}' has bitmap glyphs only (colour emoji) and is not used",
@@ -82,7 +87,7 @@ FontSource sourceOf(FcPattern* match) {
 }
 
 // The best installed face for the request, or none; `family` set: only that family.
-FontSource match(const char* family, bool bold, bool familyMustMatch) {
+FontSource match(const char* family, bool bold, bool familyMustMatch, bool bitmapsToo = false) {
     FcConfig* cfg = config();
     if (!cfg) return {};
     Pattern request = requestFor(family, bold);
@@ -92,7 +97,7 @@ FontSource match(const char* family, bool bold, bool familyMustMatch) {
     Pattern found(FcFontMatch(cfg, request.get(), &result));
     if (!found || result != FcResultMatch) return {};
     if (familyMustMatch && family && !hasFamily(found.get(), family)) return {};
-    return sourceOf(found.get());
+    return sourceOf(found.get(), bitmapsToo);
 }
 
 }  // namespace
@@ -102,13 +107,16 @@ FontChain findUiFonts(bool bold) {
     FontChain chain;
     chain.primary = match("DejaVu Sans", bold, true);
     if (chain.primary.empty()) chain.primary = match("sans-serif", bold, false);
-    for (const Fallback& f : kFallbacks) {
-        FontSource s = match(f.family, bold, true);
-        if (s.empty() || (s.path == chain.primary.path && s.index == chain.primary.index)) continue;
-        s.scripts = f.scripts;
-        chain.fallbacks.push_back(std::move(s));
-    }
+    for (const Fallback& f : kFallbacks)
+        chain.fallbacks.push_back({f.family, f.scripts, f.color});
     return chain;
+}
+
+FontSource findFallback(const FallbackFamily& family, bool bold) {
+    std::lock_guard lock(configMutex());
+    FontSource s = match(family.family.c_str(), bold, true, family.color);
+    if (!s.empty()) s.scripts = family.scripts;
+    return s;
 }
 
 FontSource findFontFor(char32_t codepoint, bool bold) {

@@ -2,6 +2,9 @@
 
 #include <fribidi.h>
 
+#include <string_view>
+
+#include "engine/ui/Emoji.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Utf8.h"
@@ -13,8 +16,8 @@ bool isRealScript(hb_script_t s) {
     return s != HB_SCRIPT_COMMON && s != HB_SCRIPT_INHERITED && s != HB_SCRIPT_UNKNOWN;
 }
 
-// Characters that belong to the one before them: marks, joiners, variation selectors
-// and emoji modifiers. They stay in its run and its face so they shape onto it.
+// Characters that belong to the one before them: marks, joiners, variation selectors,
+// emoji modifiers and tags. They stay in its run and its face so they shape onto it.
 bool attachesToPrevious(hb_unicode_funcs_t* u, char32_t cp) {
     switch (hb_unicode_general_category(u, cp)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
@@ -25,7 +28,15 @@ bool attachesToPrevious(hb_unicode_funcs_t* u, char32_t cp) {
             break;
     }
     return cp == 0x200C || cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) ||
-           (cp >= 0xE0100 && cp <= 0xE01EF) || (cp >= 0x1F3FB && cp <= 0x1F3FF);
+           (cp >= 0xE0100 && cp <= 0xE01EF) || emoji::isModifier(cp) || emoji::isTag(cp);
+}
+
+// Whether the character at `i` starts an emoji drawn as a picture: emoji by default
+// (unless U+FE0E asks for the text symbol), or asked for by U+FE0F or a skin tone.
+bool wantsPicture(const std::vector<char32_t>& cps, std::size_t i) {
+    const char32_t next = i + 1 < cps.size() ? cps[i + 1] : 0;
+    if (next == emoji::kTextStyle) return false;
+    return emoji::presentsAsEmoji(cps[i]) || next == emoji::kEmojiStyle || emoji::isModifier(next);
 }
 
 // Common and inherited characters (spaces, digits, punctuation, marks) take the
@@ -70,15 +81,33 @@ void shapeParagraph(Font& font, ShapedText& out, std::size_t first, std::size_t 
         std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
 
     const std::vector<hb_script_t> scripts = resolveScripts(u, cps);
+    const std::string_view emojiCode = emoji::kScriptCode;
+    const auto emojiScript = static_cast<std::uint32_t>(
+        hb_script_from_string(emojiCode.data(), static_cast<int>(emojiCode.size())));
     std::vector<int> faces(count);
     for (std::size_t i = 0; i < count; ++i) {
         const char32_t cp = cps[i];
         const int previous = i > 0 ? faces[i - 1] : -1;
-        const bool keep =
-            previous >= 0 && (attachesToPrevious(u, cp) ||
-                              (!isRealScript(hb_unicode_script(u, cp)) &&
-                               font.face(static_cast<std::size_t>(previous)).glyphFor(cp) != 0));
-        int f = keep ? previous : font.faceFor(cp, scripts[i]);
+        const FontFace* before =
+            previous >= 0 ? &font.face(static_cast<std::size_t>(previous)) : nullptr;
+        // Marks and joiners shape onto the character before them, and an emoji after a
+        // joiner stays in its sequence's face so the sequence becomes one picture. An
+        // emoji is a picture where a colour face has it. Spaces, digits and punctuation
+        // stay in the face before them, unless that is the colour face (which has them
+        // as pictures too).
+        int f = -1;
+        const int pictureFace = wantsPicture(cps, i) ? font.faceFor(cp, emojiScript) : -1;
+        if (before &&
+            (attachesToPrevious(u, cp) ||
+             (before->color && cps[i - 1] == emoji::kJoiner && before->glyphFor(cp) != 0)))
+            f = previous;
+        else if (pictureFace >= 0 && font.face(static_cast<std::size_t>(pictureFace)).color)
+            f = pictureFace;
+        else if (before && !before->color && !isRealScript(hb_unicode_script(u, cp)) &&
+                 before->glyphFor(cp) != 0)
+            f = previous;
+        else
+            f = font.faceFor(cp, scripts[i]);
         // No face has it: the hollow box, in the run it is in.
         if (f < 0) f = previous >= 0 ? previous : 0;
         faces[i] = f;

@@ -4,8 +4,8 @@
 // Positions are in pixels of the 1080 x 1920 reference screen, origin bottom left;
 // the renderer maps the reference screen onto the letterboxed window. Commands are
 // drawn in order (back to front) with alpha blending. A command's texture is a CPU
-// image owned by the UI (sprite atlas, font atlas); the renderer uploads it again
-// whenever its version changes.
+// image owned by the UI (sprite atlas, font atlas, colour glyph atlas); the renderer
+// uploads it again whenever its version changes.
 
 #include <cstdint>
 #include <vector>

@@ -232,10 +232,26 @@ void UiSystem::buildDrawList() {
                 }
             }
             const std::uint32_t rgba = packColor(color);
+            bool pictures = false;
             for (const LaidGlyph& g : layout.glyphs) {
+                pictures = pictures || g.glyph->color;
+                if (g.glyph->color) continue;
                 const Vec2 at(g.glyph->x, g.glyph->y);
                 e.quad(&t, n.draw, origin + g.min, origin + g.max, at / texSize,
                        (at + Vec2(g.glyph->w, g.glyph->h)) / texSize, rgba);
+            }
+            // Colour glyphs (emoji) keep their own colours; only the text's alpha applies.
+            // They come after the letters, so a label costs one more command at most.
+            if (pictures) {
+                const UiTexture& ct = layout.atlas->colorTexture();
+                const Vec2 colorSize(ct.width, ct.height);
+                const std::uint32_t white = packColor({1.0f, 1.0f, 1.0f, color.a});
+                for (const LaidGlyph& g : layout.glyphs) {
+                    if (!g.glyph->color) continue;
+                    const Vec2 at(g.glyph->colorX, g.glyph->colorY);
+                    e.quad(&ct, n.draw, origin + g.min, origin + g.max, at / colorSize,
+                           (at + Vec2(g.glyph->w, g.glyph->h)) / colorSize, white);
+                }
             }
             m_stats.glyphs += static_cast<int>(layout.glyphs.size());
             if (focused && caretOn && focused->textComponent.get() == text) {

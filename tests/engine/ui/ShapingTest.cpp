@@ -76,8 +76,19 @@ TEST_F(ShapingTest, NamesInEveryScriptAreShapedAsHarfBuzzShapesThem) {
         {"Korean", "김민준", "NotoSansCJK", false},
         {"Thai above and below marks", "สมชาย", "NotoSansThai", false},
         {"combining marks compose", "Zoe\u0308 Ngo\u0323\u0302", "DejaVuSans", false},
-        {"emoji in the UI face", "\U0001F600", "DejaVuSans", false},
+        // Emoji asked to be text symbols (U+FE0E), or text symbols by default, keep outlines.
+        {"emoji as text in the UI face", "\U0001F600\uFE0E", "DejaVuSans", false},
         {"emoji from a symbol face", "\U0001F3CE", "NotoSansSymbols2", false},
+        // Emoji by default, or asked for by U+FE0F, are pictures of the colour face,
+        // sequences shaped into one picture.
+        {"emoji in colour", "\U0001F697\U0001F525", "NotoColorEmoji", false},
+        {"a symbol asked to be an emoji", "\U0001F3CE\uFE0F", "NotoColorEmoji", false},
+        {"a family joined by ZWJ", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "NotoColorEmoji",
+         false},
+        {"a flag", "\U0001F1EA\U0001F1F8", "NotoColorEmoji", false},
+        {"a skin tone", "\U0001F44D\U0001F3FD", "NotoColorEmoji", false},
+        {"a woman running, gendered by ZWJ and U+FE0F", "\U0001F3C3\u200D\u2640\uFE0F",
+         "NotoColorEmoji", false},
         // No face of the chain has Bengali: the system is asked for one by coverage.
         {"Bengali, found on demand", "অমিত", "NotoSansBengali", false},
     };
