@@ -2,11 +2,18 @@
 // and 10,000 zombies out and walking, the player's car parked (nobody at the wheel).
 // Reports the frame and its parts from the engine's frame profile; the growth from
 // one size to the next should follow the count.
+//
+// Wall time against CPU time: the frame runs on the benchmark's one thread, so wall
+// above CPU is time the thread sat ready on the run queue while something else had
+// its core (another process pinned to the same core, a busy machine). `waited_ms` is
+// that wait a frame, from the kernel's own count (/proc/thread-self/schedstat): wall
+// is about CPU plus it. Read the figures on a quiet core, where it is near 0.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "HookMeans.h"
 #include "engine/core/Engine.h"
@@ -24,6 +31,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 int g_crowd = 60;
+
+// Nanoseconds this thread has spent ready to run but waiting for a core (Linux; 0
+// elsewhere).
+double runQueueWaitNs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double running = 0, waiting = 0;
+    if (!(in >> running >> waiting)) return 0;
+    return waiting;
+}
 
 // The match with a pool of g_crowd zombies in place of the scene's own.
 void crowdScene(engine::SceneBuilder& b) {
@@ -75,6 +91,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     double total = 0, physics = 0, navigation = 0, fixedUpdate = 0, update = 0, rest = 0;
     long frames = 0;
     HookMeans hooks;
+    const double waitedBefore = runQueueWaitNs();
     for (auto _ : state) {
         engine.runFrame(kFrame);
         const engine::FrameProfile& p = engine.profile();
@@ -90,7 +107,9 @@ void BM_CrowdFrame(benchmark::State& state) {
         if (engine::Physics* world = engine::Physics::get()) pairs += world->stats().touchingPairs;
         ++frames;
     }
+    const double waited = runQueueWaitNs() - waitedBefore;
     const double n = static_cast<double>(std::max(1L, frames));
+    state.counters["waited_ms"] = waited * 1e-6 / n;
     state.counters["zombies_out"] = out / n;
     state.counters["touching_pairs"] = pairs / n;
     state.counters["frame_ms"] = total / n;
