@@ -5,9 +5,11 @@
 //
 // Wall time against CPU time: the frame runs on the benchmark's one thread, so wall
 // above CPU is time the thread sat ready on the run queue while something else had
-// its core (another process pinned to the same core, a busy machine). `waited_ms` is
-// that wait a frame, from the kernel's own count (/proc/thread-self/schedstat): wall
-// is about CPU plus it. Read the figures on a quiet core, where it is near 0.
+// its core. `waited_ms` is that wait a frame, from the kernel's own count
+// (/proc/thread-self/schedstat): wall is about CPU plus it. The sounds are made on
+// the frame's own thread, as in the headless game: made by the background worker,
+// they took half of a pinned core from the frames timed in the first seconds. Read
+// the figures on a quiet core, where the wait is near 0.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <fstream>
 
 #include "HookMeans.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
@@ -71,6 +74,8 @@ void releaseAll(CreateZombie& spawner, engine::Vec3 car, int half) {
 void BM_CrowdFrame(benchmark::State& state) {
     engine::Storage::setDataDir(std::filesystem::temp_directory_path() / "crush-bench-crowd");
     engine::Log::setStderrLevel(engine::LogType::Error);
+    // No background sound worker, as the headless game runs: it shares a pinned core.
+    engine::ClipLibrary::setBackgroundSynthesis(false);
     registerGameContent();
     engine::SceneRegistry::registerScene("CrowdBench", crowdScene);
     g_crowd = static_cast<int>(state.range(0));
