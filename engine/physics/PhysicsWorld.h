@@ -221,8 +221,12 @@ private:
     std::vector<ColliderSlot*> m_loose, m_onBody, m_standalone;
     std::vector<ColliderSlot*> m_bulletSide;  // every slot but the loose triggers
     std::vector<ColliderSlot*> m_fresh;       // syncBulletSide's scratch
-    std::vector<OrientedBox> m_looseBoxes;    // m_loose's boxes, side by side
-    std::vector<std::uint64_t> m_looseIds;    // and ids
+    // m_loose's bounds side by side: the loose triggers' pass reads a crowd's thousands
+    // of them every step, and each box itself only for the few bodies it comes near.
+    struct Bounds {
+        Vec3 lo, hi;
+    };
+    std::vector<Bounds> m_looseBounds;
     // A loose trigger's touch found this step, before it becomes a Pair.
     struct LooseTouch {
         // The pair's key as one number, lower id in the high half, while every id

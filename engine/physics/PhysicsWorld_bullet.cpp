@@ -205,8 +205,7 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     resolveAttachments();
     m_syncStamp = Transform::latestStamp();
     m_loose.clear();
-    m_looseBoxes.clear();
-    m_looseIds.clear();
+    m_looseBounds.clear();
     m_onBody.clear();
     m_standalone.clear();
     m_bulletSide.clear();
@@ -221,8 +220,7 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
         syncCollider(*c, forQuery);
         if (c->loose) {
             m_loose.push_back(c);
-            m_looseBoxes.push_back(c->box);
-            m_looseIds.push_back(c->id);
+            m_looseBounds.push_back({c->box.lo, c->box.hi});
         }
         if (c->body) m_onBody.push_back(c);
         if (c->object) m_standalone.push_back(c);

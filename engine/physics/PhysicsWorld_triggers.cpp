@@ -56,20 +56,20 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
     const bool packed = m_nextId <= (std::uint64_t{1} << 32);
     const Vec3 reach(kTouchDistance);
     for (std::size_t t = 0; t < m_loose.size(); ++t) {
-        const OrientedBox& box = m_looseBoxes[t];
-        const std::uint64_t id = m_looseIds[t];
+        const Bounds& bounds = m_looseBounds[t];
         auto meet = [&](ColliderSlot& probe) {
             const OrientedBox& other = probe.box;
-            if (!boundsTouch(box, other, kTouchDistance) || !boxesTouch(box, other, kTouchDistance))
-                return;
+            if (!boundsTouch(bounds.lo, bounds.hi, other, kTouchDistance)) return;
+            ColliderSlot& trigger = *m_loose[t];
+            if (!boxesTouch(trigger.box, other, kTouchDistance)) return;
+            const std::uint64_t id = trigger.id;
             const PairKey key = id < probe.id ? PairKey{id, probe.id} : PairKey{probe.id, id};
-            m_looseTouches.push_back(
-                {packed ? key.first << 32 | key.second : 0, m_loose[t], &probe});
+            m_looseTouches.push_back({packed ? key.first << 32 | key.second : 0, &trigger, &probe});
         };
-        m_restingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+        m_restingGrid.forEachNear(bounds.lo - reach, bounds.hi + reach, [&](int index) {
             meet(*m_resting[static_cast<std::size_t>(index)]);
         });
-        m_movingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+        m_movingGrid.forEachNear(bounds.lo - reach, bounds.hi + reach, [&](int index) {
             meet(*m_moving[static_cast<std::size_t>(index)]);
         });
     }
