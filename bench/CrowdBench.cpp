@@ -2,13 +2,23 @@
 // and 10,000 zombies out and walking, the player's car parked (nobody at the wheel).
 // Reports the frame and its parts from the engine's frame profile; the growth from
 // one size to the next should follow the count.
+//
+// Wall time against CPU time: the frame runs on the benchmark's one thread, so wall
+// above CPU is time the thread sat ready on the run queue while something else had
+// its core. `waited_ms` is that wait a frame, from the kernel's own count
+// (/proc/thread-self/schedstat): wall is about CPU plus it. The sounds are made on
+// the frame's own thread, as in the headless game: made by the background worker,
+// they took half of a pinned core from the frames timed in the first seconds. Read
+// the figures on a quiet core, where the wait is near 0.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "HookMeans.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
@@ -24,6 +34,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 int g_crowd = 60;
+
+// Nanoseconds this thread has spent ready to run but waiting for a core (Linux; 0
+// elsewhere).
+double runQueueWaitNs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    double running = 0, waiting = 0;
+    if (!(in >> running >> waiting)) return 0;
+    return waiting;
+}
 
 // The match with a pool of g_crowd zombies in place of the scene's own.
 void crowdScene(engine::SceneBuilder& b) {
@@ -55,6 +74,8 @@ void releaseAll(CreateZombie& spawner, engine::Vec3 car, int half) {
 void BM_CrowdFrame(benchmark::State& state) {
     engine::Storage::setDataDir(std::filesystem::temp_directory_path() / "crush-bench-crowd");
     engine::Log::setStderrLevel(engine::LogType::Error);
+    // No background sound worker, as the headless game runs: it shares a pinned core.
+    engine::ClipLibrary::setBackgroundSynthesis(false);
     registerGameContent();
     engine::SceneRegistry::registerScene("CrowdBench", crowdScene);
     g_crowd = static_cast<int>(state.range(0));
@@ -75,6 +96,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     double total = 0, physics = 0, navigation = 0, fixedUpdate = 0, update = 0, rest = 0;
     long frames = 0;
     HookMeans hooks;
+    const double waitedBefore = runQueueWaitNs();
     for (auto _ : state) {
         engine.runFrame(kFrame);
         const engine::FrameProfile& p = engine.profile();
@@ -90,7 +112,9 @@ void BM_CrowdFrame(benchmark::State& state) {
         if (engine::Physics* world = engine::Physics::get()) pairs += world->stats().touchingPairs;
         ++frames;
     }
+    const double waited = runQueueWaitNs() - waitedBefore;
     const double n = static_cast<double>(std::max(1L, frames));
+    state.counters["waited_ms"] = waited * 1e-6 / n;
     state.counters["zombies_out"] = out / n;
     state.counters["touching_pairs"] = pairs / n;
     state.counters["frame_ms"] = total / n;

@@ -59,6 +59,13 @@ public:
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
+    // get() == target, for a `target` alive now (or nullptr). A live object's handles
+    // all share its one block, so this reads the handle alone, not the block: a search
+    // through thousands of handles stays in the list's own memory.
+    bool refersTo(const EngineObject* target) const {
+        if (!target) return get() == nullptr;
+        return m_life.get() == target->life().get();
+    }
 
     void reset() { m_life.reset(); }
 

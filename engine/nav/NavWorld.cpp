@@ -51,6 +51,7 @@ void NavWorld::install(std::unique_ptr<NavMeshData> mesh) {
     dropRemovedAgents();
     for (auto& a : m_agents)
         a->crowdIndex = -1;  // the old crowd goes with the old mesh
+    m_walkingChanged = true;
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
     m_mesh = std::move(mesh);
@@ -142,6 +143,15 @@ void NavWorld::dropRemovedAgents() {
     if (m_removedAgents == 0) return;
     std::erase_if(m_agents, [](const auto& a) { return a->agent == nullptr; });
     m_removedAgents = 0;
+    m_walkingChanged = true;
+}
+
+void NavWorld::listWalking() {
+    if (!m_walkingChanged) return;
+    m_walking.clear();
+    for (auto& a : m_agents)
+        if (a->crowdIndex >= 0) m_walking.push_back(a.get());
+    m_walkingChanged = false;
 }
 
 void NavWorld::pushParameters(AgentSlot& slot, bool force) {
@@ -173,6 +183,7 @@ void NavWorld::pushParameters(AgentSlot& slot, bool force) {
 PathError NavWorld::enterCrowd(AgentSlot& slot) {
     if (slot.crowdIndex >= 0) return PathError::None;
     if (!m_crowd) return PathError::NoMesh;
+    m_walkingChanged = true;
     const Vec3 p = slot.agent->transform().position();
     dtCrowdAgentParams params{};
     params.radius = 1.0f;
@@ -211,6 +222,7 @@ void NavWorld::leaveCrowd(AgentSlot& slot) {
         slot.crowdIndex = -1;
         return;
     }
+    m_walkingChanged = true;
     m_crowd->removeAgent(slot.crowdIndex);
     slot.crowdIndex = -1;
     slot.agent->m_velocity = Vec3(0.0f);
@@ -294,8 +306,11 @@ void NavWorld::turnToward(NavMeshAgent& agent, Vec3 velocity, float deltaTime) {
 void NavWorld::update(float deltaTime) {
     dropRemovedAgents();
     if (!m_crowd || !(deltaTime > 0.0f)) return;
+    // Only the slots listed here can be in the crowd during this update: the walks go
+    // in and out of it only for the slot at hand.
+    listWalking();
     bool anyone = false;
-    for (auto& a : m_agents) {
+    for (AgentSlot* a : m_walking) {
         if (a->crowdIndex < 0) continue;
         NavMeshAgent& agent = *a->agent;
         const Vec3 p = agent.transform().position();
@@ -316,7 +331,7 @@ void NavWorld::update(float deltaTime) {
 
     m_crowd->update(deltaTime, nullptr);
 
-    for (auto& a : m_agents) {
+    for (AgentSlot* a : m_walking) {
         if (a->crowdIndex < 0) continue;
         NavMeshAgent& agent = *a->agent;
         const dtCrowdAgent* ca = m_crowd->getAgent(a->crowdIndex);

@@ -66,6 +66,12 @@ private:
     std::vector<std::unique_ptr<AgentSlot>> m_agents;  // in the order they were switched on
     int m_removedAgents = 0;  // slots in m_agents whose agent left (agent == nullptr)
     void dropRemovedAgents();
+    // The slots in the crowd, in m_agents' order, listed again at the next update once
+    // any slot went in or out: a frame walks the few cars on their way, not every
+    // standing walker's slot.
+    std::vector<AgentSlot*> m_walking;
+    bool m_walkingChanged = true;
+    void listWalking();
 };
 
 }  // namespace engine::detail

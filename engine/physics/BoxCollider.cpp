@@ -9,7 +9,8 @@ Collider::WorldBox BoxCollider::worldBox() const {
     const Vec3 scale = pose.scale;
     WorldBox box;
     box.rotation = pose.rotation;
-    box.center = pose.position + box.rotation * (center * scale);
+    box.offset = box.rotation * (center * scale);
+    box.center = pose.position + box.offset;
     box.halfExtents = glm::abs(size * scale) * 0.5f;
     return box;
 }

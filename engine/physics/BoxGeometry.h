@@ -35,6 +35,12 @@ inline bool boundsTouch(const OrientedBox& a, const OrientedBox& b, float tolera
            a.lo.z <= b.hi.z + tolerance && b.lo.z <= a.hi.z + tolerance;
 }
 
+// The same question of the bounds [lo, hi] of `a`, kept apart from the box.
+inline bool boundsTouch(Vec3 lo, Vec3 hi, const OrientedBox& b, float tolerance) {
+    return lo.x <= b.hi.x + tolerance && b.lo.x <= hi.x + tolerance && lo.y <= b.hi.y + tolerance &&
+           b.lo.y <= hi.y + tolerance && lo.z <= b.hi.z + tolerance && b.lo.z <= hi.z + tolerance;
+}
+
 // Whether two boxes overlap or lie no more than `tolerance` apart: no plane separates
 // them by more than that (the fifteen separating axes of two boxes).
 bool boxesTouch(const OrientedBox& a, const OrientedBox& b, float tolerance);

@@ -40,6 +40,10 @@ public:
         Vec3 center{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 halfExtents{0.5f};
+        // center less the object's world position, as worked out for `center`: while
+        // the object only moves (its rotation and scale, and those above it, stay),
+        // the box moves with it and keeps this offset.
+        Vec3 offset{0.0f};
     };
     virtual WorldBox worldBox() const = 0;
     // What the box is made of besides the transform (a box's size and centre), so the

@@ -40,6 +40,7 @@
 
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxGeometry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -50,6 +51,20 @@
 namespace engine::detail {
 
 struct BodySlot;
+
+// What a loose trigger's box was made from besides its object's position, for an
+// object with no parent or a root parent (a walker under its spawner): while every
+// one of these is the same, bit for bit, the box is the last one moved to the
+// object's new position plus `offset`, exactly as a full rebuild would make it.
+struct LooseFrame {
+    bool valid = false;  // the object had no parent or a root parent
+    bool hasParent = false;
+    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale{1.0f};
+    Vec3 parentScale{1.0f};
+    Vec3 offset{0.0f};
+};
 
 struct ColliderSlot {
     // The fields every step reads of every slot come first, so that a walk over a
@@ -72,6 +87,7 @@ struct ColliderSlot {
     // The box in the world after full sync number boxSync: a loose trigger's, and a
     // body collider's as the loose triggers' pass last saw it.
     std::uint64_t boxSync = 0;
+    LooseFrame looseFrame;  // a loose box's, at its last rebuild
     OrientedBox box;
     Quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation `box` was made with
     Vec3 halfExtents{-1.0f};
@@ -151,11 +167,14 @@ private:
 
     void syncFromTransforms(bool forQuery);
     // Before a query that leaves out triggers: syncs only the slots Bullet holds (and
-    // the bodies), as listed by the last full sync, unless a collider or a body came
-    // since (then the full sync).
+    // the bodies), as listed by the last full sync and switched on since, unless a
+    // body came or went since (then the full sync).
     void syncBulletSide();
     void resolveAttachments();
     void syncCollider(ColliderSlot& slot, bool forQuery);
+    // A loose box whose object only moved since its last rebuild is moved with it;
+    // false, with nothing done, when anything else may have changed.
+    bool moveLooseBox(ColliderSlot& slot, const Transform& transform);
     void syncBody(BodySlot& slot, bool forQuery);
     void rebuildBody(BodySlot& slot, const btTransform& pose);
     void dropStandalone(ColliderSlot& slot);
@@ -201,13 +220,25 @@ private:
     // after it walk only the slots they are about.
     std::vector<ColliderSlot*> m_loose, m_onBody, m_standalone;
     std::vector<ColliderSlot*> m_bulletSide;  // every slot but the loose triggers
-    std::vector<OrientedBox> m_looseBoxes;    // m_loose's boxes, side by side
-    std::vector<std::uint64_t> m_looseIds;    // and ids
+    std::vector<ColliderSlot*> m_fresh;       // syncBulletSide's scratch
+    // m_loose's bounds side by side: the loose triggers' pass reads a crowd's thousands
+    // of them every step, and each box itself only for the few bodies it comes near.
+    struct Bounds {
+        Vec3 lo, hi;
+    };
+    std::vector<Bounds> m_looseBounds;
     // A loose trigger's touch found this step, before it becomes a Pair.
     struct LooseTouch {
-        PairKey key;
+        // The pair's key as one number, lower id in the high half, while every id
+        // fits in 32 bits (its order is the key's order); else 0 and the sort reads
+        // the ids.
+        std::uint64_t order;
         ColliderSlot* trigger;
         ColliderSlot* probe;
+        PairKey key() const {
+            return trigger->id < probe->id ? PairKey{trigger->id, probe->id}
+                                           : PairKey{probe->id, trigger->id};
+        }
     };
     std::vector<LooseTouch> m_looseTouches;
     // Scratch for the loose triggers' pass, kept to spare the allocations.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,28 @@ bool nearPose(const btTransform& a, const btTransform& b) {
     for (int r = 0; r < 3; ++r)
         if ((a.getBasis()[r] - b.getBasis()[r]).length2() > eps * eps) return false;
     return true;
+}
+
+// Equal bit for bit: the same numbers give the same products (the signs of zeros
+// included), where == would take -0 for 0.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+LooseFrame looseFrameOf(const Transform& transform, Vec3 offset) {
+    LooseFrame frame;
+    const GameObject* parent = transform.gameObject().parent();
+    frame.valid = parent == nullptr || parent->parent() == nullptr;
+    frame.hasParent = parent != nullptr;
+    frame.localRotation = transform.localRotation();
+    frame.localScale = transform.localScale();
+    if (parent) {
+        frame.parentRotation = parent->transform().localRotation();
+        frame.parentScale = parent->transform().localScale();
+    }
+    frame.offset = offset;
+    return frame;
 }
 
 std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
@@ -182,8 +205,7 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     resolveAttachments();
     m_syncStamp = Transform::latestStamp();
     m_loose.clear();
-    m_looseBoxes.clear();
-    m_looseIds.clear();
+    m_looseBounds.clear();
     m_onBody.clear();
     m_standalone.clear();
     m_bulletSide.clear();
@@ -198,8 +220,7 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
         syncCollider(*c, forQuery);
         if (c->loose) {
             m_loose.push_back(c);
-            m_looseBoxes.push_back(c->box);
-            m_looseIds.push_back(c->id);
+            m_looseBounds.push_back({c->box.lo, c->box.hi});
         }
         if (c->body) m_onBody.push_back(c);
         if (c->object) m_standalone.push_back(c);
@@ -210,14 +231,25 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
 }
 
 void PhysicsWorld::syncBulletSide() {
-    // A collider switched on or a body come or gone may change any slot's kind.
-    if (m_bodiesChanged || !m_unattached.empty()) {
+    // A body come or gone may change any slot's kind.
+    if (m_bodiesChanged) {
         syncFromTransforms(true);
         return;
     }
+    // Colliders switched on since the last full sync (zombies back out of the pool)
+    // come after every listed slot, as in m_colliders: those Bullet holds are synced
+    // after the listed ones, as the full sync would, and listed; the loose ones wait
+    // for the next full sync, no query without triggers sees them.
+    m_fresh.assign(m_unattached.begin(), m_unattached.end());
+    resolveAttachments();
     m_syncStamp = Transform::latestStamp();
     for (ColliderSlot* c : m_bulletSide)
         if (c->collider) syncCollider(*c, true);  // a switched-off one is cleared later
+    for (ColliderSlot* c : m_fresh) {
+        if (c->collider->isTrigger && !c->body) continue;
+        syncCollider(*c, true);
+        m_bulletSide.push_back(c);
+    }
     for (auto& b : m_bodies)
         syncBody(*b, true);
 }
@@ -235,9 +267,12 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         loose        ? slot.loose
         : standalone ? slot.object && trigger == slot.trigger && onBody == slot.standaloneOnBody
                      : !slot.object && !slot.trigger && slot.childIndex >= 0 && !slot.body->rebuild;
-    if (sameKind && shape == slot.syncedShape &&
-        slot.collider->transform().chainStamp() <= slot.syncedStamp)
-        return;
+    if (sameKind && shape == slot.syncedShape) {
+        const Transform& transform = slot.collider->transform();
+        if (transform.chainStamp() <= slot.syncedStamp) return;
+        // A walker that only walked: its box moves, nothing else to work out.
+        if (loose && moveLooseBox(slot, transform)) return;
+    }
     slot.syncedShape = shape;
     slot.syncedStamp = m_syncStamp;
     ++slot.fullSyncs;
@@ -261,6 +296,7 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         slot.halfExtents = half;
         slot.boxValid = true;
         slot.boxSync = slot.fullSyncs;
+        slot.looseFrame = looseFrameOf(slot.collider->transform(), box.offset);
         return;  // Bullet never sees it, so no Bullet pose
     }
     slot.loose = false;
@@ -305,6 +341,31 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         slot.appliedPose = slot.worldPose;
         if (forQuery) m_world->updateSingleAabb(slot.object.get());
     }
+}
+
+bool PhysicsWorld::moveLooseBox(ColliderSlot& slot, const Transform& transform) {
+    const LooseFrame& frame = slot.looseFrame;
+    if (!frame.valid || !slot.boxValid) return false;
+    const GameObject* parent = transform.gameObject().parent();
+    if ((parent != nullptr) != frame.hasParent) return false;
+    if (parent) {
+        if (parent->parent()) return false;
+        const Transform& above = parent->transform();
+        if (!sameBits(above.localRotation(), frame.parentRotation) ||
+            !sameBits(above.localScale(), frame.parentScale))
+            return false;
+    }
+    if (!sameBits(transform.localRotation(), frame.localRotation) ||
+        !sameBits(transform.localScale(), frame.localScale))
+        return false;
+    // The world rotation and scale are the products of the same numbers as at the
+    // rebuild, so the axes, the half extents and the offset are too; the centre is
+    // the rebuild's own sum, the world position plus the offset.
+    slot.syncedStamp = m_syncStamp;
+    ++slot.fullSyncs;
+    moveBox(slot.box, transform.position() + frame.offset);
+    slot.boxSync = slot.fullSyncs;
+    return true;
 }
 
 void PhysicsWorld::dropStandalone(ColliderSlot& slot) {

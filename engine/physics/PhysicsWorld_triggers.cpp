@@ -53,26 +53,34 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
     // Every touch as a key and two slots first, sorted while they are small; the pairs
     // are made from them in key order.
     m_looseTouches.clear();
+    const bool packed = m_nextId <= (std::uint64_t{1} << 32);
     const Vec3 reach(kTouchDistance);
     for (std::size_t t = 0; t < m_loose.size(); ++t) {
-        const OrientedBox& box = m_looseBoxes[t];
-        const std::uint64_t id = m_looseIds[t];
+        const Bounds& bounds = m_looseBounds[t];
         auto meet = [&](ColliderSlot& probe) {
             const OrientedBox& other = probe.box;
-            if (!boundsTouch(box, other, kTouchDistance) || !boxesTouch(box, other, kTouchDistance))
-                return;
+            if (!boundsTouch(bounds.lo, bounds.hi, other, kTouchDistance)) return;
+            ColliderSlot& trigger = *m_loose[t];
+            if (!boxesTouch(trigger.box, other, kTouchDistance)) return;
+            const std::uint64_t id = trigger.id;
             const PairKey key = id < probe.id ? PairKey{id, probe.id} : PairKey{probe.id, id};
-            m_looseTouches.push_back({key, m_loose[t], &probe});
+            m_looseTouches.push_back({packed ? key.first << 32 | key.second : 0, &trigger, &probe});
         };
-        m_restingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+        m_restingGrid.forEachNear(bounds.lo - reach, bounds.hi + reach, [&](int index) {
             meet(*m_resting[static_cast<std::size_t>(index)]);
         });
-        m_movingGrid.forEachNear(box.lo - reach, box.hi + reach, [&](int index) {
+        m_movingGrid.forEachNear(bounds.lo - reach, bounds.hi + reach, [&](int index) {
             meet(*m_moving[static_cast<std::size_t>(index)]);
         });
     }
-    std::sort(m_looseTouches.begin(), m_looseTouches.end(),
-              [](const LooseTouch& a, const LooseTouch& b) { return a.key < b.key; });
+    // A crowd keeps thousands of touches a step: one number a touch sorts faster than
+    // two, and every key is another pair, so both orders are the same one.
+    if (packed)
+        std::sort(m_looseTouches.begin(), m_looseTouches.end(),
+                  [](const LooseTouch& a, const LooseTouch& b) { return a.order < b.order; });
+    else
+        std::sort(m_looseTouches.begin(), m_looseTouches.end(),
+                  [](const LooseTouch& a, const LooseTouch& b) { return a.key() < b.key(); });
 
     // A pair that went on from the last step takes over that step's handles (the same
     // two colliders: ids are never given out twice), sparing two reference counts on
@@ -80,6 +88,7 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
     found.reserve(found.size() + m_looseTouches.size());
     auto last = m_touching.begin();
     for (const LooseTouch& touch : m_looseTouches) {
+        const PairKey key = touch.key();
         const ColliderSlot& trigger = *touch.trigger;
         const ColliderSlot& probe = *touch.probe;
         const OrientedBox& box = trigger.box;
@@ -87,10 +96,10 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
         const bool looseFirst = trigger.id < probe.id;
         const ColliderSlot& side0 = looseFirst ? trigger : probe;
         const ColliderSlot& side1 = looseFirst ? probe : trigger;
-        Pair& pair = found.emplace_back(touch.key, Pair{}).second;
-        while (last != m_touching.end() && last->first < touch.key)
+        Pair& pair = found.emplace_back(key, Pair{}).second;
+        while (last != m_touching.end() && last->first < key)
             ++last;
-        if (last != m_touching.end() && last->first == touch.key) {
+        if (last != m_touching.end() && last->first == key) {
             pair.side[0] = std::move(last->second.side[0]);
             pair.side[1] = std::move(last->second.side[1]);
         } else {

@@ -156,7 +156,7 @@ void CreateZombie::dead(engine::GameObject* /*go*/, int /*num*/, engine::GameObj
     // Only a zombie this spawner let out can come back, and only once.
     const auto out = std::find_if(
         zombiealist.begin(), zombiealist.end(),
-        [zombie](const engine::Handle<engine::GameObject>& h) { return h.get() == zombie; });
+        [zombie](const engine::Handle<engine::GameObject>& h) { return h.refersTo(zombie); });
     if (out == zombiealist.end()) return;
     --zombienum;
     zombieapool.push_back(*out);

@@ -119,7 +119,11 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadAsNon
     addRecorder(child, "C");
     engine.runFrame(kFrame);
     journal().take();
-    engine::Handle<GameObject> handle(o), childHandle(child);
+    engine::Handle<GameObject> handle(o), childHandle(child), none;
+    EXPECT_TRUE(handle.refersTo(o));
+    EXPECT_FALSE(handle.refersTo(child));
+    EXPECT_FALSE(handle.refersTo(nullptr));
+    EXPECT_TRUE(none.refersTo(nullptr));
     engine::destroy(o);
     EXPECT_TRUE(handle) << "still there until the frame ends";
     engine.runFrame(kFrame);
@@ -127,6 +131,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadAsNon
               (Lines{"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(childHandle);
+    EXPECT_TRUE(handle.refersTo(nullptr)) << "as get() == nullptr";
+    GameObject* next = engine::createObject("next");
+    EXPECT_FALSE(handle.refersTo(next));
     EXPECT_EQ(engine::find("O", true), nullptr);
 }
 

@@ -121,6 +121,36 @@ TEST_F(AgentTest, AgentWithoutDestinationStandsStillWhereGameCodePutsIt) {
     EXPECT_NEAR(zombie->transform().position().z, 5.5f, 1e-4f);
 }
 
+// A frame walks only the agents on their way: each car that goes in or out of the
+// crowd (switched off on the way, back on with a new destination, arrived and sent
+// on) is walked from the next frame on, the others going on, the walker standing.
+TEST_F(AgentTest, CarsGoingInAndOutOfTheCrowdAreWalkedFromTheNextFrame) {
+    ground({0, 0, 0}, 60, 60);
+    build();
+    NavMeshAgent* walker = agent({3, 0, 4});
+    NavMeshAgent* a = agent({-20, 0, -10});
+    NavMeshAgent* b = agent({-20, 0, 10});
+    ASSERT_TRUE(a->setDestination({20, 0, -10}));
+    ASSERT_TRUE(b->setDestination({20, 0, 10}));
+    frames(20);
+    b->setEnabled(false);
+    const Vec3 left = b->transform().position();
+    frames(20);
+    EXPECT_EQ(b->transform().position(), left);
+    b->setEnabled(true);
+    ASSERT_TRUE(b->setDestination({20, 0, 10}));
+    frames(20);
+    EXPECT_GT(b->transform().position().x, left.x + 0.5f) << "walked from the next frame";
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_TRUE(runUntilArrived(a, 20));
+    EXPECT_TRUE(runUntilArrived(b, 20));
+    ASSERT_TRUE(a->setDestination({0, 0, -10}));
+    EXPECT_TRUE(runUntilArrived(a, 20));
+    EXPECT_LT(flatDistance(a->transform().position(), {0, 0, -10}), 0.2f);
+    EXPECT_LT(flatDistance(b->transform().position(), {20, 0, 10}), 0.2f);
+    EXPECT_EQ(walker->transform().position(), Vec3(3, 0, 4));
+}
+
 TEST_F(AgentTest, TeleportedAgentCarriesOnFromTheNewPlace) {
     ground({0, 0, 0}, 60, 60);
     build();

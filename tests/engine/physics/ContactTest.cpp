@@ -1,6 +1,7 @@
 // Contacts: who is told, when, and what a callback may do to the world.
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "engine/physics/BoxGeometry.h"
@@ -256,6 +257,88 @@ TEST_F(ContactTest, AStillBodyWhoseBoxGrowsReachesATrigger) {
     car->getComponent<BoxCollider>()->center = {-4, 0, 0};
     step();
     EXPECT_EQ(log(zombie).take(), Events{"trigger-exit:car"});
+}
+
+// A walker's box that only walked is moved, not made again; a walk in the same step
+// as a turn or a stretch, its own or its spawner's, or a move to another spawner, must
+// still give the box its new axes and size. The walker's box is long along its own z
+// and sits off its centre, so every such change carries it onto another post.
+TEST_F(ContactTest, AWalkersBoxTakesEveryChangeThatCameWithAStep) {
+    box("east", Kind::Kinematic, {3, 0, 0});
+    box("north", Kind::Kinematic, {0, 0, 7});
+    GameObject* spawner = engine.world().createObject("spawner");
+    GameObject* other = engine.world().createObject("other");
+    other->transform().setPosition({0, 0, 20});
+    GameObject* walker = spawner->addChild("walker");
+    auto* trigger = walker->addComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1, 1, 4};
+    trigger->center = {0, 0, 1};  // its own z -1..3
+    walker->addComponent<ContactLog>();
+    Transform& own = walker->transform();
+    Transform& above = spawner->transform();
+    const auto walk = [&](float z) { own.setLocalPosition({0, 0, z}); };
+    step();
+    walk(0.5f);  // walking only
+    step();
+    EXPECT_TRUE(log(walker).take().empty());
+
+    struct Change {
+        const char* what;
+        float walkTo;
+        std::function<void()> change;
+        Events events;
+    };
+    const Change changes[] = {
+        {"the spawner turns: x -1..3",
+         0.0f,
+         [&] {
+             above.setEulerAngles({0, 90, 0});
+         },
+         {"trigger-enter:east"}},
+        {"the spawner turns back",
+         0.0f,
+         [&] {
+             above.setEulerAngles({0, 0, 0});
+         },
+         {"trigger-exit:east"}},
+        {"the spawner stretches: z -1..7",
+         0.5f,
+         [&] {
+             above.setLocalScale({1, 1, 2});
+         },
+         {"trigger-enter:north"}},
+        {"the spawner shrinks back",
+         0.0f,
+         [&] {
+             above.setLocalScale({1, 1, 1});
+         },
+         {"trigger-exit:north"}},
+        {"it stretches: z -1..7",
+         1.0f,
+         [&] {
+             own.setLocalScale({1, 1, 2});
+         },
+         {"trigger-enter:north"}},
+        {"it shrinks back and turns: x -1..3",
+         0.0f,
+         [&] {
+             own.setLocalScale({1, 1, 1});
+             own.setLocalEulerAngles({0, 90, 0});
+         },
+         {"trigger-exit:north", "trigger-enter:east"}},
+        {"the same pose under a spawner standing off",
+         0.0f,
+         [&] { walker->setParent(other, false); },
+         {"trigger-exit:east"}},
+        {"walking back to the post under it", -20.0f, [] {}, {"trigger-enter:east"}},
+    };
+    for (const Change& c : changes) {
+        walk(c.walkTo);
+        c.change();
+        step();
+        EXPECT_EQ(log(walker).take(), c.events) << c.what;
+    }
 }
 
 TEST_F(ContactTest, SwitchedOffColliderTakesPartInNothing) {
