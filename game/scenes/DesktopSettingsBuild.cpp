@@ -182,9 +182,9 @@ float addToggles(SceneBuilder& b, GameObject* card, const Layout& l, DesktopSett
 
 // The frame cap and the anti-aliasing, a little apart from the toggles above `y`,
 // with the anti-aliasing's note under its caption; returns the y of the last row. One
-// more choice goes at the end, `choice(..., y -= 110.0f, ...)`, clear of the note: on
-// the one card the buttons under it follow `y`, and the second card has room for it
-// above KEYS and TEXT.
+// more choice goes at the end, `choice(..., y -= 110.0f, ...)`, clear of the note: the
+// second card of the larger sizes has room for it above KEYS and TEXT. The one card
+// of 100 % has none: its KEYS, TEXT and RESET follow `y` and would reach BACK.
 float addChoices(SceneBuilder& b, GameObject* card, const Layout& l, DesktopSettingsView& view,
                  float y) {
     view.fpscap = choice(b, card, l, "fpscap", y -= 125.0f, engine::tr("FRAME CAP"), mb::kBlue);
