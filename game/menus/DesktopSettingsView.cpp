@@ -55,17 +55,20 @@ void DesktopSettingsView::Start() {
     stepper(language, &DesktopSettingsView::stepLanguage);
     stepper(palette, &DesktopSettingsView::stepPalette);
     stepper(textSize, &DesktopSettingsView::stepTextSize);
-    // TEXT shows its page, the page's BACK hides it.
-    auto showsTextPage = [this](engine::ui::Button* b, bool show) {
+    // TEXT and MORE show their pages, each page's BACK hides it.
+    auto shows = [this](engine::ui::Button* b,
+                        engine::Handle<engine::GameObject> DesktopSettingsView::*page, bool show) {
         if (b)
             b->onClick.add(
-                [this, show] {
-                    if (engine::GameObject* page = textPage.get()) page->setActive(show);
+                [this, page, show] {
+                    if (engine::GameObject* p = (this->*page).get()) p->setActive(show);
                 },
                 this);
     };
-    showsTextPage(text.get(), true);
-    showsTextPage(textBack.get(), false);
+    shows(text.get(), &DesktopSettingsView::textPage, true);
+    shows(textBack.get(), &DesktopSettingsView::textPage, false);
+    shows(more.get(), &DesktopSettingsView::morePage, true);
+    shows(moreBack.get(), &DesktopSettingsView::morePage, false);
     if (auto* b = reset.get()) b->onClick.add([this] { resetfunc(); }, this);
     if (auto* b = back.get()) b->onClick.add([this] { backfunc(); }, this);
     if (auto* b = keys.get())
@@ -82,6 +85,12 @@ void DesktopSettingsView::OnEnable() {
     m_shown = ~std::uint64_t{0};
 }
 
+void DesktopSettingsView::OnDisable() {
+    // The pages opened over this one go with it.
+    for (engine::GameObject* page : {textPage.get(), morePage.get()})
+        if (page) page->setActive(false);
+}
+
 void DesktopSettingsView::OnDestroy() {
     for (const Slider& s : sliders)
         if (auto* b = s.track.get()) b->onStep.remove(this);
@@ -92,7 +101,8 @@ void DesktopSettingsView::OnDestroy() {
             b->onClick.remove(this);
             b->onStep.remove(this);
         }
-    for (auto* b : {reset.get(), back.get(), keys.get(), text.get(), textBack.get()})
+    for (auto* b : {reset.get(), back.get(), keys.get(), text.get(), textBack.get(), more.get(),
+                    moreBack.get()})
         if (b) b->onClick.remove(this);
 }
 
@@ -253,4 +263,5 @@ void DesktopSettingsView::refresh() {
 void DesktopSettingsView::reflect(engine::Fields& f) {
     f.add("reset", reset).add("back", back).add("keys", keys).add("keyscanvas", keysCanvas);
     f.add("text", text).add("textback", textBack).add("textpage", textPage);
+    f.add("more", more).add("moreback", moreBack).add("morepage", morePage);
 }

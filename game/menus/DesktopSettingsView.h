@@ -11,6 +11,9 @@
 // pointer presses or drags it. RESET TO DEFAULTS puts back the settings this page
 // shows, nothing else (the keys, the text page's choices and the hint keep theirs).
 // TEXT opens a page of its own for the language, the rivals' colours and the text size.
+// For text sizes above 100 % the page is laid out on two cards, the second opened by
+// MORE over the first; its BACK (Escape, B) goes back to the first, the ring onto MORE.
+// Hiding the page (BACK, or going on with a paused match) hides the pages over it too.
 
 #include <array>
 #include <functional>
@@ -51,6 +54,10 @@ public:
     Choice language, palette, textSize;
     engine::Handle<engine::ui::Button> text, textBack;
     engine::Handle<engine::GameObject> textPage;
+    // The second card of the larger text sizes' layout, the MORE button that opens it
+    // and its BACK; none at 100 %, where everything is on one card.
+    engine::Handle<engine::ui::Button> more, moreBack;
+    engine::Handle<engine::GameObject> morePage;
     // The button that opens the key-binding page over `keysCanvas`, and what opens it;
     // none when the game has no such page.
     engine::Handle<engine::ui::Button> keys;
@@ -70,6 +77,7 @@ public:
     void Start() override;
     void Update() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void reflect(engine::Fields& f) override;
 

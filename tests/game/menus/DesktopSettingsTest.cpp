@@ -313,6 +313,69 @@ TEST_F(DesktopSettingsTest, TheKeyBeingChosenReachesNothingButThePage) {
     EXPECT_FALSE(pause->isopen);
 }
 
+// Above 100 % the page is two cards. The first holds the volumes: the ring works
+// them as at 100 %. MORE, reached by keys alone, opens the second card over it (the
+// pad's A); its BACK (the pad's B) goes back to the first with the ring on MORE, and
+// Escape then leaves the page.
+TEST_F(DesktopSettingsTest, AtLargerTextSizesMoreOpensTheRestAndItsBackReturnsToIt) {
+    settings().uiScale = 150;
+    eng->settingsChanged();
+    openFromMenu();
+    EXPECT_EQ(find("Canvas/desktopview/card/fullscreen"), nullptr) << "on the second card";
+    key("Down");
+    ASSERT_EQ(focused(), "master");
+    key("Left");
+    key("Left");
+    EXPECT_EQ(settings().masterVolume, 80);
+    EXPECT_EQ(text("mastervalue"), "80%");
+    std::string walk = focused();
+    for (int i = 0; i < 8 && focused() != "back"; ++i) {
+        key("Down");
+        walk += " > " + focused();
+    }
+    key("Left");  // MORE stands beside BACK
+    ASSERT_EQ(focused(), "more") << walk;
+    key(engine::ui::UiSystem::kPadA);
+    seconds(0.5f);
+    engine::GameObject* more = find("Canvas/desktopmore");
+    ASSERT_TRUE(more->activeSelf());
+    walk = focused();
+    for (int i = 0; i < 8 && focused() != "fpscap"; ++i) {
+        key("Up");
+        walk += " > " + focused();
+    }
+    ASSERT_EQ(focused(), "fpscap") << walk;
+    key("Right");
+    EXPECT_EQ(settings().fpsCap, 30);
+    EXPECT_EQ(find("Canvas/desktopmore/card/fpscap/label")->getComponent<engine::ui::Text>()->text,
+              "30");
+
+    key(engine::ui::UiSystem::kPadB);
+    EXPECT_FALSE(more->activeSelf());
+    EXPECT_TRUE(find(kPage)->activeSelf()) << "back on the first card";
+    EXPECT_EQ(focused(), "more") << "the ring where the player left";
+    key("Escape");
+    EXPECT_FALSE(find(kPage)->activeSelf());
+    EXPECT_TRUE(find("Canvas/setupview")->activeSelf());
+}
+
+// Going on with a paused match hides the desktop page with every page over it: the
+// second card and the TEXT page opened from it.
+TEST_F(DesktopSettingsTest, GoingOnWithTheMatchHidesThePagesOverTheDesktopPage) {
+    settings().uiScale = 125;
+    eng->settingsChanged();
+    MatchPause* pause = openFromPausedMatch();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(click(find("Canvas/desktopview/card/more")));
+    ASSERT_TRUE(click(find("Canvas/desktopmore/card/text")));
+    ASSERT_TRUE(find("Canvas/textview")->activeSelf());
+    key("P");
+    EXPECT_FALSE(pause->isopen);
+    for (const char* page : {kPage, "Canvas/desktopmore", "Canvas/textview"})
+        EXPECT_FALSE(find(page)->activeSelf()) << page;
+    EXPECT_EQ(eng->time().timeScale, 1.0f);
+}
+
 // Reduced motion: a panel opens at its own size and place at once.
 TEST_F(DesktopSettingsTest, ReducedMotionOpensPanelsWithoutThePopIn) {
     load(names::kMenuScene);

@@ -216,8 +216,10 @@ TEST_P(TextFitTest, TheMenuAndItsPanels) {
     checkAs("Canvas/casesview/card/odds", engine::tr(Cardview::kShortText));
     for (const char* title : {boxview::kNewTitle, boxview::kOwnedTitle})
         checkAs("Canvas/caseview/card/ribbon/title", engine::tr(title));
-    // The DESKTOP page, its TEXT page over it, and the KEYS page.
+    // The DESKTOP page (on two cards above 100 %), its TEXT page, and the KEYS page.
     checkPanel("Canvas/desktopview");
+    ASSERT_EQ(find("Canvas/desktopmore") != nullptr, GetParam().uiScale > 100);
+    if (GetParam().uiScale > 100) checkPanel("Canvas/desktopmore");
     checkPanel("Canvas/textview");
     GameObject* keys = openKeyBindingPage(*find("Canvas"), nullptr);
     ASSERT_NE(keys, nullptr);
@@ -249,6 +251,7 @@ TEST_P(TextFitTest, TheMatchHudPanelsAndResults) {
         checkAs("Canvas/rebornview/card/cause", cause);
     find("Canvas/rebornview")->setActive(false);
     checkPanel("Canvas/desktopview");
+    if (GetParam().uiScale > 100) checkPanel("Canvas/desktopmore");
     checkPanel("Canvas/gameover");
     find("Canvas/gameover")->setActive(true);
     frames(1);
@@ -314,6 +317,40 @@ TEST_F(ControlGrowthTest, ButtonsAndTheirHitAreasGrowWithTheTextSize) {
     EXPECT_FLOAT_EQ(widths[0][2], 1040.0f) << "the start button as wide as the screen allows";
     EXPECT_FLOAT_EQ(gear[0], 110.0f);
     EXPECT_FLOAT_EQ(gear[2], 165.0f);
+}
+
+// The DESKTOP page cannot grow as one card, which fills the screen at 100 %: above
+// that it is laid out on two narrower cards, and every control on them and on its
+// TEXT page grows by the whole text size, as tall as built at 100 % times the size.
+TEST_F(ControlGrowthTest, TheDesktopPagesControlsGrowByTheWholeTextSize) {
+    const struct {
+        const char* name;
+        const char* largerOn;  // the card it is on above 100 %
+        float height;          // as built at 100 %
+    } controls[] = {
+        {"master", "desktopview", 64}, {"pauseaway", "desktopview", 96},
+        {"back", "desktopview", 130},  {"fullscreen", "desktopmore", 96},
+        {"fpscap", "desktopmore", 96}, {"keys", "desktopmore", 110},
+        {"text", "desktopmore", 110},  {"language", "textview", 96},
+        {"textsize", "textview", 96},
+    };
+    eng->settings().reducedMotion = true;  // the cards stand at their full size at once
+    for (int percent : {100, 125, 150}) {
+        setScale(percent);
+        load(names::kMenuScene);
+        for (const char* page : {"Canvas/desktopview", "Canvas/desktopmore", "Canvas/textview"})
+            if (GameObject* o = find(page)) o->setActive(true);
+        frames(1);
+        const float k = static_cast<float>(percent) / 100.0f;
+        for (const auto& c : controls) {
+            const bool textPage = std::string(c.largerOn) == "textview";
+            const std::string path =
+                fmt::format("Canvas/{}/card/{}",
+                            percent > 100 || textPage ? c.largerOn : "desktopview", c.name);
+            EXPECT_NEAR(sizeOf(path.c_str()).y, c.height * k, 0.01f)
+                << path << " at " << percent << " %";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
