@@ -6,6 +6,12 @@
 // A sprite takes its place (and so its uvs) when it is added; its pixels may come
 // later, from a painter. The draw paints only the sprites it draws (paint()), so a
 // picture nobody shows is never painted; reading the whole texture paints them all.
+//
+// While a renderer takes streamed textures (streamToRenderer()), the atlas keeps no
+// whole copy of its texels: each painted sprite goes to the renderer as a block and is
+// freed there, and is painted again only if a renderer asks for everything again (a new
+// window, an atlas grown to a new size). Otherwise (headless, tests) the texture holds
+// every texel painted, for whoever reads them.
 
 #include <cstdint>
 #include <functional>
@@ -51,8 +57,9 @@ public:
     }
 
     // Paints a sprite's straight RGBA pixels (width * height * 4 bytes, row 0 at the top);
-    // it is given the atlas as painted so far. Painters run when their sprite is first
-    // drawn, or all, oldest first, when the whole texture is read.
+    // it is given the atlas as painted so far (no pixels when streamed). Painters run when
+    // their sprite is first drawn, or all, oldest first, when the whole texture is read;
+    // a streamed atlas may run one again when its renderer asks for every texel.
     using Painter = std::function<std::vector<std::uint8_t>(const UiTexture& atlasSoFar)>;
 
     // Takes the library's pictures added since the atlas last looked (cheap when none).
@@ -76,20 +83,31 @@ public:
     // Bumped by every add, so cached lookups know to look again.
     std::uint32_t generation() const { return m_generation; }
 
+    // Whether atlases stream their texels to a renderer (on while a GL renderer exists)
+    // or keep them whole (off, the default). An atlas follows from its next write on.
+    static void streamToRenderer(bool on);
+
 private:
     struct Pending {
         std::uint64_t order;  // when it was added, so painting them all keeps that order
+        std::string name;
         int x, y, width, height;
         Painter paint;
     };
     // Filling in pixels already promised is a cache fill, so a const read may do it.
     void paintPending() const;
     void paintOne(const std::string& name) const;
-    void run(const Pending& p) const;
+    void run(Pending p) const;
+    // Writes a sprite's texels: into the texture, or as a block for the renderer.
+    void put(const Pending& p, std::vector<std::uint8_t> rgba) const;
+    // Queues the texels of every sprite painted so far, for a renderer that lost them.
+    void resend() const;
 
     mutable UiTexture m_texture;
     mutable AtlasPacker m_packer;
     mutable std::unordered_map<std::string, Pending> m_pending;  // by sprite name
+    // What painted each sprite, kept for resend() (cheap: the library keeps its pictures).
+    mutable std::unordered_map<std::string, Pending> m_painted;
     std::uint64_t m_pendingOrder = 0;
     std::unordered_map<std::string, Sprite> m_byName;
     mutable std::unordered_set<std::string> m_warned;

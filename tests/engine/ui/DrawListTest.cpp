@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -285,6 +286,54 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
               1);
     atlas.texture();
     EXPECT_EQ(runs, 2);  // painted once
+}
+
+// While a renderer takes streamed textures the atlas keeps no texels: what was painted
+// before goes to it once as the whole texture, each sprite painted after as its own block,
+// and resend() queues every painted sprite again, oldest first, painting no other.
+TEST(SpriteAtlasStreaming, BlocksInsteadOfPixelsAndEveryPaintedSpriteOnResend) {
+    engine::ui::SpriteAtlas atlas;
+    const std::vector<std::uint8_t> grey(2 * 2 * 4, 10);
+    ASSERT_TRUE(atlas.add("before", 2, 2, grey.data()));
+    ASSERT_FALSE(atlas.paintedSoFar().pixels.empty());
+    SpriteAtlas::streamToRenderer(true);
+    struct Off {
+        ~Off() { SpriteAtlas::streamToRenderer(false); }
+    } off;
+    int runs = 0;
+    const auto solid = [&runs](int size, std::uint8_t value) {
+        return [&runs, size, value](const UiTexture&) {
+            ++runs;
+            return std::vector<std::uint8_t>(std::size_t(size) * size * 4, value);
+        };
+    };
+    ASSERT_TRUE(atlas.add("a", 3, 3, solid(3, 20)));
+    ASSERT_TRUE(atlas.add("b", 4, 4, solid(4, 30)));
+    atlas.paint(*atlas.find("a"));
+
+    const UiTexture& t = atlas.paintedSoFar();
+    EXPECT_TRUE(t.streamed);
+    EXPECT_TRUE(t.pixels.empty());
+    ASSERT_EQ(t.blocks.size(), 2u);
+    const Sprite& before = *atlas.find("before");
+    const auto& whole = t.blocks[0];
+    EXPECT_EQ(whole.width * whole.height * 4, static_cast<int>(whole.texels.size()));
+    EXPECT_EQ(whole.texels[(std::size_t(before.y) * whole.width + before.x) * 4], 10);
+    const Sprite& a = *atlas.find("a");
+    EXPECT_EQ(std::tie(t.blocks[1].x, t.blocks[1].y, t.blocks[1].width),
+              std::tie(a.x, a.y, a.width));
+    EXPECT_EQ(t.blocks[1].texels, std::vector<std::uint8_t>(3 * 3 * 4, 20));
+
+    // A renderer took them, then lost them: every painted sprite comes again.
+    t.blocks.clear();
+    t.blocksTaken = true;
+    t.resend();
+    ASSERT_EQ(t.blocks.size(), 2u);
+    EXPECT_EQ(std::tie(t.blocks[0].x, t.blocks[0].y), std::tie(before.x, before.y));
+    EXPECT_EQ(t.blocks[0].texels, grey);
+    EXPECT_EQ(std::tie(t.blocks[1].x, t.blocks[1].y), std::tie(a.x, a.y));
+    EXPECT_EQ(runs, 2);  // "a" twice, "b" never
+    EXPECT_FALSE(atlas.painted("b"));
 }
 
 // A library picture of declared size takes its place in every atlas undrawn; a draw
