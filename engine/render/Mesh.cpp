@@ -18,6 +18,10 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> 
         ENGINE_ASSERT(i < vertices.size(), "mesh index out of range");
     m_vertices = std::move(vertices);
     m_indices = std::move(indices);
+    // A builder's vectors grew by doubling; a mesh lives for the scene, so it keeps no
+    // spare room (up to half again of a large mesh).
+    m_vertices.shrink_to_fit();
+    m_indices.shrink_to_fit();
     ++m_version;
     if (m_vertices.empty()) {
         m_bounds = {};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -16,7 +18,7 @@ void SpriteAtlas::streamToRenderer(bool on) {
     g_streamToRenderer.store(on);
 }
 
-SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
+SpriteAtlas::SpriteAtlas() : m_packer(m_texture, kWidth, kWidth, kMaxHeight) {
     m_texture.resend = [this] { resend(); };
     takeFromLibrary();
 }
@@ -46,12 +48,13 @@ bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_
 }
 
 bool SpriteAtlas::add(std::string name, int width, int height, Painter paint, Vec4 border) {
-    int x = 0, y = 0;
-    if (!m_packer.pack(width, height, x, y)) return false;
+    // Placed when first painted; only one that could never fit is refused here.
+    if (width <= 0 || height <= 0 || width + kGap > kWidth || height + kGap > kMaxHeight)
+        return false;
     m_painted.erase(name);
     m_pending.insert_or_assign(
-        name, Pending{++m_pendingOrder, name, x, y, width, height, std::move(paint)});
-    Sprite sprite{name, x, y, width, height, border};
+        name, Pending{++m_pendingOrder, name, -1, -1, width, height, std::move(paint)});
+    Sprite sprite{name, 0, 0, width, height, border};
     m_warned.erase(name);
     m_byName[std::move(name)] = std::move(sprite);
     ++m_generation;
@@ -81,6 +84,14 @@ void SpriteAtlas::paintOne(const std::string& name) const {
 }
 
 void SpriteAtlas::run(Pending p) const {
+    auto sprite = m_byName.find(p.name);
+    if (sprite == m_byName.end()) return;
+    if (!m_packer.pack(p.width, p.height, p.x, p.y)) {
+        logError("ui", "sprite atlas full while painting sprite '{}'", p.name);
+        return;
+    }
+    sprite->second.x = p.x;
+    sprite->second.y = p.y;
     std::vector<std::uint8_t> rgba = p.paint(m_texture);
     if (rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) {
         logError("ui", "a sprite painter made {} bytes for a {}x{} sprite", rgba.size(), p.width,
@@ -113,13 +124,16 @@ void SpriteAtlas::put(const Pending& p, std::vector<std::uint8_t> rgba) const {
 }
 
 void SpriteAtlas::resend() const {
+    // Blocks still queued were never taken; every other painted sprite is painted again.
+    std::set<std::pair<int, int>> queued;
+    for (const UiTexture::Block& b : m_texture.blocks)
+        queued.insert({b.x, b.y});
     std::vector<const Pending*> painted;
     painted.reserve(m_painted.size());
     for (const auto& [name, p] : m_painted)
-        painted.push_back(&p);
+        if (!queued.count({p.x, p.y})) painted.push_back(&p);
     std::sort(painted.begin(), painted.end(),
               [](const Pending* a, const Pending* b) { return a->order < b->order; });
-    m_texture.blocks.clear();
     for (const Pending* p : painted)
         put(*p, p->paint(m_texture));
 }

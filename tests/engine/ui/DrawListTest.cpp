@@ -249,8 +249,8 @@ TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
     EXPECT_GE(levels.size(), 3u);
 }
 
-// A painted sprite has its place (and so its uvs) at once, but its pixels only once the
-// texture is read; painters run in order, so one may copy a sprite painted before it,
+// A painted sprite has its size at once, but its place and pixels only once the texture
+// is read; painters run in order, so one may copy a sprite painted before it,
 // and one that makes the wrong number of bytes is logged and left transparent.
 TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     engine::ui::SpriteAtlas atlas;
@@ -262,10 +262,10 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
         ++runs;
         return std::vector<std::uint8_t>(4 * 4 * 4, 200);
     }));
-    const Sprite red = *atlas.find("red");
+    const Sprite* red = atlas.find("red");
     ASSERT_TRUE(atlas.add("copy", 4, 4, [&runs, red, &pixel](const UiTexture& t) {
         ++runs;
-        return std::vector<std::uint8_t>(4 * 4 * 4, pixel(t, red));
+        return std::vector<std::uint8_t>(4 * 4 * 4, pixel(t, *red));
     }));
     ASSERT_TRUE(atlas.add("short", 4, 4,
                           [](const UiTexture&) { return std::vector<std::uint8_t>(3, 255); }));
@@ -275,7 +275,7 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     engine::Log::takeCaptured();
     const UiTexture& t = atlas.texture();
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(pixel(t, red), 200);
+    EXPECT_EQ(pixel(t, *red), 200);
     EXPECT_EQ(pixel(t, *atlas.find("copy")), 200);
     EXPECT_EQ(pixel(t, *atlas.find("short")), 0);
     const auto lines = engine::Log::takeCaptured();
@@ -336,7 +336,7 @@ TEST(SpriteAtlasStreaming, BlocksInsteadOfPixelsAndEveryPaintedSpriteOnResend) {
     EXPECT_FALSE(atlas.painted("b"));
 }
 
-// A library picture of declared size takes its place in every atlas undrawn; a draw
+// A library picture of declared size is known to every atlas undrawn; a draw
 // paints only the sprites it draws, and each picture is drawn once for the process
 // however many atlases show it.
 TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
@@ -354,7 +354,7 @@ TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
     Image* hidden = makeImage(canvas, "hidden", {0, 0}, {50, 50});
     hidden->sprite = "test_hidden";
     hidden->gameObject().setActive(false);
-    EXPECT_EQ(ui->sprites().find("test_hidden")->width, 6);  // placed, not drawn
+    EXPECT_EQ(ui->sprites().find("test_hidden")->width, 6);  // known, not drawn
     EXPECT_EQ(drawsShown + drawsHidden, 0);
 
     const UiDrawList& list = draw();
