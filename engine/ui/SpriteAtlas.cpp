@@ -16,6 +16,8 @@ std::atomic<bool> g_streamToRenderer{false};
 
 void SpriteAtlas::streamToRenderer(bool on) {
     g_streamToRenderer.store(on);
+    // The renderer holds the pictures: the library need not keep a copy either.
+    SpriteLibrary::keepPictures(!on);
 }
 
 SpriteAtlas::SpriteAtlas() : m_packer(m_texture, kWidth, kWidth, kMaxHeight) {
@@ -26,7 +28,8 @@ SpriteAtlas::SpriteAtlas() : m_packer(m_texture, kWidth, kWidth, kMaxHeight) {
 void SpriteAtlas::takeFromLibrary() {
     if (m_librarySerial == SpriteLibrary::serial()) return;
     // The library draws each picture once per process, when an atlas first paints it;
-    // every atlas copies it.
+    // every atlas copies it. (A streamed atlas that paints one again may find it gone
+    // from the library, which then draws it again.)
     for (SpriteLibrary::Picture& picture : SpriteLibrary::takeSince(m_librarySerial)) {
         const SpriteSize size = picture.size;
         Painter paint = [image = std::move(picture.image)](const UiTexture&) {

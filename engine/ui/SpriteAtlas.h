@@ -87,7 +87,8 @@ public:
     std::uint32_t generation() const { return m_generation; }
 
     // Whether atlases stream their texels to a renderer (on while a GL renderer exists)
-    // or keep them whole (off, the default). An atlas follows from its next write on.
+    // or keep them whole (off, the default). An atlas follows from its next write on;
+    // the sprite library keeps no pictures while it is on (SpriteLibrary::keepPictures).
     static void streamToRenderer(bool on);
 
 private:

@@ -380,6 +380,28 @@ TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
     EXPECT_EQ(SpriteLibrary::image("test_shown")->rgba.front(), 90);
 }
 
+// While pictures are not kept (a renderer holds them), a library picture is shared while
+// someone holds it, freed when the last reader lets go, and drawn again if read after.
+TEST(SpriteLibraryKeeping, APictureNotKeptIsDrawnAgainOnceLetGo) {
+    auto draws = std::make_shared<int>(0);
+    SpriteLibrary::add("test_lent", {2, 2}, [draws] {
+        ++*draws;
+        return SpriteImage{"", 2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 7), {}};
+    });
+    SpriteLibrary::keepPictures(false);
+    struct Keep {
+        ~Keep() { SpriteLibrary::keepPictures(true); }
+    } keep;
+    {
+        const auto held = SpriteLibrary::image("test_lent");
+        EXPECT_EQ(SpriteLibrary::image("test_lent"), held);
+    }
+    EXPECT_EQ(*draws, 1);
+    EXPECT_EQ(SpriteLibrary::image("test_lent")->rgba.front(), 7);
+    EXPECT_EQ(*draws, 2);
+    EXPECT_TRUE(SpriteLibrary::drawn("test_lent"));
+}
+
 TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {
     GameObject* canvas = makeCanvas();
     auto* label = makeRect(canvas, "label", {0, 0}, {600, 100})->addComponent<Text>();
