@@ -85,8 +85,12 @@ AudioSystem::AudioSystem(Engine& engine, AudioBackend backend)
         m_output = SdlOutput::open(m_mixer, m_queue, m_mixPaused);
         if (m_output)
             m_backend = AudioBackend::Sdl;
-        else
+        else {
             logWarning("audio", "falling back to silent audio: sounds are tracked but not heard");
+            // Nothing will read the samples (a silent voice needs only its clip's length),
+            // so no clip is made ahead: the music alone is 2.9 MB.
+            ClipLibrary::setBackgroundSynthesis(false);
+        }
     }
 }
 

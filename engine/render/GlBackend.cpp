@@ -25,6 +25,7 @@
 #include "engine/core/ReferenceScreen.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine {
 
@@ -355,6 +356,7 @@ public:
 private:
     GpuMesh& upload(const MeshPtr& mesh);
     GLuint texture(const ui::UiTexture* tex);
+    GLuint streamedTexture(const ui::UiTexture& tex);
     // `cleared`: the pass's area already holds its background and a cleared depth.
     void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, bool cleared,
                   RenderStats& stats);
@@ -389,6 +391,8 @@ bool GlBackend::init(bool gles) {
         !link(m_uiPlain, header, kUiVertex, kUiPlainFragment, "ui plain"))
         return false;
 
+    // The sprite atlas need not keep its texels on the CPU: this backend holds them.
+    ui::SpriteAtlas::streamToRenderer(true);
     glGenBuffers(1, &m_instanceBuffer);
 
     // Billboards: one disc polygon, instance data from a stream buffer.
@@ -449,6 +453,7 @@ bool GlBackend::init(bool gles) {
 }
 
 GlBackend::~GlBackend() {
+    ui::SpriteAtlas::streamToRenderer(false);
     for (auto& [id, m] : m_meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -478,13 +483,17 @@ GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
     g.indexCount = static_cast<GLsizei>(mesh->indices().size());
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
-                 mesh->vertices().data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
-                 mesh->indices().data(), GL_STATIC_DRAW);
+    {
+        // The mesh keeps its data compact: made whole for the upload only.
+        const std::vector<MeshVertex> vertices = mesh->vertices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        const std::vector<std::uint32_t> indices = mesh->indices().unpacked();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
@@ -497,7 +506,38 @@ GpuMesh& GlBackend::upload(const MeshPtr& mesh) {
     return g;
 }
 
+namespace {
+
+// Gives the bound texture `tex`'s size and format, its texels from `texels` (nullptr:
+// undefined), sampled linearly and clamped at the edges.
+void defineTexture(const ui::UiTexture& tex, const void* texels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 is the top row and v = 0 samples it: the rows go up as they are.
+    if (tex.format == ui::TexelFormat::Alpha) {
+        // One byte a texel, read as white of that alpha: the UI shader is the same.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex.width, tex.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     texels);
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLenum texelFormat(const ui::UiTexture& tex) {
+    return tex.format == ui::TexelFormat::Alpha ? GL_RED : GL_RGBA;
+}
+
+}  // namespace
+
 GLuint GlBackend::texture(const ui::UiTexture* tex) {
+    if (tex && tex->streamed) return streamedTexture(*tex);
     if (!tex || tex->id == 0 || tex->width <= 0 || tex->height <= 0 ||
         tex->pixels.size() < static_cast<std::size_t>(tex->width) *
                                  static_cast<std::size_t>(tex->height) *
@@ -510,34 +550,52 @@ GLuint GlBackend::texture(const ui::UiTexture* tex) {
         const auto bpt = static_cast<std::size_t>(ui::bytesPerTexel(tex->format));
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width, bottom - top,
-                        tex->format == ui::TexelFormat::Alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, tex->width, bottom - top, texelFormat(*tex),
+                        GL_UNSIGNED_BYTE,
                         tex->pixels.data() + static_cast<std::size_t>(top) * tex->width * bpt);
         g.version = tex->version;
     } else if (g.version != tex->version) {
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Row 0 is the top row and v = 0 samples it: the rows go up as they are.
-        if (tex->format == ui::TexelFormat::Alpha) {
-            // One byte a texel, read as white of that alpha: the UI shader is the same.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width, tex->height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, tex->pixels.data());
-            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            for (int i = 0; i < 4; ++i)
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, tex->pixels.data());
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        defineTexture(*tex, tex->pixels.data());
         g.version = tex->version;
         g.width = tex->width;
         g.height = tex->height;
     }
+    return g.id;
+}
+
+// A streamed texture's blocks go up as they come and are freed. One this backend does
+// not hold at its current size is made again and cleared (no copy of it exists to upload
+// whole); when some of its blocks went up before, its owner is asked for every one.
+GLuint GlBackend::streamedTexture(const ui::UiTexture& tex) {
+    if (tex.id == 0 || tex.width <= 0 || tex.height <= 0) return m_white;
+    GpuTexture& g = m_textures[tex.id];
+    if (g.id && g.version == tex.version && tex.blocks.empty()) return g.id;
+    if (!g.id || g.width != tex.width || g.height != tex.height) {
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        defineTexture(tex, nullptr);
+        // A band at a time, so clearing a tall atlas costs a few rows of memory.
+        constexpr int kBand = 32;
+        const std::vector<std::uint8_t> zeros(
+            static_cast<std::size_t>(tex.width) * kBand * ui::bytesPerTexel(tex.format), 0);
+        for (int y = 0; y < tex.height; y += kBand)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, tex.width, std::min(kBand, tex.height - y),
+                            texelFormat(tex), GL_UNSIGNED_BYTE, zeros.data());
+        g.width = tex.width;
+        g.height = tex.height;
+        if (tex.blocksTaken && tex.resend) tex.resend();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.id);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const ui::UiTexture::Block& b : tex.blocks)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, texelFormat(tex),
+                        GL_UNSIGNED_BYTE, b.texels.data());
+    tex.blocks = {};
+    tex.blocksTaken = true;
+    g.version = tex.version;
     return g.id;
 }
 

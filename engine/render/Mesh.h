@@ -4,6 +4,12 @@
 // through std::shared_ptr; the GL backend uploads one the first time it is drawn and
 // again whenever its version changes.
 //
+// Kept compact, as the city's meshes live for the whole match and most are never in
+// view: a position per vertex and the index of its look (normal and colour) among the
+// mesh's few distinct ones, and 16-bit indices where they fit (17 bytes a vertex where
+// whole vertices and 32-bit indices took 46). vertices() and indices() give them back
+// exactly as they were set.
+//
 // Winding: a triangle's front is the side from which its corners run counter-
 // clockwise on screen. In our left-handed axes (+x right, +y up, +z forward) that
 // means cross(b - a, c - a) points *into* the solid; MeshBuilder takes care of it.
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedIndices.h"
 
 namespace engine {
 
@@ -40,8 +47,10 @@ public:
     // Bumped by every edit, so the backend knows to upload again.
     std::uint32_t version() const { return m_version; }
 
-    const std::vector<MeshVertex>& vertices() const { return m_vertices; }
-    const std::vector<std::uint32_t>& indices() const { return m_indices; }
+    // The whole vertices, made afresh from the compact store: read them once.
+    std::vector<MeshVertex> vertices() const;
+    std::size_t vertexCount() const { return m_positions.size(); }
+    const PackedIndices& indices() const { return m_indices; }
     std::size_t triangleCount() const { return m_indices.size() / 3; }
     // Axis-aligned box around every vertex, in mesh space.
     const Bounds& bounds() const { return m_bounds; }
@@ -52,8 +61,14 @@ private:
     std::string m_name;
     std::uint64_t m_id;
     std::uint32_t m_version = 0;
-    std::vector<MeshVertex> m_vertices;
-    std::vector<std::uint32_t> m_indices;
+    struct Look {
+        Vec3 normal;
+        Vec4 color;
+    };
+    std::vector<Vec3> m_positions;
+    PackedIndices m_looks;  // a vertex's entry in m_palette
+    std::vector<Look> m_palette;
+    PackedIndices m_indices;
     Bounds m_bounds;
 };
 

@@ -224,9 +224,10 @@ MeshBuilder& MeshBuilder::append(const Mesh& mesh) {
     }
     // A mirroring transform flips the winding; keep fronts facing out.
     const bool mirrored = glm::determinant(glm::mat3(m_transform)) < 0.0f;
-    for (std::size_t t = 0; t + 2 < mesh.indices().size(); t += 3) {
-        const std::uint32_t a = base + mesh.indices()[t];
-        std::uint32_t b = base + mesh.indices()[t + 1], c = base + mesh.indices()[t + 2];
+    const PackedIndices& indices = mesh.indices();
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t a = base + indices[t];
+        std::uint32_t b = base + indices[t + 1], c = base + indices[t + 2];
         if (mirrored) std::swap(b, c);
         m_indices.insert(m_indices.end(), {a, b, c});
     }

@@ -1,20 +1,35 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include <algorithm>
+#include <atomic>
+#include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
 
-SpriteAtlas::SpriteAtlas() : m_packer(m_texture, 1024, 1024, 4096) {
+namespace {
+std::atomic<bool> g_streamToRenderer{false};
+}
+
+void SpriteAtlas::streamToRenderer(bool on) {
+    g_streamToRenderer.store(on);
+    // The renderer holds the pictures: the library need not keep a copy either.
+    SpriteLibrary::keepPictures(!on);
+}
+
+SpriteAtlas::SpriteAtlas() : m_packer(m_texture, kWidth, kWidth, kMaxHeight) {
+    m_texture.resend = [this] { resend(); };
     takeFromLibrary();
 }
 
 void SpriteAtlas::takeFromLibrary() {
     if (m_librarySerial == SpriteLibrary::serial()) return;
     // The library draws each picture once per process, when an atlas first paints it;
-    // every atlas copies it.
+    // every atlas copies it. (A streamed atlas that paints one again may find it gone
+    // from the library, which then draws it again.)
     for (SpriteLibrary::Picture& picture : SpriteLibrary::takeSince(m_librarySerial)) {
         const SpriteSize size = picture.size;
         Painter paint = [image = std::move(picture.image)](const UiTexture&) {
@@ -27,23 +42,22 @@ void SpriteAtlas::takeFromLibrary() {
 
 bool SpriteAtlas::add(std::string name, int width, int height, const std::uint8_t* rgba,
                       Vec4 border) {
-    int x = 0, y = 0;
-    if (!m_packer.pack(width, height, x, y)) return false;
-    m_packer.write(x, y, width, height, rgba);
-    m_pending.erase(name);
-    Sprite sprite{name, x, y, width, height, border};
-    m_warned.erase(name);
-    m_byName[std::move(name)] = std::move(sprite);
-    ++m_generation;
+    std::vector<std::uint8_t> texels(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    if (!add(
+            name, width, height, [texels](const UiTexture&) { return texels; }, border))
+        return false;
+    paintOne(name);
     return true;
 }
 
 bool SpriteAtlas::add(std::string name, int width, int height, Painter paint, Vec4 border) {
-    int x = 0, y = 0;
-    if (!m_packer.pack(width, height, x, y)) return false;
-    m_pending.insert_or_assign(name,
-                               Pending{++m_pendingOrder, x, y, width, height, std::move(paint)});
-    Sprite sprite{name, x, y, width, height, border};
+    // Placed when first painted; only one that could never fit is refused here.
+    if (width <= 0 || height <= 0 || width + kGap > kWidth || height + kGap > kMaxHeight)
+        return false;
+    m_painted.erase(name);
+    m_pending.insert_or_assign(
+        name, Pending{++m_pendingOrder, name, -1, -1, width, height, std::move(paint)});
+    Sprite sprite{name, 0, 0, width, height, border};
     m_warned.erase(name);
     m_byName[std::move(name)] = std::move(sprite);
     ++m_generation;
@@ -60,26 +74,71 @@ void SpriteAtlas::paintPending() const {
     m_pending.clear();
     std::sort(pending.begin(), pending.end(),
               [](const Pending& a, const Pending& b) { return a.order < b.order; });
-    for (const Pending& p : pending)
-        run(p);
+    for (Pending& p : pending)
+        run(std::move(p));
 }
 
 void SpriteAtlas::paintOne(const std::string& name) const {
     auto it = m_pending.find(name);
     if (it == m_pending.end()) return;
-    const Pending p = std::move(it->second);
+    Pending p = std::move(it->second);
     m_pending.erase(it);
-    run(p);
+    run(std::move(p));
 }
 
-void SpriteAtlas::run(const Pending& p) const {
-    const std::vector<std::uint8_t> rgba = p.paint(m_texture);
+void SpriteAtlas::run(Pending p) const {
+    auto sprite = m_byName.find(p.name);
+    if (sprite == m_byName.end()) return;
+    if (!m_packer.pack(p.width, p.height, p.x, p.y)) {
+        logError("ui", "sprite atlas full while painting sprite '{}'", p.name);
+        return;
+    }
+    sprite->second.x = p.x;
+    sprite->second.y = p.y;
+    std::vector<std::uint8_t> rgba = p.paint(m_texture);
     if (rgba.size() != static_cast<std::size_t>(p.width) * p.height * 4) {
         logError("ui", "a sprite painter made {} bytes for a {}x{} sprite", rgba.size(), p.width,
                  p.height);
         return;
     }
-    m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
+    put(p, std::move(rgba));
+    std::string name = p.name;
+    m_painted.insert_or_assign(std::move(name), std::move(p));
+}
+
+void SpriteAtlas::put(const Pending& p, std::vector<std::uint8_t> rgba) const {
+    if (!m_texture.streamed && g_streamToRenderer.load()) {
+        // From now on the renderer is the only keeper of the texels; what was painted so
+        // far goes to it whole, once.
+        m_texture.streamed = true;
+        m_texture.recentWrites.clear();
+        if (!m_texture.pixels.empty()) {
+            m_texture.blocks.push_back(
+                {0, 0, m_texture.width, m_texture.height, std::move(m_texture.pixels)});
+            m_texture.pixels = {};
+        }
+    }
+    if (!m_texture.streamed) {
+        m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
+        return;
+    }
+    m_texture.blocks.push_back({p.x, p.y, p.width, p.height, std::move(rgba)});
+    ++m_texture.version;
+}
+
+void SpriteAtlas::resend() const {
+    // Blocks still queued were never taken; every other painted sprite is painted again.
+    std::set<std::pair<int, int>> queued;
+    for (const UiTexture::Block& b : m_texture.blocks)
+        queued.insert({b.x, b.y});
+    std::vector<const Pending*> painted;
+    painted.reserve(m_painted.size());
+    for (const auto& [name, p] : m_painted)
+        if (!queued.count({p.x, p.y})) painted.push_back(&p);
+    std::sort(painted.begin(), painted.end(),
+              [](const Pending* a, const Pending* b) { return a->order < b->order; });
+    for (const Pending* p : painted)
+        put(*p, p->paint(m_texture));
 }
 
 const Sprite* SpriteAtlas::find(std::string_view name) const {

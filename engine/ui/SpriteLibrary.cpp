@@ -8,6 +8,8 @@
 namespace engine::ui {
 namespace {
 
+std::atomic<bool> g_keepPictures{true};
+
 // One picture: its recipe and, once something read it, its pixels. Shared with the
 // atlases' painters, so a picture replaced in the library still paints what was placed.
 struct Entry {
@@ -15,25 +17,31 @@ struct Entry {
     SpriteLibrary::DrawFn draw;
     SpriteSize size;  // declared
     std::uint64_t serial = 0;
-    std::once_flag once;
-    std::shared_ptr<const SpriteImage> image;  // set once, under `once`
-    std::atomic<bool> done{false};             // `image` is set
+    std::mutex mutex;                         // one thread draws it
+    std::shared_ptr<const SpriteImage> kept;  // while pictures are kept
+    std::weak_ptr<const SpriteImage> lent;    // otherwise: alive while a reader holds it
+    std::atomic<bool> done{false};            // drawn at least once
 
-    const std::shared_ptr<const SpriteImage>& drawn() {
-        std::call_once(once, [this] {
-            SpriteImage out = draw ? draw() : SpriteImage{};
-            out.name = name;
-            if (out.width != size.width || out.height != size.height ||
-                out.rgba.size() != std::size_t(size.width) * size.height * 4) {
-                assert(false && "a sprite's recipe drew another size than it declared");
-                out.rgba.assign(std::size_t(size.width) * size.height * 4, 0);
-                out.width = size.width;
-                out.height = size.height;
-            }
-            out.border = size.border;
-            image = std::make_shared<const SpriteImage>(std::move(out));
-            done.store(true, std::memory_order_release);
-        });
+    std::shared_ptr<const SpriteImage> drawn() {
+        std::lock_guard lock(mutex);
+        if (kept) return kept;
+        if (auto image = lent.lock()) return image;
+        SpriteImage out = draw ? draw() : SpriteImage{};
+        out.name = name;
+        if (out.width != size.width || out.height != size.height ||
+            out.rgba.size() != std::size_t(size.width) * size.height * 4) {
+            assert(false && "a sprite's recipe drew another size than it declared");
+            out.rgba.assign(std::size_t(size.width) * size.height * 4, 0);
+            out.width = size.width;
+            out.height = size.height;
+        }
+        out.border = size.border;
+        auto image = std::make_shared<const SpriteImage>(std::move(out));
+        if (g_keepPictures.load())
+            kept = image;
+        else
+            lent = image;
+        done.store(true, std::memory_order_release);
         return image;
     }
 };
@@ -103,6 +111,10 @@ std::shared_ptr<const SpriteImage> SpriteLibrary::image(std::string_view name) {
     }
     // Drawn outside the library's lock, so other threads may add and look up meanwhile.
     return e ? e->drawn() : nullptr;
+}
+
+void SpriteLibrary::keepPictures(bool keep) {
+    g_keepPictures.store(keep);
 }
 
 bool SpriteLibrary::drawn(std::string_view name) {

@@ -4,7 +4,9 @@
 // picture whose size is declared when it is added takes its place in an atlas without
 // being drawn: it is drawn the first time something reads its pixels (an atlas that
 // draws it, image()), once per process, then shared read-only by every atlas. So a run
-// that never draws (headless) never paints a picture. An atlas takes the pictures
+// that never draws (headless) never paints a picture. While pictures are not kept
+// (keepPictures(false): a renderer holds them), a picture lives only while a reader
+// holds it, and is drawn again if it is read after that. An atlas takes the pictures
 // added since it last looked before it draws, so a picture added after the UI was
 // made still reaches it.
 //
@@ -44,6 +46,9 @@ public:
     static std::shared_ptr<const SpriteImage> image(std::string_view name);
     // Whether the picture has been drawn yet (asking does not draw it).
     static bool drawn(std::string_view name);
+    // Whether pictures drawn from now on are kept for the process (the default) or
+    // freed when their last reader lets go (while atlases stream to a renderer).
+    static void keepPictures(bool keep);
 
     // Bumped by every add.
     static std::uint64_t serial();

@@ -3,11 +3,12 @@
 //
 // Positions are in pixels of the 1080 x 1920 reference screen, origin bottom left;
 // the renderer maps the reference screen onto the letterboxed window. Commands are
-// drawn in order (back to front) with alpha blending. A command's texture is a CPU
-// image owned by the UI (sprite atlas, font atlas, colour glyph atlas); the renderer
-// uploads it again whenever its version changes.
+// drawn in order (back to front) with alpha blending. A command's texture is an image
+// owned by the UI (sprite atlas, font atlas, colour glyph atlas), on the CPU or
+// streamed; the renderer uploads it again whenever its version changes.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,6 +43,21 @@ struct UiTexture {
     };
     static constexpr std::size_t kRecentWrites = 64;
     std::vector<RowSpan> recentWrites;
+
+    // A streamed texture keeps no whole copy on the CPU (the sprite atlas once a renderer
+    // takes it: the GPU has the texels, and a second copy of a tall atlas is megabytes
+    // for nothing). `pixels` stays empty and every write waits in `blocks` until the
+    // renderer uploads it, then is freed. A renderer that does not hold the texture as it
+    // stands (it never had it, or its size changed) calls `resend`, which queues every
+    // texel written so far again. One renderer at a time takes a texture's blocks.
+    struct Block {
+        int x, y, width, height;
+        std::vector<std::uint8_t> texels;  // width * height texels, row 0 at the top
+    };
+    bool streamed = false;
+    mutable std::vector<Block> blocks;
+    mutable bool blocksTaken = false;  // a renderer has taken some: `blocks` is not all
+    std::function<void()> resend;
 };
 
 struct UiVertex {

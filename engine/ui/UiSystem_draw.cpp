@@ -185,6 +185,11 @@ void UiSystem::buildDrawList() {
         if (n.text) n.text->layoutFor(m_fonts, n.frame.rect.size());
 
     m_sprites.takeFromLibrary();  // pictures the game added since the last draw
+    // Painting places a sprite and may grow the atlas, so every picture drawn is painted
+    // before any uv is worked out.
+    for (Node& n : m_nodes)
+        if (n.image)
+            if (const Sprite* sprite = n.image->resolveSprite(m_sprites)) m_sprites.paint(*sprite);
     // Only the sprites drawn are painted (below), so a picture never shown costs nothing.
     const UiTexture& spriteTexture = m_sprites.paintedSoFar();
     InputField* focused = m_focused.get();

@@ -390,8 +390,8 @@ void arpeggio(LoopBuffer& out) {
     }
 }
 
-// The tune on top: a pulse-wave lead with delayed vibrato and a dotted-eighth echo.
-void lead(LoopBuffer& out) {
+// The tune on top: a pulse-wave lead with delayed vibrato. Dry: music() adds its echo.
+LoopBuffer lead() {
     struct Note {
         int bar, step, length, midi;
     };
@@ -424,29 +424,44 @@ void lead(LoopBuffer& out) {
             dry.add(at + i, 0.22f * filter.process(osc, 3500.0f, 1.0f).low * env);
         }
     }
-    // Feed-forward echo taps, taken modulo the loop so they wrap like everything else.
-    const int d = 3 * kStepFrames;
-    for (int i = 0; i < kLoopFrames; ++i) {
-        out.add(i, dry.samples[i] + 0.35f * dry.samples[(i + kLoopFrames - d) % kLoopFrames] +
-                       0.12f * dry.samples[(i + kLoopFrames - 2 * d) % kLoopFrames]);
-    }
+    return dry;
 }
 
+// The lead at frame i with its dotted-eighth echo: feed-forward taps taken modulo the
+// loop, so they wrap like everything else.
+float leadWithEcho(const LoopBuffer& dry, int i) {
+    const int d = 3 * kStepFrames;
+    return dry.samples[i] + 0.35f * dry.samples[(i + kLoopFrames - d) % kLoopFrames] +
+           0.12f * dry.samples[(i + kLoopFrames - 2 * d) % kLoopFrames];
+}
+
+// The voices are made two at a time and folded into the mix as soon as they are, so no
+// more than two loop-long buffers (2.9 MB each) are ever alive, where keeping every voice
+// to the end took five; each sample is summed in the same order either way.
 std::vector<float> music() {
-    LoopBuffer beat, bassline, arp, tune;
-    drums(beat);
-    bass(bassline);
-    arpeggio(arp);
-    lead(tune);
-    std::vector<float> buf(kLoopFrames);
-    for (int i = 0; i < kLoopFrames; ++i) {
-        // Bass and arpeggio duck under each kick, which gives the track its pump.
-        const float sinceBeat = static_cast<float>(i % (4 * kStepFrames)) / kRate;
-        const float duck = 1.0f - 0.35f * decay(sinceBeat, 0.2f);
-        buf[i] =
-            drive(beat.samples[i] + (bassline.samples[i] + arp.samples[i]) * duck + tune.samples[i],
-                  1.2f);
+    std::vector<float> buf;
+    {
+        LoopBuffer pumped;
+        {
+            LoopBuffer arp;
+            bass(pumped);
+            arpeggio(arp);
+            for (int i = 0; i < kLoopFrames; ++i) {
+                // Bass and arpeggio duck under each kick, which gives the track its pump.
+                const float sinceBeat = static_cast<float>(i % (4 * kStepFrames)) / kRate;
+                const float duck = 1.0f - 0.35f * decay(sinceBeat, 0.2f);
+                pumped.samples[i] = (pumped.samples[i] + arp.samples[i]) * duck;
+            }
+        }
+        LoopBuffer beat;
+        drums(beat);
+        for (int i = 0; i < kLoopFrames; ++i)
+            beat.samples[i] += pumped.samples[i];
+        buf = std::move(beat.samples);
     }
+    const LoopBuffer tune = lead();
+    for (int i = 0; i < kLoopFrames; ++i)
+        buf[i] = drive(buf[i] + leadWithEcho(tune, i), 1.2f);
     // The loop starts 10 ms before the first downbeat, so the seam falls in the quiet
     // end of the snare roll instead of on the attack of a kick.
     std::rotate(buf.begin(), buf.end() - framesFor(0.01f), buf.end());

@@ -266,10 +266,12 @@ public:
     void paintAhead() {
         if (!m_ahead) m_ahead = std::make_unique<PaintAhead>(m_pictures, m_painted);
     }
-    // Called by the atlas, once per picture, on the thread that draws.
+    // Called by the atlas on the thread that draws: once per picture, and again for an
+    // atlas whose renderer asks for every texel (then painted there and then).
     std::vector<std::uint8_t> take(std::size_t i) {
-        if (m_ahead) return m_ahead->take(i);
+        const bool again = m_painted[i];
         m_painted[i] = true;
+        if (m_ahead && !again) return m_ahead->take(i);
         return std::move(m_pictures[i].first(m_pictures[i].second).rgba());
     }
 
@@ -279,8 +281,8 @@ private:
     std::unique_ptr<PaintAhead> m_ahead;
 };
 
-// The pictures placed in the current UI's atlas, alive while any of them waits to be
-// painted (the atlas's painters hold them).
+// The pictures placed in the current UI's atlas, alive while its painters are (the
+// atlas keeps them, to paint a picture again for a renderer that lost it).
 std::weak_ptr<MenuPictures> g_placed;
 const engine::ui::SpriteAtlas* g_placedIn = nullptr;
 

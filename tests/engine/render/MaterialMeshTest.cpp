@@ -2,6 +2,8 @@
 // meshes face outward.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -129,5 +131,33 @@ TEST(MeshBuilder, ExtrudedCapsCoverTheOutlineArea) {
                                                   v[idx[t + 2]].position - v[idx[t]].position));
         EXPECT_NEAR(capArea, 6.0f, 1e-4f);  // two caps of 3
         EXPECT_EQ(windingFailures(*mesh), 0);
+    }
+}
+
+// A mesh keeps its data compact, and gives back every vertex and index exactly as set:
+// looks are told apart by their bits (a normal of -0 is not one of 0), and indices past
+// 16 bits are kept whole.
+TEST(MeshStore, VerticesAndIndicesComeBackExactly) {
+    for (std::uint32_t count : {6u, 70002u}) {
+        std::vector<MeshVertex> vertices(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const float f = static_cast<float>(i);
+            vertices[i].position = Vec3(f, 0.5f * f, -1.0f);
+            vertices[i].normal = i % 3 ? Vec3(-0.0f, 1.0f, 0.0f) : Vec3(0.0f, 1.0f, 0.0f);
+            vertices[i].color = Vec4(static_cast<float>(i % 5) / 4.0f, 0.2f, 0.3f, 1.0f);
+        }
+        std::vector<std::uint32_t> indices;
+        for (std::uint32_t i = 0; i + 2 < count; i += 3)
+            indices.insert(indices.end(), {i, i + 2, i + 1});
+        Mesh mesh;
+        mesh.setData(vertices, indices);
+        const std::vector<MeshVertex> back = mesh.vertices();
+        ASSERT_EQ(back.size(), vertices.size());
+        EXPECT_EQ(std::memcmp(back.data(), vertices.data(), vertices.size() * sizeof(MeshVertex)),
+                  0)
+            << count;
+        EXPECT_EQ(mesh.indices().unpacked(), indices) << count;
+        EXPECT_EQ(mesh.triangleCount(), indices.size() / 3);
+        EXPECT_EQ(mesh.bounds().max.x, static_cast<float>(count - 1));
     }
 }

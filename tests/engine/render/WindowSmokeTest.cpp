@@ -361,3 +361,55 @@ TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {
     SDL_PushEvent(&q);
     EXPECT_FALSE(window->step(1.0f / 60.0f));
 }
+
+// A streamed texture keeps no whole copy: the window uploads its blocks as they come and
+// frees them. When the texture grows after that, the window makes it again at the new
+// size and asks its owner for every block once, so old and new texels both show.
+TEST_F(WindowFixture, AStreamedTextureGoesUpByBlocksAndIsResentWhenItGrows) {
+    ui::UiTexture streamed;
+    streamed.id = 43;
+    streamed.width = 2;
+    streamed.height = 1;
+    streamed.streamed = true;
+    // The owner's side: every texel written so far, queued again on request.
+    std::vector<ui::UiTexture::Block> written;
+    const auto write = [&](int x, int y, std::vector<std::uint8_t> rgba) {
+        written.push_back({x, y, 1, 1, rgba});
+        streamed.blocks.push_back({x, y, 1, 1, std::move(rgba)});
+        ++streamed.version;
+    };
+    int resends = 0;
+    streamed.resend = [&] {
+        ++resends;
+        streamed.blocks = written;
+    };
+    write(0, 0, {0, 255, 255, 255});
+    write(1, 0, {255, 128, 0, 255});
+    addQuad(overlay, {740.0f, 40.0f}, {1040.0f, 340.0f}, 0xffffffffu, &streamed);
+    window->renderer().setOverlaySource([this] { return &overlay; });
+    const auto shoot = [&](const char* name) {
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        window->requestScreenshot(path);
+        EXPECT_TRUE(window->step(1.0f / 60.0f));
+        return path;
+    };
+
+    Picture first(shoot("crush_streamed_first.png"));
+    ASSERT_TRUE(first.loaded());
+    EXPECT_TRUE(streamed.blocks.empty()) << "the window frees the blocks it uploaded";
+    EXPECT_EQ(resends, 0);  // it had every block already
+    EXPECT_TRUE(near(first.atReference({815.0f, 190.0f}), 0, 255, 255, 40));
+    EXPECT_TRUE(near(first.atReference({965.0f, 190.0f}), 255, 128, 0, 40));
+
+    // One more row, and only its new texels queued: the old row must come from resend().
+    streamed.height = 2;
+    write(0, 1, {255, 255, 255, 255});
+    write(1, 1, {0, 0, 0, 255});
+    Picture grown(shoot("crush_streamed_grown.png"));
+    ASSERT_TRUE(grown.loaded());
+    EXPECT_EQ(resends, 1);
+    EXPECT_TRUE(near(grown.atReference({815.0f, 265.0f}), 0, 255, 255, 40));
+    EXPECT_TRUE(near(grown.atReference({965.0f, 265.0f}), 255, 128, 0, 40));
+    EXPECT_TRUE(near(grown.atReference({815.0f, 115.0f}), 255, 255, 255, 40));
+    EXPECT_TRUE(near(grown.atReference({965.0f, 115.0f}), 0, 0, 0, 40));
+}

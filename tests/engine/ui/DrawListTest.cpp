@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -248,8 +249,8 @@ TEST_F(DrawListTest, BuiltInSpritesAreThereWithSoftEdges) {
     EXPECT_GE(levels.size(), 3u);
 }
 
-// A painted sprite has its place (and so its uvs) at once, but its pixels only once the
-// texture is read; painters run in order, so one may copy a sprite painted before it,
+// A painted sprite has its size at once, but its place and pixels only once the texture
+// is read; painters run in order, so one may copy a sprite painted before it,
 // and one that makes the wrong number of bytes is logged and left transparent.
 TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     engine::ui::SpriteAtlas atlas;
@@ -261,10 +262,10 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
         ++runs;
         return std::vector<std::uint8_t>(4 * 4 * 4, 200);
     }));
-    const Sprite red = *atlas.find("red");
+    const Sprite* red = atlas.find("red");
     ASSERT_TRUE(atlas.add("copy", 4, 4, [&runs, red, &pixel](const UiTexture& t) {
         ++runs;
-        return std::vector<std::uint8_t>(4 * 4 * 4, pixel(t, red));
+        return std::vector<std::uint8_t>(4 * 4 * 4, pixel(t, *red));
     }));
     ASSERT_TRUE(atlas.add("short", 4, 4,
                           [](const UiTexture&) { return std::vector<std::uint8_t>(3, 255); }));
@@ -274,7 +275,7 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     engine::Log::takeCaptured();
     const UiTexture& t = atlas.texture();
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(pixel(t, red), 200);
+    EXPECT_EQ(pixel(t, *red), 200);
     EXPECT_EQ(pixel(t, *atlas.find("copy")), 200);
     EXPECT_EQ(pixel(t, *atlas.find("short")), 0);
     const auto lines = engine::Log::takeCaptured();
@@ -287,7 +288,55 @@ TEST(SpriteAtlasPainters, PaintOnFirstReadInOrder) {
     EXPECT_EQ(runs, 2);  // painted once
 }
 
-// A library picture of declared size takes its place in every atlas undrawn; a draw
+// While a renderer takes streamed textures the atlas keeps no texels: what was painted
+// before goes to it once as the whole texture, each sprite painted after as its own block,
+// and resend() queues every painted sprite again, oldest first, painting no other.
+TEST(SpriteAtlasStreaming, BlocksInsteadOfPixelsAndEveryPaintedSpriteOnResend) {
+    engine::ui::SpriteAtlas atlas;
+    const std::vector<std::uint8_t> grey(2 * 2 * 4, 10);
+    ASSERT_TRUE(atlas.add("before", 2, 2, grey.data()));
+    ASSERT_FALSE(atlas.paintedSoFar().pixels.empty());
+    SpriteAtlas::streamToRenderer(true);
+    struct Off {
+        ~Off() { SpriteAtlas::streamToRenderer(false); }
+    } off;
+    int runs = 0;
+    const auto solid = [&runs](int size, std::uint8_t value) {
+        return [&runs, size, value](const UiTexture&) {
+            ++runs;
+            return std::vector<std::uint8_t>(std::size_t(size) * size * 4, value);
+        };
+    };
+    ASSERT_TRUE(atlas.add("a", 3, 3, solid(3, 20)));
+    ASSERT_TRUE(atlas.add("b", 4, 4, solid(4, 30)));
+    atlas.paint(*atlas.find("a"));
+
+    const UiTexture& t = atlas.paintedSoFar();
+    EXPECT_TRUE(t.streamed);
+    EXPECT_TRUE(t.pixels.empty());
+    ASSERT_EQ(t.blocks.size(), 2u);
+    const Sprite& before = *atlas.find("before");
+    const auto& whole = t.blocks[0];
+    EXPECT_EQ(whole.width * whole.height * 4, static_cast<int>(whole.texels.size()));
+    EXPECT_EQ(whole.texels[(std::size_t(before.y) * whole.width + before.x) * 4], 10);
+    const Sprite& a = *atlas.find("a");
+    EXPECT_EQ(std::tie(t.blocks[1].x, t.blocks[1].y, t.blocks[1].width),
+              std::tie(a.x, a.y, a.width));
+    EXPECT_EQ(t.blocks[1].texels, std::vector<std::uint8_t>(3 * 3 * 4, 20));
+
+    // A renderer took them, then lost them: every painted sprite comes again.
+    t.blocks.clear();
+    t.blocksTaken = true;
+    t.resend();
+    ASSERT_EQ(t.blocks.size(), 2u);
+    EXPECT_EQ(std::tie(t.blocks[0].x, t.blocks[0].y), std::tie(before.x, before.y));
+    EXPECT_EQ(t.blocks[0].texels, grey);
+    EXPECT_EQ(std::tie(t.blocks[1].x, t.blocks[1].y), std::tie(a.x, a.y));
+    EXPECT_EQ(runs, 2);  // "a" twice, "b" never
+    EXPECT_FALSE(atlas.painted("b"));
+}
+
+// A library picture of declared size is known to every atlas undrawn; a draw
 // paints only the sprites it draws, and each picture is drawn once for the process
 // however many atlases show it.
 TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
@@ -305,7 +354,7 @@ TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
     Image* hidden = makeImage(canvas, "hidden", {0, 0}, {50, 50});
     hidden->sprite = "test_hidden";
     hidden->gameObject().setActive(false);
-    EXPECT_EQ(ui->sprites().find("test_hidden")->width, 6);  // placed, not drawn
+    EXPECT_EQ(ui->sprites().find("test_hidden")->width, 6);  // known, not drawn
     EXPECT_EQ(drawsShown + drawsHidden, 0);
 
     const UiDrawList& list = draw();
@@ -329,6 +378,28 @@ TEST_F(DrawListTest, DeclaredPicturesArePaintedWhenFirstDrawnOnly) {
     EXPECT_EQ(drawsShown, 1);
     EXPECT_EQ(drawsHidden, 1);
     EXPECT_EQ(SpriteLibrary::image("test_shown")->rgba.front(), 90);
+}
+
+// While pictures are not kept (a renderer holds them), a library picture is shared while
+// someone holds it, freed when the last reader lets go, and drawn again if read after.
+TEST(SpriteLibraryKeeping, APictureNotKeptIsDrawnAgainOnceLetGo) {
+    auto draws = std::make_shared<int>(0);
+    SpriteLibrary::add("test_lent", {2, 2}, [draws] {
+        ++*draws;
+        return SpriteImage{"", 2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 7), {}};
+    });
+    SpriteLibrary::keepPictures(false);
+    struct Keep {
+        ~Keep() { SpriteLibrary::keepPictures(true); }
+    } keep;
+    {
+        const auto held = SpriteLibrary::image("test_lent");
+        EXPECT_EQ(SpriteLibrary::image("test_lent"), held);
+    }
+    EXPECT_EQ(*draws, 1);
+    EXPECT_EQ(SpriteLibrary::image("test_lent")->rgba.front(), 7);
+    EXPECT_EQ(*draws, 2);
+    EXPECT_TRUE(SpriteLibrary::drawn("test_lent"));
 }
 
 TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {
