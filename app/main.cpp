@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
                    "settings', at first none on a software renderer, else 4)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--render-scale", options.renderScale,
-                   "windowed, this run: the 3D scene's resolution, auto (smaller and "
-                   "stretched on a software renderer with fewer than 4 processors) or 100 "
-                   "(always full; the text is always full) (default: the settings', at "
-                   "first auto)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"auto", -1}, {"100", 100}}))
-        ->type_name("auto|100");
+                   "windowed, this run: the 3D scene's resolution in percent of each side, "
+                   "auto, 50, 75 or 100; below 100 it is drawn smaller and stretched, the "
+                   "text always at full resolution (default: the settings', at first auto)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"auto", -1}, {"50", 50}, {"75", 75}, {"100", 100}}))
+        ->type_name("auto|50|75|100");
     cli.add_option("--profile-out", options.profileOut,
                    "write the frame profile, one CSV row a frame")
         ->type_name("FILE.csv");

@@ -165,7 +165,7 @@ SettingsFile::Parsed SettingsFile::parse(std::string_view text) {
     r.flag("vsync", s.vsync);
     r.integer("fpsCap", s.fpsCap, -1, kMaxFpsCap);
     r.choice("msaa", s.msaa, {-1, 0, 2, 4});
-    r.choice("renderScale", s.renderScale, {-1, 100});
+    r.choice("renderScale", s.renderScale, {-1, 50, 75, 100});
     r.keys("keyBindings", s.keyBindings);
     r.flag("pauseOnFocusLoss", s.pauseOnFocusLoss);
     r.flag("reducedMotion", s.reducedMotion);

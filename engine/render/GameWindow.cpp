@@ -265,11 +265,11 @@ void GameWindow::State::applySettings() {
 }
 
 void GameWindow::State::applyRenderScale() {
-    // Auto: smaller only where a software renderer draws each frame while the game waits
-    // (few processors, see overlapFrames), so that its pixel fill is the frame. Where
-    // frames overlap the game's next steps, stretching the picture means waiting for the
-    // 3D pass in the middle of the frame instead: measured, no faster at 1080 x 1920
-    // and slower at 540 x 960.
+    // Auto: kSoftwareRenderScale where a software renderer draws each frame while the
+    // game waits (few processors, see overlapFrames). Where frames overlap the game's
+    // next steps, stretching the picture would mean waiting for the 3D pass in the
+    // middle of the frame instead (the stretch reads it back): measured, no faster at
+    // 1080 x 1920 and slower at 540 x 960.
     const int percent = options.renderScale >= 0     ? std::clamp(options.renderScale, 10, 100)
                         : software && !overlapFrames ? kSoftwareRenderScale
                                                      : 100;

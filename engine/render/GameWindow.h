@@ -41,9 +41,12 @@ class StepClock;
 class GameWindow {
 public:
     static constexpr int kDisplayRate = -1;
-    // The auto render scale on a software renderer, in percent of each side: a bit over
-    // half the pixels to shade, and still sharp edges once stretched.
-    static constexpr int kSoftwareRenderScale = 75;
+    // The auto render scale on a software renderer with few processors, in percent of
+    // each side. Full resolution: on Mesa's llvmpipe the stretch over the window (one
+    // filtered read a window pixel) costs about what drawing the scene at 75 % saves
+    // (measured 8 % slower at 1080 x 1920 on two processors; 50 % gains 17 % there but
+    // visibly softens the scene). The player may still choose 50 or 75.
+    static constexpr int kSoftwareRenderScale = 100;
     struct Options {
         std::string title;  // the app names its window
         int width = 540;    // window points; portrait by default

@@ -55,7 +55,7 @@ void changeEveryField(DesktopSettings& s) {
     s.vsync = false;
     s.fpsCap = 144;
     s.msaa = 4;
-    s.renderScale = 100;
+    s.renderScale = 75;
     s.keyBindings = {{"pause", 41}, {"steer_up", 26}};
     s.pauseOnFocusLoss = false;
     s.reducedMotion = true;
@@ -120,7 +120,7 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
 TEST_F(SettingsFileTest, ABadValueKeepsItsDefaultAndTheRestIsRead) {
     const auto parsed = SettingsFile::parse(R"({
         "version": 1, "masterVolume": 250, "musicVolume": 40, "effectsVolume": "loud",
-        "msaa": 3, "renderScale": 75, "uiScale": 125, "palette": "purple", "fpsCap": 30,
+        "msaa": 3, "renderScale": 60, "uiScale": 125, "palette": "purple", "fpsCap": 30,
         "window": {"x": 5, "y": 6, "width": 0, "height": 960},
         "keyBindings": {"pause": 41, "horn": -3}, "reducedMotion": 1
     })");

@@ -266,16 +266,17 @@ TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
 
 INSTANTIATE_TEST_SUITE_P(SceneScales, ScaledSceneFixture, ::testing::Values(1.0f, 0.5f));
 
-// Auto draws smaller only on a software renderer (and there only with few processors).
+// Auto may draw smaller only on a software renderer (and there only with few
+// processors); a change of the settings moves the scale on the next frame.
 TEST_F(WindowFixture, TheSettingsRenderScaleTakesEffectOnTheNextFrame) {
     const float automatic = window->sceneScale();
     const float small = GameWindow::kSoftwareRenderScale / 100.0f;
     EXPECT_TRUE(automatic == 1.0f || (window->softwareRenderer() && automatic == small))
         << automatic;
-    engine.settings().renderScale = 100;
+    engine.settings().renderScale = 75;
     engine.settingsChanged();
     ASSERT_TRUE(window->step(1.0f / 60.0f));
-    EXPECT_FLOAT_EQ(window->sceneScale(), 1.0f);
+    EXPECT_FLOAT_EQ(window->sceneScale(), 0.75f);
     engine.settings().renderScale = -1;
     engine.settingsChanged();
     ASSERT_TRUE(window->step(1.0f / 60.0f));
