@@ -40,6 +40,8 @@ struct AppOptions {
     bool debugDraw = false;    // the F2 debug view shown from the start
     std::string crashForTest;  // hidden: "segv", "abort" or "fpe" crashes the run at start
     int msaa = -1;  // windowed anti-aliasing samples; -1: none on a software renderer, else 4
+    // The 3D scene's resolution in percent (--render-scale auto|100); -1: auto.
+    int renderScale = -1;
     // Opens the key-binding page over the first scene's canvas that shows one.
     bool keysPage = false;
     // The desktop settings these set (DesktopSettings.h); empty or 0: leave them be.

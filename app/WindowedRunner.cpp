@@ -114,6 +114,7 @@ int runWindowed(engine::Engine& engine, const AppOptions& options,
     windowOptions.vsync = settings.vsync;
     windowOptions.fpsCap = settings.fpsCap;
     windowOptions.msaa = settings.msaa;
+    windowOptions.renderScale = settings.renderScale;
     windowOptions.showProfile = options.profileOverlay;
     windowOptions.showDebugDraw = options.debugDraw;
     // The menu entry's names (packaging/), so the desktop pairs the window with it; its

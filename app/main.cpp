@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "app/AppOptions.h"
@@ -120,6 +121,13 @@ int main(int argc, char** argv) {
                    "windowed, this run: anti-aliasing samples, 0, 2 or 4 (default: the "
                    "settings', at first none on a software renderer, else 4)")
         ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--render-scale", options.renderScale,
+                   "windowed, this run: the 3D scene's resolution in percent of each side, "
+                   "auto, 50, 75 or 100; below 100 it is drawn smaller and stretched, the "
+                   "text always at full resolution (default: the settings', at first auto)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"auto", -1}, {"50", 50}, {"75", 75}, {"100", 100}}))
+        ->type_name("auto|50|75|100");
     cli.add_option("--profile-out", options.profileOut,
                    "write the frame profile, one CSV row a frame")
         ->type_name("FILE.csv");
@@ -254,6 +262,7 @@ int main(int argc, char** argv) {
     if (cli.count("--fullscreen")) settings.overrideFullscreen(options.fullscreen);
     if (cli.count("--fps-cap")) settings.overrideFpsCap(options.fpsCap);
     if (cli.count("--msaa")) settings.overrideMsaa(options.msaa);
+    if (cli.count("--render-scale")) settings.overrideRenderScale(options.renderScale);
     options.sizeGiven = cli.count("--width") || cli.count("--height");
     if (!options.language.empty()) settings.overrideLanguage(options.language);
     if (!options.palette.empty()) settings.overridePalette(options.palette);

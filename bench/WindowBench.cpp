@@ -4,7 +4,8 @@
 // calls and triangles of a frame and the process's peak memory. Run it through
 // scripts/bench-window, which also pins it to two processors.
 //
-//   bench_window [--frames N] [--msaa 0|2|4] [--size WxH] [--steady] [--profile-out FILE.csv]
+//   bench_window [--frames N] [--msaa 0|2|4] [--render-scale auto|PERCENT] [--size WxH]
+//                [--steady] [--profile-out FILE.csv]
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,7 @@ double quantile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     int frames = 1200;
     int msaa = -1;
+    int renderScale = -1;
     std::string profileOut;
     bool steady = false;
     std::string size;
@@ -51,6 +54,11 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "frames to draw")->check(CLI::PositiveNumber);
     cli.add_option("--msaa", msaa, "anti-aliasing samples (default: the game's own choice)")
         ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--render-scale", renderScale,
+                   "the 3D scene's resolution in percent of each side, 10 to 100, or auto "
+                   "(default: the game's own choice)")
+        ->transform(CLI::Transformer(std::map<std::string, std::string>{{"auto", "-1"}}))
+        ->check(CLI::Range(10, 100) | CLI::IsMember({-1}));
     cli.add_option("--size", size, "the window's size in points, WxH (default: the game's own)")
         ->check(
             [](const std::string& text) -> std::string {
@@ -79,9 +87,14 @@ int main(int argc, char** argv) {
 
     engine::GameWindow::Options windowOptions;
     // The work, not the display's refresh: neither vsync nor the cap that replaces it.
-    windowOptions.vsync = false;
-    windowOptions.fpsCap = 0;
+    // The settings say so too: the window follows them whenever the match changes one
+    // (the first match's hint marks itself seen), and their defaults are vsync and a cap
+    // at the display's rate.
+    windowOptions.vsync = engine.settings().vsync = false;
+    windowOptions.fpsCap = engine.settings().fpsCap = 0;
+    engine.settings().renderScale = renderScale;
     windowOptions.msaa = msaa;
+    windowOptions.renderScale = renderScale;
     if (!size.empty())
         std::sscanf(size.c_str(), "%dx%d", &windowOptions.width, &windowOptions.height);
     std::string error;
@@ -121,9 +134,10 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double n = std::max<double>(1.0, static_cast<double>(totals.size()));
-    fmt::print("window {}x{}, {}x anti-aliasing{}, {} frames\n", windowOptions.width,
-               windowOptions.height, window->msaaSamples(),
-               window->softwareRenderer() ? " (software renderer)" : "", totals.size());
+    fmt::print("window {}x{}, {}x anti-aliasing{}, scene at {:.0f} %, {} frames\n",
+               windowOptions.width, windowOptions.height, window->msaaSamples(),
+               window->softwareRenderer() ? " (software renderer)" : "",
+               100.0f * window->sceneScale(), totals.size());
     fmt::print("fps {:.1f}  p50 {:.2f} ms  p99 {:.2f} ms  draw calls {:.0f}  triangles {:.0f}\n",
                static_cast<double>(totals.size()) / wall, quantile(totals, 0.50),
                quantile(totals, 0.99), drawCalls / n, triangles / n);

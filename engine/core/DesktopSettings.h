@@ -38,6 +38,10 @@ struct DesktopSettings {
     int fpsCap = -1;
     // Anti-aliasing samples: -1 none on a software renderer, else 4.
     int msaa = -1;
+    // The 3D scene's resolution, in percent of each side of the window's: -1 (auto, see
+    // GameWindow::Options::renderScale), 50 or 75 (drawn smaller and stretched over the
+    // window) or 100. The text and the menus are drawn at full resolution either way.
+    int renderScale = -1;
 
     // Action name ("steer_up", "pause", ...) to SDL scancode (the key's place on the
     // keyboard, not its label). Missing actions keep their default keys.

@@ -165,6 +165,7 @@ SettingsFile::Parsed SettingsFile::parse(std::string_view text) {
     r.flag("vsync", s.vsync);
     r.integer("fpsCap", s.fpsCap, -1, kMaxFpsCap);
     r.choice("msaa", s.msaa, {-1, 0, 2, 4});
+    r.choice("renderScale", s.renderScale, {-1, 50, 75, 100});
     r.keys("keyBindings", s.keyBindings);
     r.flag("pauseOnFocusLoss", s.pauseOnFocusLoss);
     r.flag("reducedMotion", s.reducedMotion);
@@ -193,6 +194,7 @@ std::string SettingsFile::serialise(const DesktopSettings& s, const json& unknow
     out["vsync"] = s.vsync;
     out["fpsCap"] = s.fpsCap;
     out["msaa"] = s.msaa;
+    out["renderScale"] = s.renderScale;
     out["keyBindings"] = s.keyBindings;
     out["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
     out["reducedMotion"] = s.reducedMotion;
@@ -276,6 +278,11 @@ void SettingsFile::overrideMsaa(int samples) {
     m_msaaOverridden = true;
 }
 
+void SettingsFile::overrideRenderScale(int percent) {
+    m_run.renderScale = m_engine.settings().renderScale = percent;
+    m_renderScaleOverridden = true;
+}
+
 void SettingsFile::overrideLanguage(const std::string& language) {
     m_run.language = m_engine.settings().language = language;
     m_languageOverridden = true;
@@ -304,6 +311,7 @@ DesktopSettings SettingsFile::toWrite() {
     keep(&DesktopSettings::fullscreen, m_fullscreenOverridden);
     keep(&DesktopSettings::fpsCap, m_fpsCapOverridden);
     keep(&DesktopSettings::msaa, m_msaaOverridden);
+    keep(&DesktopSettings::renderScale, m_renderScaleOverridden);
     keep(&DesktopSettings::language, m_languageOverridden);
     keep(&DesktopSettings::palette, m_paletteOverridden);
     keep(&DesktopSettings::uiScale, m_uiScaleOverridden);

@@ -14,7 +14,7 @@
 // were, so a newer or older copy of the game loses nothing of the other's.
 //
 // A run's command-line choices (--fullscreen, --width/--height, --fps-cap, --msaa,
-// --lang, --palette, --ui-scale)
+// --render-scale, --lang, --palette, --ui-scale)
 // override the file's values for that run only: they are written back only once the
 // player changes that setting themselves.
 
@@ -65,6 +65,7 @@ public:
     void overrideFullscreen(bool on);
     void overrideFpsCap(int cap);
     void overrideMsaa(int samples);
+    void overrideRenderScale(int percent);
     void overrideLanguage(const std::string& language);
     void overridePalette(const std::string& palette);
     void overrideUiScale(int percent);
@@ -90,6 +91,7 @@ private:
     DesktopSettings m_onFile;
     DesktopSettings m_run;
     bool m_fullscreenOverridden = false, m_fpsCapOverridden = false, m_msaaOverridden = false;
+    bool m_renderScaleOverridden = false;
     bool m_languageOverridden = false, m_paletteOverridden = false, m_uiScaleOverridden = false;
     std::uint64_t m_writtenRevision = 0;
 };

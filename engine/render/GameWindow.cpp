@@ -101,6 +101,9 @@ struct GameWindow::State {
     SDL_Rect windowed{};  // the window's place and size before fullscreen
     // The desktop settings' revision last applied (see applySettings).
     std::uint64_t settingsRevision = 0;
+    // The settings' renderScale when last looked at: only a change of it moves the
+    // scale away from the one the window was opened with.
+    int renderScaleSetting = -1;
     std::string screenshotPath;
     bool screenshotOk = false;
     std::chrono::steady_clock::time_point lastPresent = std::chrono::steady_clock::now();
@@ -153,8 +156,11 @@ struct GameWindow::State {
     void closePad(SDL_JoystickID id);
     void usePad(SDL_GameController* p);
     void setFullscreen(bool on);
-    // Follows a change of the desktop settings' fullscreen, vsync and fps cap.
+    // Follows a change of the desktop settings' fullscreen, vsync, fps cap and render
+    // scale.
     void applySettings();
+    // Hands the renderer the 3D scene's scale from options.renderScale.
+    void applyRenderScale();
     void setVsync(bool on);
     void readRefreshRate();
     // The cap in force now (0: none).
@@ -252,6 +258,22 @@ void GameWindow::State::applySettings() {
     if (settings.fullscreen != fullscreen) setFullscreen(settings.fullscreen);
     if (settings.vsync != options.vsync) setVsync(settings.vsync);
     options.fpsCap = settings.fpsCap;
+    if (settings.renderScale != renderScaleSetting) {
+        options.renderScale = renderScaleSetting = settings.renderScale;
+        applyRenderScale();
+    }
+}
+
+void GameWindow::State::applyRenderScale() {
+    // Auto: kSoftwareRenderScale where a software renderer draws each frame while the
+    // game waits (few processors, see overlapFrames). Where frames overlap the game's
+    // next steps, stretching the picture would mean waiting for the 3D pass in the
+    // middle of the frame instead (the stretch reads it back): measured, no faster at
+    // 1080 x 1920 and slower at 540 x 960.
+    const int percent = options.renderScale >= 0     ? std::clamp(options.renderScale, 10, 100)
+                        : software && !overlapFrames ? kSoftwareRenderScale
+                                                     : 100;
+    renderer->setSceneScale(static_cast<float>(percent) / 100.0f);
 }
 
 // Frames that come in well under a refresh interval mean nothing waits for the display.
@@ -454,6 +476,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     // The options are what the settings said when the runner read them: only later
     // changes of the settings move the window.
     state->settingsRevision = engine.settings().revision;
+    state->renderScaleSetting = engine.settings().renderScale;
 
     state->renderer = &Renderer::install(engine);
     auto backend = createGlBackend(false);
@@ -462,6 +485,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
         return nullptr;
     }
     state->renderer->setBackend(std::move(backend));
+    state->applyRenderScale();
 
     IMGUI_CHECKVERSION();
     state->gui = ImGui::CreateContext();
@@ -883,6 +907,9 @@ void GameWindow::toggleProfileOverlay() {
 }
 int GameWindow::msaaSamples() const {
     return m_state->msaa;
+}
+float GameWindow::sceneScale() const {
+    return m_state->renderer->sceneScale();
 }
 bool GameWindow::softwareRenderer() const {
     return m_state->software;

@@ -41,6 +41,12 @@ class StepClock;
 class GameWindow {
 public:
     static constexpr int kDisplayRate = -1;
+    // The auto render scale on a software renderer with few processors, in percent of
+    // each side. Full resolution: on Mesa's llvmpipe the stretch over the window (one
+    // filtered read a window pixel) costs about what drawing the scene at 75 % saves
+    // (measured 8 % slower at 1080 x 1920 on two processors; 50 % gains 17 % there but
+    // visibly softens the scene). The player may still choose 50 or 75.
+    static constexpr int kSoftwareRenderScale = 100;
     struct Options {
         std::string title;  // the app names its window
         int width = 540;    // window points; portrait by default
@@ -59,6 +65,13 @@ public:
         // Anti-aliasing samples (0, 2 or 4); -1 picks: 4 on a graphics card, none on a
         // software renderer, where every sample is paid for by the CPU.
         int msaa = -1;
+        // The 3D scene's resolution in percent of each side (10 to 100); -1 picks:
+        // kSoftwareRenderScale on a software renderer with fewer than four processors
+        // (where its pixel fill is the frame), else 100. Below
+        // 100 the scene is drawn offscreen and stretched over the window, with the same
+        // anti-aliasing; the UI overlay and the GUI stay at full resolution. Follows
+        // the desktop settings' renderScale when that changes.
+        int renderScale = -1;
         bool showProfile = false;    // the F3 overlay from the first frame
         bool showDebugDraw = false;  // the F2 debug view from the first frame
         // The picture the desktop shows for the window: `iconSize` pixels square,
@@ -138,6 +151,8 @@ public:
     // software renderer (from the GL renderer string).
     int msaaSamples() const;
     bool softwareRenderer() const;
+    // The fraction of each side of the window the 3D scene is drawn at now (1: full).
+    float sceneScale() const;
     // Drawable size in pixels (larger than the window on high-DPI screens).
     Vec2 drawableSize() const;
     Renderer& renderer();

@@ -1,8 +1,9 @@
 // The GL backend: draws a FramePlan.
 //
 // Index: shader sources - program helpers - GPU caches (meshes, UI textures) -
-// per-frame draw: bars, camera passes (opaque, blob shadows, faded, particles), the
-// UI overlay.
+// per-frame draw: bars, camera passes (opaque, blob shadows, faded, particles) into the
+// window or into the scaled-down scene target and stretched over the window, the UI
+// overlay.
 //
 // Every mesh instance is 80 bytes (model matrix + colour) in one stream buffer that is
 // filled once a frame; a batch points the instance attributes at its slice, so a
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReferenceScreen.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SceneTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/SpriteAtlas.h"
 
@@ -190,6 +193,27 @@ void main() {
 }
 )";
 
+// The scaled-down scene stretched over the window: a quad over the whole viewport,
+// made from the vertex index (no vertex buffer), and one filtered read a pixel. The
+// plain copy of a texture is a shape a software renderer draws on its fastest path.
+const char* kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
 // How far the fog goes at its end: a hint of the far city stays.
 constexpr float kFogStrength = 0.85f;
 
@@ -346,12 +370,37 @@ void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
     }
 }
 
+// What CRUSH_RENDER_SKIP (a comma-separated list of these names) leaves out of every
+// frame, to measure what each part costs a software renderer: opaque, shadows, faded,
+// particles, overlay.
+struct SkippedParts {
+    bool opaque = false, shadows = false, faded = false, particles = false, overlay = false;
+
+    static SkippedParts fromEnvironment() {
+        SkippedParts out;
+        const char* list = std::getenv("CRUSH_RENDER_SKIP");
+        if (!list) return out;
+        const std::string names = std::string(",") + list + ",";
+        auto has = [&](const char* name) {
+            return names.find(std::string(",") + name + ",") != std::string::npos;
+        };
+        out.opaque = has("opaque");
+        out.shadows = has("shadows");
+        out.faded = has("faded");
+        out.particles = has("particles");
+        out.overlay = has("overlay");
+        logWarning("render", "CRUSH_RENDER_SKIP={}: parts of every frame are not drawn", list);
+        return out;
+    }
+};
+
 class GlBackend : public RenderBackend {
 public:
     bool init(bool gles);
     ~GlBackend() override;
     void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
               RenderStats& stats) override;
+    void setSceneScale(float fraction) override { m_sceneScale = std::clamp(fraction, 0.1f, 1.0f); }
 
 private:
     GpuMesh& upload(const MeshPtr& mesh);
@@ -363,8 +412,17 @@ private:
     void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
                      const CameraPass& pass, const Mat4& viewProjection, RenderStats& stats);
     void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
+    // Binds the scene target at m_sceneScale of `drawableSize`, when the scene is to be
+    // drawn scaled and the target can be made (false: nothing bound).
+    bool bindSceneTarget(Vec2 drawableSize);
+    void stretchSceneTarget(Vec2 drawableSize, RenderStats& stats);
 
-    Program m_toon, m_shadow, m_particle, m_ui, m_uiPlain;
+    Program m_toon, m_shadow, m_particle, m_ui, m_uiPlain, m_upscale;
+    float m_sceneScale = 1.0f;
+    SceneTarget m_target;
+    GLuint m_emptyVao = 0;
+    int m_windowSamples = 0;  // of the window's own framebuffer
+    SkippedParts m_skip;
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
     GLuint m_particleVao = 0, m_particleQuad = 0, m_particleBuffer = 0;
@@ -388,8 +446,15 @@ bool GlBackend::init(bool gles) {
         !link(m_shadow, header, instanced + kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
         !link(m_ui, header, kUiVertex, kUiFragment, "ui") ||
-        !link(m_uiPlain, header, kUiVertex, kUiPlainFragment, "ui plain"))
+        !link(m_uiPlain, header, kUiVertex, kUiPlainFragment, "ui plain") ||
+        !link(m_upscale, header, kUpscaleVertex, kUpscaleFragment, "upscale"))
         return false;
+    m_skip = SkippedParts::fromEnvironment();
+    glGenVertexArrays(1, &m_emptyVao);
+    // The scene target is drawn with as many samples as the window has, so that turning
+    // the scale on does not turn the anti-aliasing off.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &m_windowSamples);
 
     // The sprite atlas need not keep its texels on the CPU: this backend holds them.
     ui::SpriteAtlas::streamToRenderer(true);
@@ -465,8 +530,9 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &m_particleVao);
     glDeleteVertexArrays(1, &m_uiVao);
+    glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteTextures(1, &m_white);
-    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui, &m_uiPlain})
+    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui, &m_uiPlain, &m_upscale})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -616,24 +682,34 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
         }
     }
 
+    // The camera passes draw into the window, or into the scene target with the
+    // reference screen letterboxed the same way at the target's size.
+    const bool scaled = !plan.passes.empty() && bindSceneTarget(drawableSize);
+    if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Vec2 windowSize = drawableSize;
+    const Letterbox windowBox = box;
+    const Vec2 sceneSize =
+        scaled ? Vec2(static_cast<float>(m_target.width()), static_cast<float>(m_target.height()))
+               : drawableSize;
+    const Letterbox sceneBox = scaled ? Letterbox::fit(sceneSize) : box;
+
     // A software renderer clears a whole surface far faster than a part of one (a part
     // is drawn like a quad, at the cost of shading every pixel of it). So the whole
     // surface is cleared once, to the background of the first camera when that camera
     // fills the letterboxed screen (it need not clear again), and only the bars beside
     // the screen, usually none or thin, are cleared as parts.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+    glViewport(0, 0, static_cast<GLsizei>(sceneSize.x), static_cast<GLsizei>(sceneSize.y));
     const Vec4 kBars(0.04f, 0.04f, 0.07f, 1.0f);
-    const PixelRect screen = letterboxPixels(box);
+    const PixelRect screen = letterboxPixels(sceneBox);
     const bool firstFills =
-        !plan.passes.empty() && passArea(plan.passes.front(), box).scissor == screen;
+        !plan.passes.empty() && passArea(plan.passes.front(), sceneBox).scissor == screen;
     const Vec4 background = firstFills ? plan.passes.front().clearColor : kBars;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (firstFills) {
-        const GLint w = static_cast<GLint>(drawableSize.x), h = static_cast<GLint>(drawableSize.y);
+        const GLint w = static_cast<GLint>(sceneSize.x), h = static_cast<GLint>(sceneSize.y);
         const PixelRect bars[] = {{0, 0, screen.x0, h},
                                   {screen.x1, 0, w, h},
                                   {screen.x0, 0, screen.x1, screen.y0},
@@ -684,12 +760,42 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
     }
 
     for (std::size_t i = 0; i < plan.passes.size(); ++i)
-        drawPass(plan, plan.passes[i], box, /*cleared=*/i == 0 && firstFills, stats);
-    drawOverlay(plan, box, stats);
+        drawPass(plan, plan.passes[i], sceneBox, /*cleared=*/i == 0 && firstFills, stats);
+    if (scaled) stretchSceneTarget(windowSize, stats);
+    if (!m_skip.overlay) drawOverlay(plan, windowBox, stats);
 
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(windowSize.x), static_cast<GLsizei>(windowSize.y));
+}
+
+bool GlBackend::bindSceneTarget(Vec2 drawableSize) {
+    if (m_sceneScale < 1.0f) {
+        const int w = std::max(1, static_cast<int>(std::lround(drawableSize.x * m_sceneScale)));
+        const int h = std::max(1, static_cast<int>(std::lround(drawableSize.y * m_sceneScale)));
+        if (m_target.bind(w, h, m_windowSamples)) return true;
+    }
+    return false;
+}
+
+void GlBackend::stretchSceneTarget(Vec2 drawableSize, RenderStats& stats) {
+    const GLuint picture = m_target.resolve();
+    // The target's letterbox is the window's scaled down, bars and all: the whole
+    // picture covers the whole window, which therefore needs no clearing of its own
+    // (nothing after this reads the window's depth).
     glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_upscale.id);
+    glUniform1i(m_upscale.at("uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.drawCalls;
+    stats.triangles += 2;
 }
 
 void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
@@ -752,13 +858,13 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
 
     // Opaque meshes.
     glDisable(GL_BLEND);
-    drawBatches(plan, pass.opaque, pass, viewProjection, stats);
+    if (!m_skip.opaque) drawBatches(plan, pass.opaque, pass, viewProjection, stats);
 
     // Blob shadows: soft discs on the ground, blended, not writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (pass.shadowCount > 0) {
+    if (pass.shadowCount > 0 && !m_skip.shadows) {
         GpuMesh& disc = upload(m_shadowDisc);
         glDisable(GL_CULL_FACE);
         glUseProgram(m_shadow.id);
@@ -776,10 +882,10 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     }
 
     // Faded meshes, back to front.
-    drawBatches(plan, pass.transparent, pass, viewProjection, stats);
+    if (!m_skip.faded) drawBatches(plan, pass.transparent, pass, viewProjection, stats);
 
     // Particles: camera-facing billboards.
-    if (pass.particleCount > 0) {
+    if (pass.particleCount > 0 && !m_skip.particles) {
         glDisable(GL_CULL_FACE);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(m_particle.id);

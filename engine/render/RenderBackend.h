@@ -14,6 +14,10 @@ public:
     // at `box` (drawable pixels), and adds what it issued to `stats`.
     virtual void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
                       RenderStats& stats) = 0;
+    // The 3D passes at this fraction of the drawable's width and height (0 to 1; 1: full
+    // resolution), stretched over it; the UI overlay always at full resolution. A
+    // backend that cannot scale draws everything at full resolution.
+    virtual void setSceneScale(float fraction) { (void)fraction; }
 };
 
 }  // namespace engine

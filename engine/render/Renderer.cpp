@@ -31,6 +31,7 @@ void Renderer::render(Vec2 drawableSize) {
         m_stats.particles = m_plan.stats.particles;
         m_stats.shadows = m_plan.stats.shadows;
         m_stats.culled = m_plan.stats.culled;
+        m_backend->setSceneScale(m_sceneScale);
         m_backend->draw(m_plan, m_letterbox, drawableSize, m_stats);
     } else {
         // The null path issues nothing; the counts say what a backend would draw.

@@ -44,6 +44,10 @@ public:
     const DebugLines& debugLines() const { return m_debugLines; }
 
     void setBackend(std::unique_ptr<RenderBackend> backend) { m_backend = std::move(backend); }
+    // The fraction of the drawable's width and height the 3D scene is drawn at (see
+    // RenderBackend::setSceneScale), from the next rendered frame on; 1 at first.
+    void setSceneScale(float fraction) { m_sceneScale = fraction; }
+    float sceneScale() const { return m_sceneScale; }
     bool hasBackend() const { return m_backend != nullptr; }
 
     // Plans the frame for the current world and draws it into a drawable of that many
@@ -76,6 +80,7 @@ private:
     FramePlan m_plan;
     PoseHistory m_poses;
     float m_blend = 1.0f;
+    float m_sceneScale = 1.0f;
     RenderStats m_stats;
     Letterbox m_letterbox;
 };

@@ -55,6 +55,7 @@ void changeEveryField(DesktopSettings& s) {
     s.vsync = false;
     s.fpsCap = 144;
     s.msaa = 4;
+    s.renderScale = 75;
     s.keyBindings = {{"pause", 41}, {"steer_up", 26}};
     s.pauseOnFocusLoss = false;
     s.reducedMotion = true;
@@ -119,7 +120,7 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
 TEST_F(SettingsFileTest, ABadValueKeepsItsDefaultAndTheRestIsRead) {
     const auto parsed = SettingsFile::parse(R"({
         "version": 1, "masterVolume": 250, "musicVolume": 40, "effectsVolume": "loud",
-        "msaa": 3, "uiScale": 125, "palette": "purple", "fpsCap": 30,
+        "msaa": 3, "renderScale": 60, "uiScale": 125, "palette": "purple", "fpsCap": 30,
         "window": {"x": 5, "y": 6, "width": 0, "height": 960},
         "keyBindings": {"pause": 41, "horn": -3}, "reducedMotion": 1
     })");
@@ -130,13 +131,14 @@ TEST_F(SettingsFileTest, ABadValueKeepsItsDefaultAndTheRestIsRead) {
     EXPECT_EQ(s.musicVolume, 40);
     EXPECT_EQ(s.effectsVolume, defaults.effectsVolume);
     EXPECT_EQ(s.msaa, defaults.msaa);
+    EXPECT_EQ(s.renderScale, defaults.renderScale);
     EXPECT_EQ(s.uiScale, 125);
     EXPECT_EQ(s.palette, defaults.palette);
     EXPECT_EQ(s.fpsCap, 30);
     EXPECT_FALSE(s.window);
     EXPECT_TRUE(s.keyBindings.empty());
     EXPECT_FALSE(s.reducedMotion);
-    EXPECT_EQ(parsed.warnings.size(), 7u);
+    EXPECT_EQ(parsed.warnings.size(), 8u);
     EXPECT_TRUE(parsed.unknown.empty()) << "a known key with a bad value is not kept as unknown";
 }
 
@@ -163,6 +165,7 @@ TEST_F(SettingsFileTest, TheCommandLineIsWrittenBackOnlyOnceThePlayerChangesIt) 
     settings.overrideFullscreen(true);
     settings.overrideFpsCap(0);
     settings.overrideMsaa(4);
+    settings.overrideRenderScale(100);
     EXPECT_TRUE(run.settings().fullscreen);
     EXPECT_EQ(run.settings().fpsCap, 0);
 
@@ -174,6 +177,7 @@ TEST_F(SettingsFileTest, TheCommandLineIsWrittenBackOnlyOnceThePlayerChangesIt) 
     EXPECT_EQ(j["fullscreen"], false);
     EXPECT_EQ(j["fpsCap"], 60);
     EXPECT_EQ(j["msaa"], 0);
+    EXPECT_EQ(j["renderScale"], -1);
 
     // The player leaves fullscreen, then goes back: from the first change it is theirs.
     run.settings().fullscreen = false;

@@ -41,6 +41,12 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
 
+    // One pixel, x from the left and y from the bottom.
+    Rgb pixel(int x, int y) const {
+        const unsigned char* p =
+            m_pixels + (static_cast<std::size_t>(m_height - 1 - y) * m_width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
     // The average over a 5 x 5 patch around a reference-screen point (origin bottom left).
     Rgb atReference(Vec2 ref) const {
         const int cx = static_cast<int>(ref.x / kReferenceWidth * static_cast<float>(m_width));
@@ -192,8 +198,13 @@ bool near(Rgb c, int r, int g, int b, int tolerance) {
 
 }  // namespace
 
-TEST_F(WindowFixture, TheTestSceneLooksRightInTheScreenshot) {
+// The scene at full resolution, and drawn at half of each side and stretched: the 3D
+// checks hold either way, and the overlay stays sharp at the window's own pixels.
+class ScaledSceneFixture : public WindowFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
     buildScene();
+    window->renderer().setSceneScale(GetParam());
     auto* panel = engine.world().createObject("console")->addComponent<GuiPanel>();
     const std::string path =
         (std::filesystem::temp_directory_path() / "crush_render_smoke.png").string();
@@ -228,6 +239,10 @@ TEST_F(WindowFixture, TheTestSceneLooksRightInTheScreenshot) {
     EXPECT_TRUE(near(pic.atReference({965.0f, 265.0f}), 255, 128, 0, 40));
     EXPECT_TRUE(near(pic.atReference({815.0f, 115.0f}), 255, 255, 255, 40));
     EXPECT_TRUE(near(pic.atReference({965.0f, 115.0f}), 0, 0, 0, 40));
+    // The panel's left edge, x = 40 on the reference screen, is pixel 20 of the window:
+    // a stretched overlay would blend that pixel with the sky beside it.
+    EXPECT_TRUE(near(pic.pixel(20, 895), 255, 0, 255, 3)) << "the overlay is drawn scaled";
+    EXPECT_LT(pic.pixel(19, 895).r, 200);
     // The red car: a lit top brighter than the side facing the camera, both red.
     const Rgb top = at({0.0f, 2.0f, 0.3f});
     const Rgb side = at({0.0f, 1.0f, -1.0f});
@@ -247,6 +262,25 @@ TEST_F(WindowFixture, TheTestSceneLooksRightInTheScreenshot) {
     const Rgb faded = at({5.0f, 3.0f, 4.5f});
     EXPECT_GT(faded.b, faded.r);
     EXPECT_GT(faded.g, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneScales, ScaledSceneFixture, ::testing::Values(1.0f, 0.5f));
+
+// Auto may draw smaller only on a software renderer (and there only with few
+// processors); a change of the settings moves the scale on the next frame.
+TEST_F(WindowFixture, TheSettingsRenderScaleTakesEffectOnTheNextFrame) {
+    const float automatic = window->sceneScale();
+    const float small = GameWindow::kSoftwareRenderScale / 100.0f;
+    EXPECT_TRUE(automatic == 1.0f || (window->softwareRenderer() && automatic == small))
+        << automatic;
+    engine.settings().renderScale = 75;
+    engine.settingsChanged();
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_FLOAT_EQ(window->sceneScale(), 0.75f);
+    engine.settings().renderScale = -1;
+    engine.settingsChanged();
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_FLOAT_EQ(window->sceneScale(), automatic);
 }
 
 // F11 fills the display with the letterboxed reference screen, even with no window
