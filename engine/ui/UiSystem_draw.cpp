@@ -186,11 +186,11 @@ void UiSystem::buildDrawList() {
 
     m_sprites.takeFromLibrary();  // pictures the game added since the last draw
     // Painting places a sprite and may grow the atlas, so every picture drawn is painted
-    // before any uv is worked out.
+    // before any uv is worked out; only the sprites drawn are painted, so a picture
+    // never shown costs nothing.
     for (Node& n : m_nodes)
         if (n.image)
             if (const Sprite* sprite = n.image->resolveSprite(m_sprites)) m_sprites.paint(*sprite);
-    // Only the sprites drawn are painted (below), so a picture never shown costs nothing.
     const UiTexture& spriteTexture = m_sprites.paintedSoFar();
     InputField* focused = m_focused.get();
     const Engine* engine = Engine::currentOrNull();
@@ -204,7 +204,6 @@ void UiSystem::buildDrawList() {
             ++m_stats.elements;
             const std::uint32_t rgba = packColor(img->drawColor());
             const Sprite* sprite = img->resolveSprite(m_sprites);
-            if (sprite) m_sprites.paint(*sprite);
             const UiTexture* tex = sprite ? &spriteTexture : nullptr;
             const SpriteUv uv = spriteUv(sprite, spriteTexture);
             if (img->type == ImageType::Filled) {

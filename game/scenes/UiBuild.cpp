@@ -99,15 +99,11 @@ void fitToTextScale(engine::ui::Text& t) {
         t.minSize = t.fontSize;
         t.maxSize = t.fontSize;
     }
-    const float grown = grownScale(t.gameObject());
-    if (grown > 1.0f) {
-        t.minSize = std::max(1, static_cast<int>(std::ceil(static_cast<float>(t.minSize) / grown)));
-        t.maxSize =
-            std::max(t.minSize, static_cast<int>(static_cast<float>(t.maxSize) *
-                                                 static_cast<float>(percent) / 100.0f / grown));
-    } else {
-        t.maxSize = t.maxSize * percent / 100;
-    }
+    // A grown control has already given its texts part of the size.
+    const float grown = std::max(1.0f, grownScale(t.gameObject()));
+    t.minSize = std::max(1, static_cast<int>(std::ceil(static_cast<float>(t.minSize) / grown)));
+    t.maxSize = std::max(t.minSize, static_cast<int>(static_cast<float>(t.maxSize) *
+                                                     static_cast<float>(percent) / 100.0f / grown));
     // Accented capitals stand above the line box: leave them room in the box.
     if (const float box = boxHeight(t.gameObject()); box > 0.0f)
         t.maxSize = std::max(t.minSize, std::min(t.maxSize, static_cast<int>(box * 0.85f)));
