@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/AsidePath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
 
@@ -241,6 +242,7 @@ void SettingsFile::load() {
         if (!parsed.error.empty()) {
             fs::path aside = m_file;
             aside += kBadSuffix;
+            aside = asidePath(aside);
             fs::rename(m_file, aside, ec);
             if (ec)
                 logWarning(kTag, "{} cannot be used ({}) nor moved aside ({}); using the defaults",

@@ -8,10 +8,11 @@
 // (Storage::writeWholeFile: never half-written), however many changes the frame made.
 //
 // A file that is not a JSON object, or is of a version this game does not know, is
-// moved aside as settings.json.bad (a warning says so) and the defaults are used; a
-// known key with a value of the wrong kind or out of range keeps its default (a
-// warning names it). Keys the game does not know are kept and written back as they
-// were, so a newer or older copy of the game loses nothing of the other's.
+// moved aside as settings.json.bad (or .bad.2, .bad.3... beside earlier copies; a
+// warning says so) and the defaults are used; a known key with a value of the wrong
+// kind or out of range keeps its default (a warning names it). Keys the game does not
+// know are kept and written back as they were, so a newer or older copy of the game
+// loses nothing of the other's.
 //
 // A run's command-line choices (--fullscreen, --width/--height, --fps-cap, --msaa,
 // --render-scale, --lang, --palette, --ui-scale)

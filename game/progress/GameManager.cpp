@@ -1,5 +1,6 @@
 #include "game/progress/GameManager.h"
 
+#include "engine/core/AsidePath.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Storage.h"
@@ -43,12 +44,16 @@ void GameManager::Start() {
         return;
     }
     if (!record.loadSaveLine(*text)) {
-        // The next save writes over the damaged file, so keep what the player had.
-        if (engine::Storage::writeFile(Playerinfo::kDamagedSaveFile, *text))
+        // The next save writes over the damaged file, so keep what the player had (next
+        // to any copy kept from an earlier damage).
+        const std::string kept =
+            engine::asidePath(engine::Storage::pathOf(Playerinfo::kDamagedSaveFile))
+                .filename()
+                .string();
+        if (engine::Storage::writeFile(kept, *text))
             engine::logWarning(kTag, "the unreadable save was kept as {}",
-                               engine::Storage::pathOf(Playerinfo::kDamagedSaveFile));
+                               engine::Storage::pathOf(kept));
         else
-            engine::logError(kTag, "could not keep the unreadable save as {}",
-                             Playerinfo::kDamagedSaveFile);
+            engine::logError(kTag, "could not keep the unreadable save as {}", kept);
     }
 }

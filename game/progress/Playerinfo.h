@@ -29,7 +29,8 @@ public:
 
     // The save file, directly in the data folder.
     static constexpr std::string_view kSaveFile = "data.txt";
-    // Where an unreadable save file is set aside before anything can overwrite it.
+    // Where an unreadable save file is set aside before anything can overwrite it (or
+    // data.txt.bad.2, .3... when copies from earlier damage are there: see AsidePath.h).
     static constexpr std::string_view kDamagedSaveFile = "data.txt.bad";
     // What a new player starts with: 1000 gold, every upgrade at level 1, skin 0,
     // last day 27, all three free upgrades available, no kills, match counter 1.

@@ -117,6 +117,19 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndTheDefaultsUsed) {
     }
 }
 
+TEST_F(SettingsFileTest, EachDamagedFileIsKeptBesideTheEarlierOnes) {
+    const std::string texts[] = {"{\"version\": 1,", "[]", "not settings"};
+    for (const std::string& text : texts) {
+        writeText(file, text);
+        engine::Engine run;
+        SettingsFile::install(run, file);
+        EXPECT_EQ(run.settings().masterVolume, 100);
+    }
+    EXPECT_EQ(readText(dir / "settings.json.bad"), texts[0]);
+    EXPECT_EQ(readText(dir / "settings.json.bad.2"), texts[1]);
+    EXPECT_EQ(readText(dir / "settings.json.bad.3"), texts[2]);
+}
+
 TEST_F(SettingsFileTest, ABadValueKeepsItsDefaultAndTheRestIsRead) {
     const auto parsed = SettingsFile::parse(R"({
         "version": 1, "masterVolume": 250, "musicVolume": 40, "effectsVolume": "loud",

@@ -72,6 +72,21 @@ TEST_F(GameManagerTest, NegativeGoldInTheSaveIsDamageAndIsSetAside) {
     EXPECT_EQ(readFile(Playerinfo::kDamagedSaveFile), damaged);
 }
 
+TEST_F(GameManagerTest, ASecondDamageKeepsTheCopyOfTheFirst) {
+    const std::string first = "|2350|3|1|2|0,7|14|0|1|0|8l2|40|9|31|";
+    const std::string second = "|-7|3|1|2|0,7|14|0|1|0|812|40|9|31|";
+    writeSave(first);
+    launch();
+    // The next start of the game, with a save damaged again.
+    eng.reset();
+    testsupport::freshRecord();
+    eng = std::make_unique<engine::Engine>();
+    writeSave(second);
+    launch();
+    EXPECT_EQ(readFile(Playerinfo::kDamagedSaveFile), first);
+    EXPECT_EQ(readFile(std::string(Playerinfo::kDamagedSaveFile) + ".2"), second);
+}
+
 TEST_F(GameManagerTest, ReadableSaveLeavesNoCopyBehind) {
     writeSave("\xEF\xBB\xBF|2350|3|1|2|0,7|14|0|1|0|812|40|9|31");
     launch();
