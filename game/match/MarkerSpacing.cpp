@@ -75,7 +75,12 @@ Vec2 onFrame(Vec2 wanted, Vec2 centre, const MarkerSpacing::Frame& f) {
 MarkerSpacing::Frame MarkerSpacing::frame() const {
     const float w = engine::kReferenceWidth;
     const float h = engine::kReferenceHeight;
-    return {reach, w - reach, bottomStrip + reach, h - topStrip - reach};
+    float bottom = bottomStrip;
+    for (const auto& panel : keepAbove)
+        if (engine::ui::RectTransform* r = panel.get();
+            r && r->gameObject().activeInHierarchy() && r->refresh())
+            bottom = std::max(bottom, r->screenRect().max.y);
+    return {reach, w - reach, bottom + reach, h - topStrip - reach};
 }
 
 std::vector<Vec2> MarkerSpacing::spread(const std::vector<Vec2>& wanted, Vec2 centre, Frame frame,

@@ -2,11 +2,11 @@
 // Keeps the off-screen markers of the rivals (`sign`, the children of this layer)
 // readable: each marker still sits on the line from the screen centre toward its car,
 // but on a frame drawn inside the screen edge, clear of the HUD's top strip (gold,
-// clock, settings gear, experience bar) and of the ad banner along the bottom, with
-// the whole marker (its arrow too) on the screen; markers that would overlap are
-// spread along that frame, the fewest pixels from where they wanted to be, keeping
-// their order round it. Corners are left free, so two markers on neighbouring edges
-// keep apart too.
+// clock, settings gear, experience bar) and of the ad banner along the bottom (and of
+// a panel shown above it, `keepAbove`), with the whole marker (its arrow too) on the
+// screen; markers that would overlap are spread along that frame, the fewest pixels
+// from where they wanted to be, keeping their order round it. Corners are left free, so two markers
+// on neighbouring edges keep apart too.
 //
 // The markers place themselves first, each by its own rule (SpacedMarker.h); once the
 // last of them has done so in a frame, the layer moves them. Screen points are pixels of
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "game/match/SpacedMarker.h"
 
 class MarkerSpacing : public engine::Component {
@@ -23,6 +24,9 @@ public:
     float bottomStrip = 0.0f;  // reserved along the bottom edge (px)
     float reach = 100.0f;      // from a marker's centre to its farthest drawn pixel
     float gap = 110.0f;        // least distance between two markers' centres
+    // Panels along the bottom (the first match's hint) that the markers keep above
+    // while they are shown, as they keep above the banner.
+    std::vector<engine::Handle<engine::ui::RectTransform>> keepAbove;
 
     // The frame the markers' centres keep to.
     struct Frame {

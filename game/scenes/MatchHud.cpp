@@ -113,7 +113,9 @@ GameObject* carTag(SceneBuilder& b) {
     GameObject* root =
         uibuild::rect(b, nullptr, "cartag", {0.5f, 0.5f}, {0, -4000}, Vec2(420, 44) * k);
     outline(*uibuild::text(root, "", 30, kWhite));
-    const Vec2 levelAt = Vec2(0, -38) * k;
+    // Grown, the name's descenders reach a little further down than its box does, so
+    // the pill moves down by a little more than the label grows (none at 100 %).
+    const Vec2 levelAt = Vec2(0, -38.0f * k - 16.0f * (k - 1.0f));
     GameObject* bg = uibuild::rect(b, root, "levelbg", {0.5f, 0.5f}, levelAt, Vec2(104, 34) * k);
     uibuild::image(bg, "pill", {0.05f, 0.06f, 0.14f, 0.6f});
     outline(*uibuild::text(
@@ -165,7 +167,7 @@ HudRow hudRow() {
     return {std::min(uibuild::textScale(), (1080.0f - 90.0f) / 660.0f)};
 }
 
-void addMatchHud(SceneBuilder& b, PlayerC* driver) {
+void addMatchHud(SceneBuilder& b, PlayerC* driver, GameObject* hint) {
     GameObject* hud = uibuild::canvas(b, "hud", -1);
     GameObject* labels = uibuild::stretch(b, hud, "labellist");
     GameObject* markers = uibuild::stretch(b, hud, "signlist");
@@ -174,6 +176,7 @@ void addMatchHud(SceneBuilder& b, PlayerC* driver) {
     spacing->bottomStrip = engine::AdScreen::kBannerHeight;
     spacing->reach = kSignArrowAt + kSignArrow / 2.0f + 4.0f;
     spacing->gap = kSignGap;
+    if (hint) spacing->keepAbove.emplace_back(hint->getComponent<engine::ui::RectTransform>());
     addTimer(b, hud, driver);
 
     auto* tags = hud->addComponent<CarTags>();

@@ -36,8 +36,9 @@ struct HudRow {
 HudRow hudRow();
 
 // Adds the HUD canvas (drawn under "Canvas", so the end panels cover it), the crown
-// and the car tags. `driver` carries the results panel the countdown opens.
-void addMatchHud(engine::SceneBuilder& b, PlayerC* driver);
+// and the car tags. `driver` carries the results panel the countdown opens; the
+// off-screen markers keep above `hint` (the first match's hint panel) while it shows.
+void addMatchHud(engine::SceneBuilder& b, PlayerC* driver, engine::GameObject* hint = nullptr);
 
 // Registers the label and marker templates ("cartag", "carsign").
 void registerMatchHudTemplates();

@@ -204,7 +204,8 @@ GameObject* addPlayerCar(SceneBuilder& b, GameObject* rig) {
 }
 
 // The match HUD, the popup layers, the joystick, the settings and the two end panels.
-void addCanvases(SceneBuilder& b, PlayerC* driver) {
+// Returns the first match's hint panel.
+GameObject* addCanvases(SceneBuilder& b, PlayerC* driver) {
     using engine::ui::TextAnchor;
     GameObject* canvas = uibuild::canvas(b, names::kCanvas, 0);
     uibuild::stretch(b, canvas, names::kHpList);
@@ -233,7 +234,7 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     uibuild::image(fill, "pill", {0.35f, 0.85f, 1.0f, 1.0f});
 
     // The first match teaches; the joystick draws over the hint.
-    addFirstMatchHint(b, canvas);
+    GameObject* hint = addFirstMatchHint(b, canvas);
 
     // The floating joystick: hidden until a finger goes down.
     GameObject* rocker = uibuild::rect(b, canvas, "rocker", {0, 0}, {540, 420}, {300, 300});
@@ -252,6 +253,7 @@ void addCanvases(SceneBuilder& b, PlayerC* driver) {
     GameObject* souls = uibuild::canvas(b, names::kSoulCanvas, 1);
     souls->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
     souls->transform().setLocalScale(Vec3(souleff::kWorldPerCanvasUnit));
+    return hint;
 }
 
 void buildMatch(SceneBuilder& b) {
@@ -275,9 +277,9 @@ void buildMatch(SceneBuilder& b) {
     auto* fading = rig->findChild(names::kCamera)->addComponent<CollisionHandling>();
     fading->player_Transform = car;
     fading->toonShader = engine::Shader::find("Toon");
-    addCanvases(b, driver);
+    GameObject* hint = addCanvases(b, driver);
     addRivals(b, car);
-    addMatchHud(b, driver);
+    addMatchHud(b, driver, hint);
     addMatchProps(b, layout, driver);
     addMatchZombies(b, layout);
     addLogConsoles(b);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 #include "game/match/Carinfo.h"
+#include "game/match/FirstMatchHint.h"
 #include "game/match/MarkerSpacing.h"
 #include "game/match/sign.h"
 #include "game/scenes/MatchHud.h"
@@ -207,6 +208,35 @@ TEST_F(MarkerTest, MarkersPointingOneWayAreSpacedAndKeepOutOfTheHudStrip) {
             EXPECT_LE(p.x + spacing->reach, engine::kReferenceWidth);
         }
     }
+}
+
+TEST_F(MarkerTest, MarkersKeepAboveTheFirstMatchHintWhileItShows) {
+    GameObject* hint = engine::find("Canvas/howtoplay");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->activeInHierarchy()) << "a first match shows the hint";
+    const auto* spacing = engine::find("hud/signlist")->getComponent<MarkerSpacing>();
+    auto* panel = hint->getComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(panel->refresh());
+    const float hintTop = panel->screenRect().max.y;
+    EXPECT_GT(hintTop, engine::AdScreen::kBannerHeight + 300.0f);
+    // Rivals behind the car and off to its lower left: their markers want the bottom
+    // and the left edge low down, where the hint is.
+    std::vector<Vec3> spots;
+    for (std::size_t i = 0; i < rivals->childCount(); ++i)
+        spots.push_back(Vec3(-20.0f - 12.0f * static_cast<float>(i), 0, -150));
+    const auto lowest = [&] {
+        place(spots);
+        float y = engine::kReferenceHeight;
+        for (std::size_t i = 0; i < rivals->childCount(); ++i) {
+            const sign& m = markerOf(rival(i));
+            EXPECT_TRUE(m.offScreen()) << "rival " << i;
+            y = std::min(y, screenAt(m).y - spacing->reach);
+        }
+        return y;
+    };
+    EXPECT_GE(lowest(), hintTop);
+    hint->getComponent<FirstMatchHint>()->done();
+    EXPECT_LT(lowest(), hintTop) << "once the hint is gone they may go lower";
 }
 
 }  // namespace
