@@ -204,6 +204,11 @@ int main(int argc, char** argv) {
     // Headless has no sound device: its mixer moves voices on by the clips' declared
     // lengths, so no sound is made unless something reads its samples.
     if (options.headless) engine::ClipLibrary::setBackgroundSynthesis(false);
+    // A headless run on a folder of its own (tests, the demo, scripts, replays) saves
+    // scratch: its writes stay whole-or-nothing but do not wait for the disk, which on
+    // a busy machine only adds wall time. The player's own folder keeps every save
+    // flushed.
+    if (options.headless && !options.dataDir.empty()) engine::Storage::setFlushToDisk(false);
 
     engine::Engine::Options engineOptions;
     engineOptions.seed = options.seed;

@@ -22,6 +22,8 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
+bool s_flushToDisk = true;
+
 RunStorage& state() {
     return RunStorage::current();
 }
@@ -170,7 +172,7 @@ bool Storage::writeWholeFile(const fs::path& file, std::string_view text) {
     const bool fault = state().writeFault && state().writeFault(name);
     const std::size_t wanted = fault ? text.size() / 2 : text.size();
     bool ok = writeAll(fd, text.substr(0, wanted));
-    ok = ::fsync(fd) == 0 && ok;
+    if (s_flushToDisk) ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (fault) {
         logError("storage", "write of {} interrupted", path);
@@ -188,7 +190,7 @@ bool Storage::writeWholeFile(const fs::path& file, std::string_view text) {
     }
     // The rename itself lives in the folder: flush it too, or a power cut can bring
     // back the old file (or none).
-    if (!syncFolder(file.parent_path()))
+    if (s_flushToDisk && !syncFolder(file.parent_path()))
         logWarning("storage", "could not flush the folder of {}: {}", path, std::strerror(errno));
     return true;
 }
@@ -271,6 +273,14 @@ bool Storage::copyFile(std::string_view from, std::string_view to) {
     const auto text = readFile(from);
     if (!text) return false;
     return writeFile(to, *text);
+}
+
+void Storage::setFlushToDisk(bool flush) {
+    s_flushToDisk = flush;
+}
+
+bool Storage::flushToDisk() {
+    return s_flushToDisk;
 }
 
 void Storage::setWriteFault(std::function<bool(std::string_view)> shouldFail) {

@@ -69,6 +69,13 @@ public:
     // What marks a temporary file: the file's name, this, six random characters.
     static constexpr std::string_view kTempMark = ".tmp-";
 
+    // Whether whole-file writes wait for the disk (the temporary file's data and the
+    // folder's rename; on by default). Off, a write stays whole-or-nothing for a crash
+    // of the game but not for a power cut: for headless runs, whose saves are scratch
+    // and which write one after each of their many quick purchases. Process-wide.
+    static void setFlushToDisk(bool flush);
+    static bool flushToDisk();
+
     // Tests: make writes of a file fail after its temporary file has been partly written
     // (as a full disk or a crash would). Pass an empty function to switch off.
     static void setWriteFault(std::function<bool(std::string_view name)> shouldFail);

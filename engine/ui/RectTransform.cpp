@@ -3,7 +3,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -98,32 +97,45 @@ Vec2 RectTransform::screenCenter() const {
     return toScreen(m_frame.toScreen, m_frame.rect.center());
 }
 
+namespace {
+// Lays out `object` and every element above it down from `canvas`, the topmost shown
+// canvas of its chain. UI trees are a few levels deep, so walking back up by recursion
+// costs no allocation.
+UiFrame layoutFromCanvas(GameObject& object, GameObject& canvas) {
+    if (&object == &canvas) return canvasFrame();
+    const UiFrame parent = layoutFromCanvas(*object.parent(), canvas);
+    return layoutElement(parent, object, object.getComponent<RectTransform>());
+}
+}  // namespace
+
 bool RectTransform::refresh() {
     GameObject& self = gameObject();
     if (!self.activeInHierarchy()) {
         m_onCanvas = false;
         return false;
     }
-    // The chain from the topmost shown canvas down to this element.
-    std::vector<GameObject*> chain;
-    std::size_t canvasAt = SIZE_MAX;
-    for (GameObject* o = &self; o; o = o->parent()) {
-        chain.push_back(o);
-        if (Canvas* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled())
-            canvasAt = chain.size() - 1;
-    }
-    if (canvasAt == SIZE_MAX) {
+    GameObject* canvas = nullptr;
+    for (GameObject* o = &self; o; o = o->parent())
+        if (Canvas* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled()) canvas = o;
+    if (!canvas) {
         m_onCanvas = false;
         return false;
     }
-    UiFrame frame = canvasFrame();
-    if (RectTransform* canvasRect = chain[canvasAt]->getComponent<RectTransform>()) {
-        canvasRect->m_frame = frame;
+    if (RectTransform* canvasRect = canvas->getComponent<RectTransform>()) {
+        canvasRect->m_frame = canvasFrame();
         canvasRect->m_onCanvas = true;
     }
-    for (std::size_t i = canvasAt; i-- > 0;)
-        frame = layoutElement(frame, *chain[i], chain[i]->getComponent<RectTransform>());
+    if (canvas != &self) layoutFromCanvas(self, *canvas);
     return true;
+}
+
+const Mat4& RectTransform::screenToLocal() const {
+    if (!m_inverseValid || m_inverseOf != m_frame.toScreen) {
+        m_inverseOf = m_frame.toScreen;
+        m_inverse = glm::inverse(m_frame.toScreen);
+        m_inverseValid = true;
+    }
+    return m_inverse;
 }
 
 void RectTransform::reflect(Fields& f) {

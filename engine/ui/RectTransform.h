@@ -60,6 +60,8 @@ public:
     // The rectangle in the element's own space, the pivot at the origin.
     const UiRect& rect() const { return m_frame.rect; }
     const Mat4& localToScreen() const { return m_frame.toScreen; }
+    // Its inverse, worked out again only when the layout has moved the element.
+    const Mat4& screenToLocal() const;
     // Corners in reference-screen pixels: bottom left, top left, top right, bottom right.
     std::array<Vec2, 4> screenCorners() const;
     // Screen-aligned bounds of the corners.
@@ -84,6 +86,9 @@ private:
     bool m_synced = false;
     Vec2 m_syncedAnchored{0.0f};
     Vec2 m_syncedLocal{0.0f};
+    mutable bool m_inverseValid = false;
+    mutable Mat4 m_inverseOf{1.0f};  // the localToScreen that m_inverse inverts
+    mutable Mat4 m_inverse{1.0f};
 };
 
 // The frame of a root canvas: the whole reference screen, pivot in the middle.

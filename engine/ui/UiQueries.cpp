@@ -14,7 +14,7 @@ std::optional<RectPoint> screenPointToLocalPointInRectangle(RectTransform& rect,
     // Only the x-y part matters on an overlay canvas; a flat element has no inverse.
     const float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
     if (std::abs(det) < 1e-8f) return std::nullopt;
-    const Vec2 local(glm::inverse(m) * Vec4(screenPoint, 0.0f, 1.0f));
+    const Vec2 local(rect.screenToLocal() * Vec4(screenPoint, 0.0f, 1.0f));
     return RectPoint{local, rect.rect().contains(local)};
 }
 

@@ -10,22 +10,22 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-// The matrix from a UI parent's own space to the screen, laid out now.
-engine::Mat4 parentToScreen(engine::GameObject& element) {
+// The matrix from the screen to a UI parent's own space, laid out now.
+const engine::Mat4& screenToParent(engine::GameObject& element) {
     engine::GameObject* parent = element.parent();
     if (parent) {
         if (auto* rect = parent->getComponent<engine::ui::RectTransform>()) {
             rect->refresh();
-            return rect->localToScreen();
+            return rect->screenToLocal();
         }
     }
-    return engine::ui::canvasFrame().toScreen;
+    static const engine::Mat4 fromScreen = glm::inverse(engine::ui::canvasFrame().toScreen);
+    return fromScreen;
 }
 }  // namespace
 
 void setScreenPosition(engine::GameObject& uiElement, Vec2 screenPoint) {
-    const engine::Mat4 toScreen = parentToScreen(uiElement);
-    const engine::Vec4 local = glm::inverse(toScreen) * engine::Vec4(screenPoint, 0.0f, 1.0f);
+    const engine::Vec4 local = screenToParent(uiElement) * engine::Vec4(screenPoint, 0.0f, 1.0f);
     const Vec3 old = uiElement.transform().localPosition();
     uiElement.transform().setLocalPosition({local.x, local.y, old.z});
 }

@@ -50,7 +50,7 @@ void Leveltxt::LateUpdate() {
         if (hit && hit->inside) {
             if (auto* rect = getComponent<engine::ui::RectTransform>())
                 rect->anchoredPosition = hit->local + engine::Vec2(0.0f, kLift);
-            if (lv) lv->text = fmt::format(fmt::runtime(engine::tr("LV.{}")), info->level);
+            if (lv) lv->text = m_caption.text(info->level);
             transform().setLocalScale(engine::Vec3(static_cast<float>(info->level) * 0.2f + 1.0f));
         }
     }

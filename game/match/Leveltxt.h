@@ -10,6 +10,7 @@
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
 #include "engine/core/Engine.h"
+#include "game/match/LevelCaption.h"
 
 class Carinfo;
 namespace engine::ui {
@@ -37,4 +38,5 @@ private:
     engine::Handle<engine::ui::RectTransform> m_canvas;  // the match canvas, found once
     engine::Handle<engine::GameObject> m_cue;            // the chevron and its outline
     engine::Handle<engine::ui::Graphic> m_chevron;       // tinted by the standing
+    LevelCaption m_caption{engine::trMark("LV.{}")};
 };

@@ -91,14 +91,21 @@ void sign::Control_UI_RectTransform_posion(engine::GameObject& car, engine::Game
             place({w2 - g, static_cast<float>(markBoundary_bottom) + kInset});
     }
     face(marker, centre);
-    const Carinfo* info = car.getComponent<Carinfo>();
-    if (engine::ui::Text* t = text.get())
-        t->text = fmt::format(fmt::runtime(engine::tr("LV{}")), info ? info->level : 0);
+    const Carinfo* info = carInfo(car);
+    if (engine::ui::Text* t = text.get()) t->text = m_caption.text(info ? info->level : 0);
     if (engine::GameObject* label = leveltxtgo.get())
         label->transform().setRotation(engine::kQuatIdentity);
     m_offScreen = true;
     showArt(marker, true);
     showStanding(info);
+}
+
+const Carinfo* sign::carInfo(engine::GameObject& car) {
+    if (m_infoOf.get() != &car || !m_info) {
+        m_infoOf = &car;
+        m_info = car.getComponent<Carinfo>();
+    }
+    return m_info.get();
 }
 
 void sign::showStanding(const Carinfo* car) {

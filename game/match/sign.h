@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/ReferenceScreen.h"
+#include "game/match/LevelCaption.h"
 #include "game/match/SpacedMarker.h"
 
 #include <cstdint>
@@ -75,9 +76,14 @@ private:
     void showArt(engine::GameObject& marker, bool shown);
     // Colours the text and the tinted pictures and turns the chevron for `car`.
     void showStanding(const Carinfo* car);
+    // The marked car's Carinfo, looked up again only when the target changes.
+    const Carinfo* carInfo(engine::GameObject& car);
 
     engine::Handle<Carinfo> m_player;  // the player's car, found on the first update
     engine::Handle<MarkerSpacing> m_spacing;
+    engine::Handle<engine::GameObject> m_infoOf;  // the car m_info was looked up on
+    engine::Handle<Carinfo> m_info;
+    LevelCaption m_caption{engine::trMark("LV{}")};
     std::uint64_t m_placedFrame = 0;
     bool m_offScreen = false;
     engine::Vec2 m_point{0.0f};  // where the marker was last put (screen px)

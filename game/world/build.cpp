@@ -120,9 +120,13 @@ void build::collapse(engine::GameObject& by) {
 void build::showHealth() {
     engine::GameObject* bar = hpimage.get();
     engine::Camera* camera = engine::Camera::main();
-    engine::GameObject* canvas = engine::find(names::kCanvas);
-    if (!bar || !camera || !canvas) return;
-    auto* canvasRect = canvas->getComponent<engine::ui::RectTransform>();
+    engine::ui::RectTransform* canvasRect = m_canvas.get();
+    if (!canvasRect || !canvasRect->gameObject().activeInHierarchy()) {
+        engine::GameObject* canvas = engine::find(names::kCanvas);
+        m_canvas = canvas ? canvas->getComponent<engine::ui::RectTransform>() : nullptr;
+        canvasRect = m_canvas.get();
+    }
+    if (!bar || !camera || !canvasRect) return;
     auto* barRect = bar->getComponent<engine::ui::RectTransform>();
     if (!canvasRect || !barRect) return;
     const Vec3 screen = camera->worldToScreenPoint(transform().position());

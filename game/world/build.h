@@ -14,6 +14,9 @@ class CreateZombie;
 namespace engine {
 class Rigidbody;
 }
+namespace engine::ui {
+class RectTransform;
+}
 
 class build : public engine::Component {
 public:
@@ -47,4 +50,8 @@ public:
 private:
     void collapse(engine::GameObject& by);
     void showHealth();
+
+    // The match canvas the health bar is placed on, looked up again only once it has
+    // gone or been hidden.
+    engine::Handle<engine::ui::RectTransform> m_canvas;
 };

@@ -33,6 +33,7 @@ protected:
     void TearDown() override {
         Storage::setWriteFault({});
         Storage::setReadFault({});
+        Storage::setFlushToDisk(true);
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -48,13 +49,18 @@ TEST_F(StorageTest, WriteThenReadGivesTheSameBytes) {
 }
 
 TEST_F(StorageTest, AnInterruptedWriteLeavesTheOldFileIntact) {
-    ASSERT_TRUE(Storage::writeFile("data.txt", "the good copy"));
-    Storage::setWriteFault([](std::string_view name) { return name == "data.txt"; });
-    EXPECT_FALSE(Storage::writeFile("data.txt", "a new line that never fully lands"));
-    EXPECT_EQ(Storage::readFile("data.txt").value(), "the good copy");
-    Storage::setWriteFault({});
-    EXPECT_TRUE(Storage::writeFile("data.txt", "next save works"));
-    EXPECT_EQ(Storage::readFile("data.txt").value(), "next save works");
+    // Not waiting for the disk (headless runs) must not give up whole-or-nothing.
+    for (const bool flush : {true, false}) {
+        SCOPED_TRACE(flush ? "flushed to disk" : "not flushed");
+        Storage::setFlushToDisk(flush);
+        ASSERT_TRUE(Storage::writeFile("data.txt", "the good copy"));
+        Storage::setWriteFault([](std::string_view name) { return name == "data.txt"; });
+        EXPECT_FALSE(Storage::writeFile("data.txt", "a new line that never fully lands"));
+        EXPECT_EQ(Storage::readFile("data.txt").value(), "the good copy");
+        Storage::setWriteFault({});
+        EXPECT_TRUE(Storage::writeFile("data.txt", "next save works"));
+        EXPECT_EQ(Storage::readFile("data.txt").value(), "next save works");
+    }
 }
 
 TEST_F(StorageTest, NamesThatLeaveTheFolderAreRefused) {

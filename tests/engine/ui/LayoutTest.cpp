@@ -172,6 +172,16 @@ TEST_F(LayoutTest, ScreenPointsConvertIntoARectanglesOwnSpace) {
     ASSERT_TRUE(scaled.has_value());
     EXPECT_NEAR(scaled->local.x, 50.0f, 0.01f);
     EXPECT_NEAR(screenCenter(*rt)->x, 200.0f, 0.01f);
+    // Moved, by its own fields or its parent's, after a conversion: the next one follows.
+    box->transform().setLocalScale({1, 1, 1});
+    rt->anchoredPosition = {400, 250};
+    EXPECT_NEAR(screenPointToLocalPointInRectangle(*rt, {300, 250})->local.x, -100.0f, 0.01f);
+    GameObject* frameObject = makeRect(canvas, "frame", {50, 0}, {1080, 1920});
+    box->setParent(frameObject, false);
+    EXPECT_NEAR(screenPointToLocalPointInRectangle(*rt, {300, 250})->local.x, -150.0f, 0.01f);
+    frameObject->getComponent<RectTransform>()->anchoredPosition = {0, 0};
+    EXPECT_NEAR(screenPointToLocalPointInRectangle(*rt, {300, 250})->local.x, -100.0f, 0.01f);
+    box->setParent(canvas, false);
 
     // The canvas itself: its centre is the screen centre.
     const auto onCanvas =
