@@ -1,12 +1,14 @@
 // Actions on keys by place: the defaults, rebinding with its swap, the fixed extra
 // keys that give way to a binding, refusals, and actions read through Input.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SdlLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 
@@ -87,6 +89,29 @@ TEST(KeyBindingsTest, InputReadsActionsThroughTheCurrentBindings) {
     input.setBlocked(true);
     EXPECT_FALSE(input.actionHeld("confirm")) << "a full-screen ad owns the keys";
     EXPECT_TRUE(input.keysWentDown().empty());
+}
+
+// A headless run names its actions' keys every frame without loading SDL; the names
+// it knows itself are SDL's, since a window's key presses are named by SDL.
+TEST(KeyBindingsTest, CommonKeysAreNamedWithoutSdlAndEveryNameIsSdls) {
+    const DesktopSettings settings;
+    for (const engine::KeyAction& action : KeyBindings::actions()) {
+        EXPECT_FALSE(KeyBindings::keysOf(settings, action.name).empty()) << action.name;
+        EXPECT_FALSE(KeyBindings::label(action.defaultScancode).empty()) << action.name;
+    }
+    for (const char* key : {"Tab", "F12", "0", "Left Shift", "GamepadX"})
+        (void)code(key);
+    EXPECT_FALSE(engine::SdlLibrary::isOpen());
+
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (scancode == SDL_SCANCODE_KP_ENTER) continue;
+        const std::string sdlName = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+        EXPECT_EQ(KeyBindings::keyName(scancode), sdlName) << scancode;
+        if (!sdlName.empty() && SDL_GetScancodeFromName(sdlName.c_str()) == scancode) {
+            EXPECT_EQ(code(sdlName.c_str()), scancode) << sdlName;
+        }
+    }
+    EXPECT_TRUE(engine::SdlLibrary::isOpen());
 }
 
 }  // namespace
