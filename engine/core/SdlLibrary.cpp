@@ -68,7 +68,11 @@ void* SdlLibrary::function(const char* name) {
 }
 
 bool SdlLibrary::isOpen() {
-    return g_open.load(std::memory_order_acquire);
+    if (g_open.load(std::memory_order_acquire)) return true;
+    // A program that links SDL itself (a test that drives SDL directly) has had it since
+    // it started; asking the loader does not open it.
+    static const bool linked = ::dlopen(fileName(), RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+    return linked;
 }
 
 const char* SdlLibrary::failure() {

@@ -24,7 +24,8 @@ public:
     // The address of SDL's function `name`, opening the library on the first call;
     // nullptr when the library or the function is missing (logged once for each).
     static void* function(const char* name);
-    // Whether the library is open now (never opens it).
+    // Whether the library is in the process now: opened here, or linked by the program
+    // itself (never opens it).
     static bool isOpen();
     // Why the library could not be opened ("" while it has not been tried or opened).
     static const char* failure();

@@ -1,6 +1,7 @@
 #include "engine/input/KeyBindings.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ std::string builtInName(int scancode) {
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
         return std::string(1, static_cast<char>('0' + (scancode - SDL_SCANCODE_1 + 1) % 10));
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return "F" + std::to_string(scancode - SDL_SCANCODE_F1 + 1);
+        return fmt::format("F{}", scancode - SDL_SCANCODE_F1 + 1);
     for (const NamedKey& key : kNamedKeys)
         if (key.scancode == scancode) return std::string(key.name);
     return {};
