@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioSystem.h"
@@ -47,11 +48,14 @@ TEST(WithoutSdlLibrary, SoundIsSilentKeysKeepTheirNamesAndTheReasonIsSaidOnce) {
     EXPECT_EQ(said, 1);
     EXPECT_TRUE(audiotest::logged(lines, "falling back to silent audio"));
 
-    EXPECT_EQ(engine::KeyBindings::keyName(SDL_SCANCODE_W), "W");
+    engine::DesktopSettings settings;
+    EXPECT_EQ(engine::KeyBindings::keysOf(settings, "steer_up"),
+              (std::vector<std::string>{"W", "Up"}));
+    EXPECT_EQ(engine::KeyBindings::keysOf(settings, "pause"),
+              (std::vector<std::string>{"P", "Pause", "GamepadStart"}));
     EXPECT_EQ(engine::KeyBindings::label(SDL_SCANCODE_GRAVE), "`");
     // A key only SDL can name has no name: it cannot be bound, and nothing breaks.
     EXPECT_EQ(engine::KeyBindings::keyName(SDL_SCANCODE_KP_7), "");
-    engine::DesktopSettings settings;
     EXPECT_FALSE(engine::KeyBindings::bind(settings, "pause", SDL_SCANCODE_KP_7));
 }
 
