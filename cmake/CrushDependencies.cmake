@@ -3,6 +3,11 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
+# The game compiles against SDL's headers but never links the library: it is opened at
+# run time, on the first SDL call (engine/core/SdlLibrary.h). Only tests that drive
+# SDL themselves link SDL2::SDL2.
+add_library(crush_sdl_headers INTERFACE)
+target_include_directories(crush_sdl_headers SYSTEM INTERFACE ${SDL2_INCLUDE_DIR})
 find_package(glm REQUIRED)
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)

@@ -1,7 +1,5 @@
 #include "engine/core/Storage.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +64,23 @@ bool syncFolder(const fs::path& dir) {
     return ok;
 }
 
+// The desktop's per-user data folder for the game, "$XDG_DATA_HOME/NAME/NAME/" (by
+// default "~/.local/share/NAME/NAME/"), or nothing when the environment names no home.
+// SDL's per-user path is this same folder; it is worked out here so that a run that
+// opens no window never loads SDL.
+fs::path perUserFolder(const std::string& appName) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (data && data[0]) {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && home[0]) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        return {};
+    }
+    return base / appName / appName / "";
+}
+
 }  // namespace
 
 void Storage::setAppName(std::string name) {
@@ -93,12 +108,11 @@ const fs::path& Storage::dataDir() {
                              "given (--data-dir); refusing the per-user folder\n");
                 std::abort();
             }
-            if (char* pref = SDL_GetPrefPath(s.appName.c_str(), s.appName.c_str())) {
-                s.dir = pref;
-                SDL_free(pref);
-            } else {
+            s.dir = perUserFolder(s.appName);
+            if (s.dir.empty()) {
                 s.dir = fs::current_path() / (s.appName + "-data");
-                logWarning("storage", "no per-user folder ({}); using {}", SDL_GetError(),
+                logWarning("storage",
+                           "no per-user folder (neither XDG_DATA_HOME nor HOME is set); using {}",
                            s.dir.string());
             }
         }

@@ -3,7 +3,7 @@
 //
 // Files are addressed by plain name inside the data folder ("data.txt"); names with
 // a path separator or ".." are refused, so nothing outside the folder can be reached.
-// The folder is SDL's per-user folder for the application's name (setAppName)
+// The folder is the desktop's per-user folder for the application's name (setAppName)
 // unless a folder is given (--data-dir, Engine::Options::dataDir, setDataDir). Every
 // call here reaches the current engine's storage (RunStorage.h: its folder, its lock,
 // its faults), or with no engine running the process's.

@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -204,4 +206,41 @@ TEST_F(StorageTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_EQ(Storage::readFile("data.txt").value(), "the player's progress");
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_FALSE(entry.path().filename().string().starts_with("data.txt.tmp")) << entry.path();
+}
+
+// With no folder given, the desktop's per-user folder: under XDG_DATA_HOME, else under
+// ~/.local/share, else (no home at all) beside the working folder. The environment
+// points into the test's own folder, so no player's folder is touched.
+TEST_F(StorageTest, WithoutAFolderGivenThePerUserFolderFollowsTheDesktopsRules) {
+    struct Case {
+        const char* xdgDataHome;  // nullptr: unset
+        const char* home;
+        fs::path expected;  // under `dir`
+    };
+    // The variables as they were, put back afterwards.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "CRUSH_DERBY_NO_USER_DATA"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    const fs::path savedCwd = fs::current_path();
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    ::unsetenv("CRUSH_DERBY_NO_USER_DATA");
+    Storage::setAppName("Derby");
+    const std::string xdg = (dir / "xdg").string(), home = (dir / "home").string();
+    for (const Case& c : {Case{xdg.c_str(), home.c_str(), "xdg/Derby/Derby/"},
+                          Case{"", home.c_str(), "home/.local/share/Derby/Derby/"},
+                          Case{nullptr, nullptr, "Derby-data"}}) {
+        c.xdgDataHome ? ::setenv("XDG_DATA_HOME", c.xdgDataHome, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        Storage::setDataDir({});
+        EXPECT_EQ(Storage::dataDir(), dir / c.expected) << c.expected;
+        EXPECT_TRUE(Storage::writeFile("data.txt", "x"));
+        EXPECT_TRUE(fs::exists(dir / c.expected / "data.txt")) << c.expected;
+    }
+    fs::current_path(savedCwd);
+    for (const auto& [name, value] : saved)
+        value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    Storage::setDataDir(dir);
 }

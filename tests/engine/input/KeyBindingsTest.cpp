@@ -1,6 +1,7 @@
 // Actions on keys by place: the defaults, rebinding with its swap, the fixed extra
 // keys that give way to a binding, refusals, and actions read through Input.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +88,19 @@ TEST(KeyBindingsTest, InputReadsActionsThroughTheCurrentBindings) {
     input.setBlocked(true);
     EXPECT_FALSE(input.actionHeld("confirm")) << "a full-screen ad owns the keys";
     EXPECT_TRUE(input.keysWentDown().empty());
+}
+
+// The keys the game names itself (so that a headless run need not load SDL) have
+// SDL's names, since a window's key presses are named by SDL; every name leads back.
+TEST(KeyBindingsTest, EveryKeyHasSdlsNameAndItsNameLeadsBackToIt) {
+    for (int scancode = 1; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (scancode == SDL_SCANCODE_KP_ENTER) continue;
+        const std::string sdlName = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+        EXPECT_EQ(KeyBindings::keyName(scancode), sdlName) << scancode;
+        if (!sdlName.empty() && SDL_GetScancodeFromName(sdlName.c_str()) == scancode) {
+            EXPECT_EQ(code(sdlName.c_str()), scancode) << sdlName;
+        }
+    }
 }
 
 }  // namespace
