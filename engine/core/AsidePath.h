@@ -15,7 +15,8 @@ inline std::filesystem::path asidePath(const std::filesystem::path& wanted) {
     if (!std::filesystem::exists(wanted, ec)) return wanted;
     for (int n = 2;; ++n) {
         std::filesystem::path next = wanted;
-        next += "." + std::to_string(n);
+        next += ".";
+        next += std::to_string(n);
         if (!std::filesystem::exists(next, ec)) return next;
     }
 }
