@@ -53,56 +53,53 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
-uniform vec4 uFogPlane;  // world position -> 0 where the fog starts, 1 where it ends
-out vec2 vLight;  // n.l and n.y of the unit normal
-out vec4 vColor;
-out float vFog;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform vec4 uFogPlane;      // world position -> 0 where the fog starts, 1 where it ends
+uniform float uFogStrength;  // 0 with fog off
+out vec4 vColor;  // lit, before the fog
+out float vFog;   // the fog's share, uFogStrength at its end; clamped per pixel
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    // Rotation times scale: dividing by the squared axis lengths is the inverse
-    // transpose, without a per-vertex inverse.
-    vec3 invScaleSq = vec3(1.0 / max(dot(iModel0.xyz, iModel0.xyz), 1e-8),
-                           1.0 / max(dot(iModel1.xyz, iModel1.xyz), 1e-8),
-                           1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
-    vec3 n = normalize(mat3(model) * (aNormal * invScaleSq));
-    // The two products the bands need, per vertex: on a flat face (nearly every face
-    // of the city and the cars) they are the same at every pixel, and on the few
-    // rounded parts the bands only move by a hair. A software rasteriser saves the
-    // normalisation of an interpolated normal at every pixel.
-    vLight = vec2(dot(n, -uLightDirection), n.y);
-    vColor = aColor * iColor;
+    vec3 color = aColor.rgb * iColor.rgb;
+    if (uLit > 0.5) {
+        // Rotation times scale: dividing by the squared axis lengths is the inverse
+        // transpose, without a per-vertex inverse.
+        vec3 invScaleSq = vec3(1.0 / max(dot(iModel0.xyz, iModel0.xyz), 1e-8),
+                               1.0 / max(dot(iModel1.xyz, iModel1.xyz), 1e-8),
+                               1.0 / max(dot(iModel2.xyz, iModel2.xyz), 1e-8));
+        vec3 n = normalize(mat3(model) * (aNormal * invScaleSq));
+        // Three flat bands with narrow soft edges: the cartoon look. Worked out per
+        // vertex: on a flat face (nearly every face of the city and the cars) every
+        // pixel would get the same bands, and on the few rounded parts the band edges
+        // only soften a little. A software rasteriser then shades a pixel with one
+        // clamp and one mix.
+        float ndl = dot(n, -uLightDirection);
+        float band = 0.26 * smoothstep(0.02, 0.08, ndl) + 0.3 * smoothstep(0.5, 0.56, ndl);
+        // A touch of sky from above keeps the shadowed sides from going grey.
+        vec3 ambient = uAmbient * (0.9 + 0.2 * n.y);
+        color *= ambient + uLightColor * band;
+    }
+    vColor = vec4(color, aColor.a * iColor.a);
     // Fog grows with the depth along the camera's view. Depth is linear in the world
     // position, so interpolating it is exact even across the ground's few huge faces
-    // (a radial distance would have to be taken per pixel), and a software rasteriser
-    // then spends one clamp a pixel on it.
-    vFog = dot(world.xyz, uFogPlane.xyz) + uFogPlane.w;
+    // (a radial distance would have to be taken per pixel); the clamp is the one part
+    // that must wait for the pixel.
+    vFog = uFogStrength * (dot(world.xyz, uFogPlane.xyz) + uFogPlane.w);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kToonFragment = R"(
-in vec2 vLight;
 in vec4 vColor;
 in float vFog;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform float uFogStrength;  // 0 with fog off
-uniform float uLit;
+uniform float uFogStrength;
 out vec4 fragColor;
 void main() {
-    vec3 color = vColor.rgb;
-    if (uLit > 0.5) {
-        // Three flat bands with narrow soft edges: the cartoon look.
-        float ndl = vLight.x;
-        float band = 0.26 * smoothstep(0.02, 0.08, ndl) + 0.3 * smoothstep(0.5, 0.56, ndl);
-        // A touch of sky from above keeps the shadowed sides from going grey.
-        vec3 ambient = uAmbient * (0.9 + 0.2 * vLight.y);
-        color *= ambient + uLightColor * band;
-    }
-    color = mix(color, uFogColor, uFogStrength * clamp(vFog, 0.0, 1.0));
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(vFog, 0.0, uFogStrength)), vColor.a);
 }
 )";
 

@@ -161,14 +161,31 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
             {ArenaLayout::kBlockSize - 3.0f, 0.3f, ArenaLayout::kBlockSize - 3.0f},
             p + Vec3(0, 0.15f, 0));
     }
-    // Pavements on every block.
+    // Pavements on every block; under a park's grass only the rim it leaves is laid, a
+    // software rasteriser pays for every hidden layer it tests too.
     const float first = -ArenaLayout::kHalfSize + ArenaLayout::kBlockPitch / 2.0f;
+    auto isPark = [&](Vec3 c) {
+        return std::any_of(layout.parks.begin(), layout.parks.end(), [&](const Vec3& p) {
+            return std::abs(p.x - c.x) < 1.0f && std::abs(p.z - c.z) < 1.0f;
+        });
+    };
     for (int bx = 0; bx < 6; ++bx) {
         for (int bz = 0; bz < 6; ++bz) {
-            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0,
+            const Vec3 c{first + static_cast<float>(bx) * ArenaLayout::kBlockPitch, 0.125f,
                          first + static_cast<float>(bz) * ArenaLayout::kBlockPitch};
-            box(palette::kPavement, {ArenaLayout::kBlockSize, 0.25f, ArenaLayout::kBlockSize},
-                c + Vec3(0, 0.125f, 0));
+            constexpr float kSize = ArenaLayout::kBlockSize;
+            if (!isPark(c)) {
+                box(palette::kPavement, {kSize, 0.25f, kSize}, c);
+                continue;
+            }
+            // The grass leaves 1.5 all round; the rim reaches 0.5 under it.
+            constexpr float kRim = 2.0f;
+            for (float side : {-1.0f, 1.0f}) {
+                box(palette::kPavement, {kSize, 0.25f, kRim},
+                    c + Vec3(0, 0, side * (kSize - kRim) / 2.0f));
+                box(palette::kPavement, {kRim, 0.25f, kSize - 2.0f * kRim + 0.1f},
+                    c + Vec3(side * (kSize - kRim) / 2.0f, 0, 0));
+            }
         }
     }
     // Zebra crossings at the edges of each crossing.
@@ -218,9 +235,43 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
             alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f),
             alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0));
     }
-    base.setColor(palette::kRoad)
-        .box({wall * 2.0f + 8.0f, 0.2f, wall * 2.0f + 8.0f}, {0, -0.1f, 0});
-    base.setColor(palette::kFields).box({1200.0f, 0.2f, 1200.0f}, {0, -0.3f, 0});
+    // The asphalt is laid only where the streets are: under the blocks it would be
+    // hidden by the pavements, so it stops kUnder inside their edges. Strips run the
+    // whole width along x; between them, pieces cross the rows of blocks. Pieces reach
+    // kSeam into their neighbours so no pixel of the seams is ever left open.
+    constexpr float kEdge = ArenaLayout::kWallAt + 4.0f;  // the asphalt's outer edge
+    constexpr float kUnder = 0.5f, kSeam = 0.05f;
+    std::vector<std::pair<float, float>> streets;  // spans along one axis
+    std::vector<std::pair<float, float>> rows;     // the blocks' spans, less kUnder
+    float from = -kEdge;
+    for (int b = 0; b < 6; ++b) {
+        const float c = first + static_cast<float>(b) * ArenaLayout::kBlockPitch;
+        const float lo = c - ArenaLayout::kBlockSize / 2.0f + kUnder;
+        const float hi = c + ArenaLayout::kBlockSize / 2.0f - kUnder;
+        streets.emplace_back(from, lo);
+        rows.emplace_back(lo, hi);
+        from = hi;
+    }
+    streets.emplace_back(from, kEdge);
+    base.setColor(palette::kRoad);
+    auto asphalt = [&](std::pair<float, float> x, std::pair<float, float> z) {
+        base.box({x.second - x.first, 0.2f, z.second - z.first},
+                 {(x.first + x.second) / 2.0f, -0.1f, (z.first + z.second) / 2.0f});
+    };
+    for (const auto& z : streets)
+        asphalt({-kEdge, kEdge}, z);
+    for (const auto& x : streets)
+        for (const auto& z : rows)
+            asphalt(x, {z.first - kSeam, z.second + kSeam});
+    // The fields: a frame round the asphalt out to the fog, reaching 2 under it.
+    base.setColor(palette::kFields);
+    constexpr float kFieldsOut = 600.0f, kFieldsIn = kEdge - 2.0f;
+    constexpr float kBand = kFieldsOut - kFieldsIn;
+    for (float side : {-1.0f, 1.0f}) {
+        const float mid = side * (kFieldsIn + kBand / 2.0f);
+        base.box({kFieldsOut * 2.0f, 0.2f, kBand}, {0, -0.3f, mid});
+        base.box({kBand, 0.2f, kFieldsIn * 2.0f + 2.0f * kSeam}, {mid, -0.3f, 0});
+    }
 
     std::vector<engine::MeshPtr> out;
     out.push_back(base.build("city ground"));
