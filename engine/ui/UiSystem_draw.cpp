@@ -1,6 +1,11 @@
 // Building the draw list: images (simple, sliced, filled), text with its outline or
 // shadow, and the input field caret, in node order. Consecutive quads that use the
 // same texture share one command.
+//
+// A software renderer shades every pixel a triangle covers, visible or not, so the list
+// leaves out what cannot change a pixel: anything of alpha 0 (the overlay blends), and
+// the clear hole of a ring-shaped picture (drawn as a frame round the hole instead of
+// one quad).
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatches.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -24,7 +30,7 @@ public:
     // An axis-aligned quad of local space; uvMin is the top-left texel corner.
     void quad(const UiTexture* texture, const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
               std::uint32_t rgba) {
-        if (max.x <= min.x || max.y <= min.y) return;
+        if (max.x <= min.x || max.y <= min.y || invisible(rgba)) return;
         use(texture, 6);
         // The overlay drops z, so the matrix acts as a 2D affine map.
         const Vec2 ax(m[0]), ay(m[1]), t(m[3]);
@@ -46,7 +52,7 @@ public:
     // A convex polygon as a fan from its first point; uv maps local space linearly.
     void fan(const UiTexture* texture, const Mat4& m, const std::vector<Vec2>& points, Vec2 uvAt0,
              Vec2 uvPerUnit, std::uint32_t rgba) {
-        if (points.size() < 3) return;
+        if (points.size() < 3 || invisible(rgba)) return;
         use(texture, static_cast<std::uint32_t>((points.size() - 2) * 3));
         const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
         for (const Vec2& p : points)
@@ -58,7 +64,23 @@ public:
         }
     }
 
+    // Triangles of local-space points with their uvs; `indices` index `points`.
+    void triangles(const UiTexture* texture, const Mat4& m, const Vec2* points, const Vec2* uvs,
+                   std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
+                   std::uint32_t rgba) {
+        if (invisible(rgba)) return;
+        use(texture, static_cast<std::uint32_t>(indexCount));
+        const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
+        for (std::size_t i = 0; i < count; ++i)
+            m_list.vertices.push_back({toScreen(m, points[i]), uvs[i], rgba});
+        for (std::size_t i = 0; i < indexCount; ++i)
+            m_list.indices.push_back(base + indices[i]);
+    }
+
 private:
+    // The overlay blends by source alpha: a colour of alpha 0 leaves every pixel as it was.
+    static bool invisible(std::uint32_t rgba) { return (rgba >> 24) == 0; }
+
     void use(const UiTexture* texture, std::uint32_t indexCount) {
         if (m_list.commands.empty() || m_list.commands.back().texture != texture)
             m_list.commands.push_back(
@@ -102,6 +124,52 @@ void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         for (int i = 0; i < 3; ++i)
             e.quad(tex, m, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]},
                    {us[i + 1], vs[j]}, rgba);
+}
+
+// A square picture with a clear hole (a ring) stretched over `r`: the frame between the
+// rectangle's edge and a polygon inside the hole, with the uvs of the whole quad, so every
+// pixel it shades is shaded as the quad would and the hole's pixels are left out. False
+// (nothing emitted) when the hole is too small to be worth the extra triangles.
+bool drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
+                    const Sprite& s, const SpriteUv& uv, std::uint32_t rgba) {
+    // Sixteen sides, four of them pointing at the corners: each piece of the frame then
+    // runs from one polygon edge to one side of the rectangle.
+    constexpr int kSides = 16;
+    if (s.width != s.height || s.width < 2) return false;
+    // Whatever a bilinear read inside this radius mixes is more than a texel's diagonal
+    // closer to the centre than any visible texel: transparent. The polygon lies inside
+    // it; across the quad, uv runs from texel centre to texel centre, so a texel is
+    // 1 / (width - 1) of it.
+    const float texels = s.clearRadius - 1.5f;
+    const float radius = texels / static_cast<float>(s.width - 1);
+    constexpr float kPi = 3.14159265f;
+    if (texels <= 0.0f || kPi * radius * radius < 0.25f) return false;
+    Vec2 points[2 * kSides], uvs[2 * kSides];
+    std::uint32_t indices[6 * kSides];
+    const Vec2 size = r.size();
+    for (int k = 0; k < kSides; ++k) {
+        const float a = kPi * (0.25f + static_cast<float>(k) / (kSides / 2));
+        const Vec2 d(std::cos(a), std::sin(a));
+        // Unit-square points, y up: the polygon's corner, and where its ray leaves the
+        // square (a corner of the square exactly for every fourth).
+        const Vec2 inner = Vec2(0.5f) + d * radius;
+        const Vec2 outer = k % 4 == 0
+                               ? Vec2(d.x > 0.0f ? 1.0f : 0.0f, d.y > 0.0f ? 1.0f : 0.0f)
+                               : Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+        const Vec2 unit[2] = {inner, outer};
+        for (int j = 0; j < 2; ++j) {
+            points[2 * k + j] = r.min + unit[j] * size;
+            // uv rows run top to bottom: the bottom of the rect is uv.max.y.
+            uvs[2 * k + j] = {uv.min.x + (uv.max.x - uv.min.x) * unit[j].x,
+                              uv.max.y - (uv.max.y - uv.min.y) * unit[j].y};
+        }
+        const auto i0 = static_cast<std::uint32_t>(2 * k),
+                   i1 = static_cast<std::uint32_t>(2 * ((k + 1) % kSides));
+        const std::uint32_t piece[6] = {i0, i1, i1 + 1, i0, i1 + 1, i0 + 1};
+        std::copy(piece, piece + 6, indices + 6 * k);
+    }
+    e.triangles(tex, m, points, uvs, 2 * kSides, indices, 6 * kSides, rgba);
+    return true;
 }
 
 // The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre.
@@ -210,7 +278,7 @@ void UiSystem::buildDrawList() {
                 drawFilled(e, tex, n.draw, r, *img, uv, rgba);
             } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
                 drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
-            } else {
+            } else if (!sprite || !drawAroundHole(e, tex, n.draw, r, *sprite, uv, rgba)) {
                 e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);
             }
         }
@@ -269,6 +337,7 @@ void UiSystem::buildDrawList() {
         }
     }
     drawFocusRing(m_drawList);
+    batchDrawList(m_drawList);
     m_stats.vertices = static_cast<int>(m_drawList.vertices.size());
     m_stats.commands = static_cast<int>(m_drawList.commands.size());
 }
