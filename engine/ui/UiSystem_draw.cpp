@@ -126,52 +126,6 @@ void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
                    {us[i + 1], vs[j]}, rgba);
 }
 
-// A square picture with a clear hole (a ring) stretched over `r`: the frame between the
-// rectangle's edge and a polygon inside the hole, with the uvs of the whole quad, so every
-// pixel it shades is shaded as the quad would and the hole's pixels are left out. False
-// (nothing emitted) when the hole is too small to be worth the extra triangles.
-bool drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
-                    const Sprite& s, const SpriteUv& uv, std::uint32_t rgba) {
-    // Sixteen sides, four of them pointing at the corners: each piece of the frame then
-    // runs from one polygon edge to one side of the rectangle.
-    constexpr int kSides = 16;
-    if (s.width != s.height || s.width < 2) return false;
-    // Whatever a bilinear read inside this radius mixes is more than a texel's diagonal
-    // closer to the centre than any visible texel: transparent. The polygon lies inside
-    // it; across the quad, uv runs from texel centre to texel centre, so a texel is
-    // 1 / (width - 1) of it.
-    const float texels = s.clearRadius - 1.5f;
-    const float radius = texels / static_cast<float>(s.width - 1);
-    constexpr float kPi = 3.14159265f;
-    if (texels <= 0.0f || kPi * radius * radius < 0.25f) return false;
-    Vec2 points[2 * kSides], uvs[2 * kSides];
-    std::uint32_t indices[6 * kSides];
-    const Vec2 size = r.size();
-    for (int k = 0; k < kSides; ++k) {
-        const float a = kPi * (0.25f + static_cast<float>(k) / (kSides / 2));
-        const Vec2 d(std::cos(a), std::sin(a));
-        // Unit-square points, y up: the polygon's corner, and where its ray leaves the
-        // square (a corner of the square exactly for every fourth).
-        const Vec2 inner = Vec2(0.5f) + d * radius;
-        const Vec2 outer = k % 4 == 0
-                               ? Vec2(d.x > 0.0f ? 1.0f : 0.0f, d.y > 0.0f ? 1.0f : 0.0f)
-                               : Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
-        const Vec2 unit[2] = {inner, outer};
-        for (int j = 0; j < 2; ++j) {
-            points[2 * k + j] = r.min + unit[j] * size;
-            // uv rows run top to bottom: the bottom of the rect is uv.max.y.
-            uvs[2 * k + j] = {uv.min.x + (uv.max.x - uv.min.x) * unit[j].x,
-                              uv.max.y - (uv.max.y - uv.min.y) * unit[j].y};
-        }
-        const auto i0 = static_cast<std::uint32_t>(2 * k),
-                   i1 = static_cast<std::uint32_t>(2 * ((k + 1) % kSides));
-        const std::uint32_t piece[6] = {i0, i1, i1 + 1, i0, i1 + 1, i0 + 1};
-        std::copy(piece, piece + 6, indices + 6 * k);
-    }
-    e.triangles(tex, m, points, uvs, 2 * kSides, indices, 6 * kSides, rgba);
-    return true;
-}
-
 // The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre.
 Vec2 squarePoint(float degrees) {
     const float a = glm::radians(degrees);
@@ -179,8 +133,74 @@ Vec2 squarePoint(float degrees) {
     return Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
 }
 
+// The clear hole of a square picture (a ring), as the radius in the unit square it is
+// stretched over of a polygon of kHoleSides sides, one corner every 360 / kHoleSides
+// degrees from 45 (so four point at the square's corners), that lies inside the hole;
+// 0 when it has no hole worth the extra triangles.
+constexpr int kHoleSides = 16;
+float holeRadius(const Sprite* s) {
+    if (!s || s->width != s->height || s->width < 2) return 0.0f;
+    // Whatever a bilinear read inside this radius mixes is more than a texel's diagonal
+    // closer to the centre than any visible texel: transparent. Across the quad, uv runs
+    // from texel centre to texel centre, so a texel is 1 / (width - 1) of the square.
+    const float texels = s->clearRadius - 1.5f;
+    const float radius = texels / static_cast<float>(s->width - 1);
+    constexpr float kPi = 3.14159265f;
+    if (texels <= 0.0f || kPi * radius * radius < 0.25f) return 0.0f;
+    return radius;
+}
+
+// The sector of the unit square from `start` degrees, `sweep` degrees towards `dir` (1
+// counter-clockwise, -1 clockwise), less the hole polygon of radius `hole`, stretched over
+// `r` with the uvs of the whole quad: every pixel drawn is shaded as the quad (or the
+// fan) would shade it, and the hole's pixels are left out. Each piece runs from one
+// polygon edge to one side of the square.
+void drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
+                    const SpriteUv& uv, float hole, float start, float dir, float sweep,
+                    std::uint32_t rgba) {
+    constexpr float kStep = 360.0f / kHoleSides;
+    float cuts[kHoleSides + 2];
+    int n = 0;
+    cuts[n++] = 0.0f;
+    for (int k = 0; k < kHoleSides; ++k) {
+        const float offset = std::fmod((45.0f + kStep * k - start) * dir + 720.0f, 360.0f);
+        if (offset > 0.0f && offset < sweep) cuts[n++] = offset;
+    }
+    cuts[n++] = sweep;
+    std::sort(cuts, cuts + n);
+    const Vec2 size = r.size();
+    Vec2 points[4 * (kHoleSides + 1)], uvs[4 * (kHoleSides + 1)];
+    std::uint32_t indices[6 * (kHoleSides + 1)];
+    std::uint32_t count = 0;
+    std::size_t indexCount = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (cuts[i + 1] <= cuts[i]) continue;
+        const float a0 = start + dir * cuts[i], a1 = start + dir * cuts[i + 1];
+        // The polygon edge the piece lies on: the one round its middle direction.
+        const float edge = std::floor(std::fmod(0.5f * (a0 + a1) - 45.0f + 720.0f, 360.0f) / kStep);
+        const float edgeMiddle = 45.0f + kStep * (edge + 0.5f);
+        const float apothem = hole * std::cos(glm::radians(0.5f * kStep));
+        auto inner = [&](float degrees) {
+            const float a = glm::radians(degrees);
+            return Vec2(0.5f) + Vec2(std::cos(a), std::sin(a)) *
+                                    (apothem / std::cos(glm::radians(degrees - edgeMiddle)));
+        };
+        const Vec2 unit[4] = {inner(a0), inner(a1), squarePoint(a1), squarePoint(a0)};
+        for (int j = 0; j < 4; ++j) {
+            points[count + j] = r.min + unit[j] * size;
+            // uv rows run top to bottom: the bottom of the rect is uv.max.y.
+            uvs[count + j] = {uv.min.x + (uv.max.x - uv.min.x) * unit[j].x,
+                              uv.max.y - (uv.max.y - uv.min.y) * unit[j].y};
+        }
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices[indexCount++] = count + k;
+        count += 4;
+    }
+    e.triangles(tex, m, points, uvs, count, indices, indexCount, rgba);
+}
+
 void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Image& img,
-                const SpriteUv& uv, std::uint32_t rgba) {
+                const Sprite* sprite, const SpriteUv& uv, std::uint32_t rgba) {
     const float f = clamp01(img.fillAmount);
     if (f <= 0.0f) return;
     const Vec2 size = r.size();
@@ -209,8 +229,12 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         e.quad(tex, m, min, max, uvMin, uvMax, rgba);
         return;
     }
+    const float hole = holeRadius(sprite);
     if (f >= 1.0f) {
-        e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
+        if (hole > 0.0f)
+            drawAroundHole(e, tex, m, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
+        else
+            e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
         return;
     }
     // Radial: the sector from the origin's direction, swept by f of a turn, cut from
@@ -219,6 +243,10 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
     const float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
     const float dir = img.fillClockwise ? -1.0f : 1.0f;
     const float sweep = f * 360.0f;
+    if (hole > 0.0f) {
+        drawAroundHole(e, tex, m, r, uv, hole, start, dir, sweep, rgba);
+        return;
+    }
     std::vector<Vec2> unit{Vec2(0.5f), squarePoint(start)};
     float corners[4];
     int n = 0;
@@ -275,10 +303,12 @@ void UiSystem::buildDrawList() {
             const UiTexture* tex = sprite ? &spriteTexture : nullptr;
             const SpriteUv uv = spriteUv(sprite, spriteTexture);
             if (img->type == ImageType::Filled) {
-                drawFilled(e, tex, n.draw, r, *img, uv, rgba);
+                drawFilled(e, tex, n.draw, r, *img, sprite, uv, rgba);
             } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
                 drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
-            } else if (!sprite || !drawAroundHole(e, tex, n.draw, r, *sprite, uv, rgba)) {
+            } else if (const float hole = holeRadius(sprite); hole > 0.0f) {
+                drawAroundHole(e, tex, n.draw, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
+            } else {
                 e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);
             }
         }
