@@ -133,12 +133,16 @@ Vec2 squarePoint(float degrees) {
     return Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
 }
 
-// The clear hole of a square picture (a ring), as the radius in the unit square it is
-// stretched over of a polygon of kHoleSides sides, one corner every 360 / kHoleSides
-// degrees from 45 (so four point at the square's corners), that lies inside the hole;
-// 0 when it has no hole worth the extra triangles.
-constexpr int kHoleSides = 16;
-float holeRadius(const Sprite* s) {
+// The clear hole of a square picture (a ring) stretched over `r`, as the radius in the
+// unit square of a polygon of kHoleSides sides, one corner every 360 / kHoleSides degrees
+// from 45 (so four point at the square's corners), that lies inside the hole; 0 when it
+// has no hole worth the extra triangles. Those cost the renderer's calling thread (a
+// software renderer sets up and sorts every triangle there) what the hole saves its
+// raster threads only on a large enough ring: an octagon keeps 90 % of the hole with
+// half a hexadecagon's triangles, and a hole under kMinHoleArea is left in.
+constexpr int kHoleSides = 8;
+constexpr float kMinHoleArea = 8000.0f;  // reference pixels
+float holeRadius(const Sprite* s, const UiRect& r) {
     if (!s || s->width != s->height || s->width < 2) return 0.0f;
     // Whatever a bilinear read inside this radius mixes is more than a texel's diagonal
     // closer to the centre than any visible texel: transparent. Across the quad, uv runs
@@ -147,6 +151,9 @@ float holeRadius(const Sprite* s) {
     const float radius = texels / static_cast<float>(s->width - 1);
     constexpr float kPi = 3.14159265f;
     if (texels <= 0.0f || kPi * radius * radius < 0.25f) return 0.0f;
+    const Vec2 size = r.size();
+    const float polygon = 0.5f * kHoleSides * radius * radius * std::sin(2.0f * kPi / kHoleSides);
+    if (polygon * std::abs(size.x * size.y) < kMinHoleArea) return 0.0f;
     return radius;
 }
 
@@ -167,7 +174,9 @@ void drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRec
         if (offset > 0.0f && offset < sweep) cuts[n++] = offset;
     }
     cuts[n++] = sweep;
-    std::sort(cuts, cuts + n);
+    for (int i = 1; i < n; ++i)  // a handful: insertion sort
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
     const Vec2 size = r.size();
     Vec2 points[4 * (kHoleSides + 1)], uvs[4 * (kHoleSides + 1)];
     std::uint32_t indices[6 * (kHoleSides + 1)];
@@ -229,7 +238,7 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         e.quad(tex, m, min, max, uvMin, uvMax, rgba);
         return;
     }
-    const float hole = holeRadius(sprite);
+    const float hole = holeRadius(sprite, r);
     if (f >= 1.0f) {
         if (hole > 0.0f)
             drawAroundHole(e, tex, m, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
@@ -306,7 +315,7 @@ void UiSystem::buildDrawList() {
                 drawFilled(e, tex, n.draw, r, *img, sprite, uv, rgba);
             } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
                 drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
-            } else if (const float hole = holeRadius(sprite); hole > 0.0f) {
+            } else if (const float hole = holeRadius(sprite, r); hole > 0.0f) {
                 drawAroundHole(e, tex, n.draw, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
             } else {
                 e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);

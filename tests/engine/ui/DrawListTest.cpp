@@ -542,9 +542,12 @@ TEST_F(DrawListTest, RingsLeaveTheirClearHoleOut) {
         canvas->setActive(false);
     }
 
-    // A disc has ink at its centre: one quad, as ever.
-    makeImage(makeCanvas(), "disc", {500, 200}, {100, 100})->sprite = "circle";
-    EXPECT_EQ(draw().indices.size(), 6u);
+    // A disc has ink at its centre, and a small ring's hole is not worth the triangles:
+    // one quad each, as ever.
+    GameObject* canvas = makeCanvas();
+    makeImage(canvas, "disc", {500, 200}, {100, 100})->sprite = "circle";
+    makeImage(canvas, "badge", {700, 200}, {60, 60})->sprite = "ring";
+    EXPECT_EQ(draw().indices.size(), 12u);
 }
 
 }  // namespace
