@@ -68,6 +68,10 @@ struct GameWindow::State {
     ImGuiContext* gui = nullptr;
     Inspector inspector;
     gui::ImGuiBackend guiBackend;
+    // Frames in a row without any GUI on screen, and how many of those still run
+    // ImGui's frame (see present()).
+    int guiQuietFrames = 0;
+    static constexpr int kGuiSettleFrames = 2;
     ProfileOverlay profileOverlay;
     StepClock clock;
     std::function<bool()> stepHook;
@@ -505,6 +509,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     }
     ImGui_ImplSDL2_InitForOpenGL(state->window, state->context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    state->guiBackend.setFrameStart([] {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+    });
 
     // SDL has read SDL_GAMECONTROLLERCONFIG itself by now; the player's own file adds
     // to its list (a later line for the same pad wins).
@@ -745,34 +754,52 @@ void GameWindow::present() {
     s.renderer->render(drawable);
     profile.renderSubmit = msSince(t);
 
-    // The immediate-mode GUI over everything.
+    // The immediate-mode GUI over everything. Its frame runs only when something of it
+    // is on screen (a tool window, the debug lines, an OnGUI window), and for two frames
+    // after, so that ImGui lets go of the pointer and keys once its last window is gone.
     t = Clock::now();
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+    s.guiBackend.resetFrame();
     s.guiBackend.setFrame(Letterbox::fit(window), window.y);
+    const bool debugLines =
+        !s.renderer->plan().passes.empty() && !s.renderer->debugLines().lines().empty();
+    if (s.inspector.visible() || s.profileOverlay.visible() || debugLines)
+        s.guiBackend.ensureFrame();
     gui::setBackend(&s.guiBackend);
     s.engine->runGui();
-    s.inspector.draw(s.engine->world());
-    if (!s.renderer->plan().passes.empty())
-        DebugView::draw(s.renderer->debugLines(), s.renderer->plan().passes.front(),
-                        Letterbox::fit(window), window.y);
-    s.profileOverlay.draw();
-    gui::setBackend(nullptr);
-    ImGui::Render();
-    ImDrawData* data = ImGui::GetDrawData();
-    int calls = 0;
-    std::int64_t triangles = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i) {
-        calls += data->CmdLists[i]->CmdBuffer.Size;
-        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
-            triangles += cmd.ElemCount / 3;
+    if (s.guiBackend.frameOpen()) {
+        s.inspector.draw(s.engine->world());
+        if (debugLines)
+            DebugView::draw(s.renderer->debugLines(), s.renderer->plan().passes.front(),
+                            Letterbox::fit(window), window.y);
+        s.profileOverlay.draw();
     }
-    s.renderer->addGuiStats(calls, triangles);
-    profile.gui = msSince(t);
-    t = Clock::now();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
-    profile.renderSubmit += msSince(t);
+    gui::setBackend(nullptr);
+    const bool guiShown = s.guiBackend.frameOpen();
+    s.guiQuietFrames = guiShown ? 0 : s.guiQuietFrames + 1;
+    if (s.guiQuietFrames <= State::kGuiSettleFrames) s.guiBackend.ensureFrame();
+    if (s.guiBackend.frameOpen()) {
+        ImGui::Render();
+        ImDrawData* data = ImGui::GetDrawData();
+        int calls = 0;
+        std::int64_t triangles = 0;
+        for (int i = 0; i < data->CmdListsCount; ++i) {
+            calls += data->CmdLists[i]->CmdBuffer.Size;
+            for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+                triangles += cmd.ElemCount / 3;
+        }
+        s.renderer->addGuiStats(calls, triangles);
+        profile.gui = msSince(t);
+        t = Clock::now();
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+        profile.renderSubmit += msSince(t);
+    } else {
+        // What the events left for a frame that does not run: typed text and wheel turns
+        // would pile up and reach ImGui all at once when it next runs.
+        ImGuiIO& io = ImGui::GetIO();
+        io.InputQueueCharacters.resize(0);
+        io.MouseWheel = io.MouseWheelH = 0.0f;
+        profile.gui = msSince(t);
+    }
 
     // A software renderer draws when the frame is flushed, read back or swapped. The
     // first frame goes on screen at once, and a frame to be written out is read back
@@ -895,6 +922,9 @@ WindowPlace GameWindow::windowedPlace() const {
 }
 void GameWindow::toggleFullscreen() {
     m_state->setFullscreen(!m_state->fullscreen);
+}
+int GameWindow::guiFrames() const {
+    return ImGui::GetFrameCount();
 }
 bool GameWindow::inspectorVisible() const {
     return m_state->inspector.visible();

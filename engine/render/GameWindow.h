@@ -147,6 +147,8 @@ public:
     bool inspectorVisible() const;
     void toggleInspector();
     void toggleProfileOverlay();
+    // Frames the immediate-mode GUI has run: only while something of it is on screen.
+    int guiFrames() const;
     // Multisample anti-aliasing samples the window got, and whether its GL is a
     // software renderer (from the GL renderer string).
     int msaaSamples() const;

@@ -7,6 +7,7 @@
 namespace engine::gui {
 
 bool ImGuiBackend::beginWindow(std::string_view title, Vec4 rect) {
+    ensureFrame();
     // ImGui places windows by their top left corner in window points, y down.
     const float s = m_box.scale();
     const Vec2 topLeft = m_box.fromReference({rect.x, rect.y + rect.w});
@@ -17,15 +18,18 @@ bool ImGuiBackend::beginWindow(std::string_view title, Vec4 rect) {
 }
 
 void ImGuiBackend::endWindow() {
+    ensureFrame();
     ImGui::End();
 }
 
 bool ImGuiBackend::beginScrollView(std::string_view id, Vec2 size) {
+    ensureFrame();
     const float s = m_box.scale();
     return ImGui::BeginChild(std::string(id).c_str(), {size.x * s, size.y * s}, true);
 }
 
 Vec2 ImGuiBackend::beginScrollViewAt(Vec2 scrollPosition) {
+    ensureFrame();
     const float s = m_box.scale();
     ImGui::BeginChild("scroll", {0.0f, 0.0f}, true, ImGuiWindowFlags_HorizontalScrollbar);
     const ImGuiID id = ImGui::GetID("");
@@ -39,12 +43,14 @@ Vec2 ImGuiBackend::beginScrollViewAt(Vec2 scrollPosition) {
 }
 
 void ImGuiBackend::endScrollView(bool stickToBottom) {
+    ensureFrame();
     if (stickToBottom && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f)
         ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
 }
 
 void ImGuiBackend::label(std::string_view text, Vec4 color) {
+    ensureFrame();
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(color.r, color.g, color.b, color.a));
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
@@ -53,10 +59,12 @@ void ImGuiBackend::label(std::string_view text, Vec4 color) {
 }
 
 bool ImGuiBackend::button(std::string_view text) {
+    ensureFrame();
     return ImGui::Button(std::string(text).c_str());
 }
 
 void ImGuiBackend::sameLine() {
+    ensureFrame();
     ImGui::SameLine();
 }
 

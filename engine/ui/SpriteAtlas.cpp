@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -12,7 +13,22 @@ namespace engine::ui {
 
 namespace {
 std::atomic<bool> g_streamToRenderer{false};
+
+// The distance from the picture's centre to the centre of its nearest texel with any
+// alpha (texels); 0 when it has none at all.
+float clearRadius(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const Vec2 centre(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));
+    float nearestSq = -1.0f;
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            if (rgba[(static_cast<std::size_t>(row) * width + col) * 4 + 3] == 0) continue;
+            const Vec2 d = Vec2(col + 0.5f, row + 0.5f) - centre;
+            const float dSq = glm::dot(d, d);
+            if (nearestSq < 0.0f || dSq < nearestSq) nearestSq = dSq;
+        }
+    return nearestSq > 0.0f ? std::sqrt(nearestSq) : 0.0f;
 }
+}  // namespace
 
 void SpriteAtlas::streamToRenderer(bool on) {
     g_streamToRenderer.store(on);
@@ -101,6 +117,7 @@ void SpriteAtlas::run(Pending p) const {
                  p.height);
         return;
     }
+    sprite->second.clearRadius = clearRadius(p.width, p.height, rgba);
     put(p, std::move(rgba));
     std::string name = p.name;
     m_painted.insert_or_assign(std::move(name), std::move(p));

@@ -33,6 +33,10 @@ struct Sprite {
     int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas, y from the top
     // Nine-slice borders in sprite pixels: left, bottom, right, top. Zero: no slicing.
     Vec4 border{0.0f};
+    // How far from the sprite's centre its nearest visible texel lies, in texels (the
+    // distance between texel centres), worked out when it is painted: a ring has a
+    // clear hole that a draw need not shade. 0 until painted, or with ink at the centre.
+    float clearRadius = 0.0f;
 };
 
 class SpriteAtlas {

@@ -1,6 +1,11 @@
 // Building the draw list: images (simple, sliced, filled), text with its outline or
 // shadow, and the input field caret, in node order. Consecutive quads that use the
 // same texture share one command.
+//
+// A software renderer shades every pixel a triangle covers, visible or not, so the list
+// leaves out what cannot change a pixel: anything of alpha 0 (the overlay blends), and
+// the clear hole of a ring-shaped picture (drawn as a frame round the hole instead of
+// one quad).
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatches.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -24,7 +30,7 @@ public:
     // An axis-aligned quad of local space; uvMin is the top-left texel corner.
     void quad(const UiTexture* texture, const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
               std::uint32_t rgba) {
-        if (max.x <= min.x || max.y <= min.y) return;
+        if (max.x <= min.x || max.y <= min.y || invisible(rgba)) return;
         use(texture, 6);
         // The overlay drops z, so the matrix acts as a 2D affine map.
         const Vec2 ax(m[0]), ay(m[1]), t(m[3]);
@@ -46,7 +52,7 @@ public:
     // A convex polygon as a fan from its first point; uv maps local space linearly.
     void fan(const UiTexture* texture, const Mat4& m, const std::vector<Vec2>& points, Vec2 uvAt0,
              Vec2 uvPerUnit, std::uint32_t rgba) {
-        if (points.size() < 3) return;
+        if (points.size() < 3 || invisible(rgba)) return;
         use(texture, static_cast<std::uint32_t>((points.size() - 2) * 3));
         const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
         for (const Vec2& p : points)
@@ -58,7 +64,23 @@ public:
         }
     }
 
+    // Triangles of local-space points with their uvs; `indices` index `points`.
+    void triangles(const UiTexture* texture, const Mat4& m, const Vec2* points, const Vec2* uvs,
+                   std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
+                   std::uint32_t rgba) {
+        if (invisible(rgba)) return;
+        use(texture, static_cast<std::uint32_t>(indexCount));
+        const auto base = static_cast<std::uint32_t>(m_list.vertices.size());
+        for (std::size_t i = 0; i < count; ++i)
+            m_list.vertices.push_back({toScreen(m, points[i]), uvs[i], rgba});
+        for (std::size_t i = 0; i < indexCount; ++i)
+            m_list.indices.push_back(base + indices[i]);
+    }
+
 private:
+    // The overlay blends by source alpha: a colour of alpha 0 leaves every pixel as it was.
+    static bool invisible(std::uint32_t rgba) { return (rgba >> 24) == 0; }
+
     void use(const UiTexture* texture, std::uint32_t indexCount) {
         if (m_list.commands.empty() || m_list.commands.back().texture != texture)
             m_list.commands.push_back(
@@ -111,8 +133,83 @@ Vec2 squarePoint(float degrees) {
     return Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
 }
 
+// The clear hole of a square picture (a ring) stretched over `r`, as the radius in the
+// unit square of a polygon of kHoleSides sides, one corner every 360 / kHoleSides degrees
+// from 45 (so four point at the square's corners), that lies inside the hole; 0 when it
+// has no hole worth the extra triangles. Those cost the renderer's calling thread (a
+// software renderer sets up and sorts every triangle there) what the hole saves its
+// raster threads only on a large enough ring: an octagon keeps 90 % of the hole with
+// half a hexadecagon's triangles, and a hole under kMinHoleArea is left in.
+constexpr int kHoleSides = 8;
+constexpr float kMinHoleArea = 8000.0f;  // reference pixels
+float holeRadius(const Sprite* s, const UiRect& r) {
+    if (!s || s->width != s->height || s->width < 2) return 0.0f;
+    // Whatever a bilinear read inside this radius mixes is more than a texel's diagonal
+    // closer to the centre than any visible texel: transparent. Across the quad, uv runs
+    // from texel centre to texel centre, so a texel is 1 / (width - 1) of the square.
+    const float texels = s->clearRadius - 1.5f;
+    const float radius = texels / static_cast<float>(s->width - 1);
+    constexpr float kPi = 3.14159265f;
+    if (texels <= 0.0f || kPi * radius * radius < 0.25f) return 0.0f;
+    const Vec2 size = r.size();
+    const float polygon = 0.5f * kHoleSides * radius * radius * std::sin(2.0f * kPi / kHoleSides);
+    if (polygon * std::abs(size.x * size.y) < kMinHoleArea) return 0.0f;
+    return radius;
+}
+
+// The sector of the unit square from `start` degrees, `sweep` degrees towards `dir` (1
+// counter-clockwise, -1 clockwise), less the hole polygon of radius `hole`, stretched over
+// `r` with the uvs of the whole quad: every pixel drawn is shaded as the quad (or the
+// fan) would shade it, and the hole's pixels are left out. Each piece runs from one
+// polygon edge to one side of the square.
+void drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
+                    const SpriteUv& uv, float hole, float start, float dir, float sweep,
+                    std::uint32_t rgba) {
+    constexpr float kStep = 360.0f / kHoleSides;
+    float cuts[kHoleSides + 2];
+    int n = 0;
+    cuts[n++] = 0.0f;
+    for (int k = 0; k < kHoleSides; ++k) {
+        const float offset = std::fmod((45.0f + kStep * k - start) * dir + 720.0f, 360.0f);
+        if (offset > 0.0f && offset < sweep) cuts[n++] = offset;
+    }
+    cuts[n++] = sweep;
+    for (int i = 1; i < n; ++i)  // a handful: insertion sort
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
+    const Vec2 size = r.size();
+    Vec2 points[4 * (kHoleSides + 1)], uvs[4 * (kHoleSides + 1)];
+    std::uint32_t indices[6 * (kHoleSides + 1)];
+    std::uint32_t count = 0;
+    std::size_t indexCount = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (cuts[i + 1] <= cuts[i]) continue;
+        const float a0 = start + dir * cuts[i], a1 = start + dir * cuts[i + 1];
+        // The polygon edge the piece lies on: the one round its middle direction.
+        const float edge = std::floor(std::fmod(0.5f * (a0 + a1) - 45.0f + 720.0f, 360.0f) / kStep);
+        const float edgeMiddle = 45.0f + kStep * (edge + 0.5f);
+        const float apothem = hole * std::cos(glm::radians(0.5f * kStep));
+        auto inner = [&](float degrees) {
+            const float a = glm::radians(degrees);
+            return Vec2(0.5f) + Vec2(std::cos(a), std::sin(a)) *
+                                    (apothem / std::cos(glm::radians(degrees - edgeMiddle)));
+        };
+        const Vec2 unit[4] = {inner(a0), inner(a1), squarePoint(a1), squarePoint(a0)};
+        for (int j = 0; j < 4; ++j) {
+            points[count + j] = r.min + unit[j] * size;
+            // uv rows run top to bottom: the bottom of the rect is uv.max.y.
+            uvs[count + j] = {uv.min.x + (uv.max.x - uv.min.x) * unit[j].x,
+                              uv.max.y - (uv.max.y - uv.min.y) * unit[j].y};
+        }
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices[indexCount++] = count + k;
+        count += 4;
+    }
+    e.triangles(tex, m, points, uvs, count, indices, indexCount, rgba);
+}
+
 void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Image& img,
-                const SpriteUv& uv, std::uint32_t rgba) {
+                const Sprite* sprite, const SpriteUv& uv, std::uint32_t rgba) {
     const float f = clamp01(img.fillAmount);
     if (f <= 0.0f) return;
     const Vec2 size = r.size();
@@ -141,8 +238,12 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         e.quad(tex, m, min, max, uvMin, uvMax, rgba);
         return;
     }
+    const float hole = holeRadius(sprite, r);
     if (f >= 1.0f) {
-        e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
+        if (hole > 0.0f)
+            drawAroundHole(e, tex, m, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
+        else
+            e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
         return;
     }
     // Radial: the sector from the origin's direction, swept by f of a turn, cut from
@@ -151,6 +252,10 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
     const float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
     const float dir = img.fillClockwise ? -1.0f : 1.0f;
     const float sweep = f * 360.0f;
+    if (hole > 0.0f) {
+        drawAroundHole(e, tex, m, r, uv, hole, start, dir, sweep, rgba);
+        return;
+    }
     std::vector<Vec2> unit{Vec2(0.5f), squarePoint(start)};
     float corners[4];
     int n = 0;
@@ -207,9 +312,11 @@ void UiSystem::buildDrawList() {
             const UiTexture* tex = sprite ? &spriteTexture : nullptr;
             const SpriteUv uv = spriteUv(sprite, spriteTexture);
             if (img->type == ImageType::Filled) {
-                drawFilled(e, tex, n.draw, r, *img, uv, rgba);
+                drawFilled(e, tex, n.draw, r, *img, sprite, uv, rgba);
             } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
                 drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
+            } else if (const float hole = holeRadius(sprite, r); hole > 0.0f) {
+                drawAroundHole(e, tex, n.draw, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
             } else {
                 e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);
             }
@@ -269,6 +376,7 @@ void UiSystem::buildDrawList() {
         }
     }
     drawFocusRing(m_drawList);
+    batchDrawList(m_drawList);
     m_stats.vertices = static_cast<int>(m_drawList.vertices.size());
     m_stats.commands = static_cast<int>(m_drawList.commands.size());
 }

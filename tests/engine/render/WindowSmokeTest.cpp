@@ -106,6 +106,21 @@ public:
     }
 };
 
+// A panel shown while `show` is on.
+class ToggledPanel : public Component {
+public:
+    bool show = true;
+    int drawn = 0;
+    void OnGUI() override {
+        if (!show) return;
+        if (gui::beginWindow("Panel", {40.0f, 300.0f, 600.0f, 300.0f})) {
+            gui::label("shown");
+            ++drawn;
+        }
+        gui::endWindow();
+    }
+};
+
 class PauseProbe : public Component {
 public:
     std::vector<bool> pauses;
@@ -394,6 +409,45 @@ TEST_F(WindowFixture, WindowEventsReachInputAndPauseComponents) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_FALSE(window->step(1.0f / 60.0f));
+}
+
+// The GUI's frame runs only while something of it is on screen (and two frames after,
+// for it to let go of the pointer and keys): nothing of it is drawn or called otherwise,
+// and a panel that comes back is drawn again at once.
+TEST_F(WindowFixture, TheGuiRunsOnlyWhileSomethingOfItIsShown) {
+    auto* panel = engine.world().createObject("panel")->addComponent<ToggledPanel>();
+    auto guiCalls = [&] {
+        return window->renderer().stats().drawCalls - window->renderer().plan().stats.drawCalls;
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_EQ(panel->drawn, 3);
+    EXPECT_GT(guiCalls(), 0);
+
+    panel->show = false;
+    std::vector<int> calls, frames;
+    for (int i = 0; i < 5; ++i) {
+        const int before = window->guiFrames();
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+        calls.push_back(guiCalls());
+        frames.push_back(window->guiFrames() - before);
+    }
+    // Two settling frames with an empty GUI, then none at all.
+    EXPECT_EQ(calls, (std::vector{0, 0, 0, 0, 0}));
+    EXPECT_EQ(frames, (std::vector{1, 1, 0, 0, 0}));
+
+    panel->show = true;
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_EQ(panel->drawn, 4);
+    EXPECT_GT(guiCalls(), 0);
+
+    // The inspector needs no OnGUI window to bring the GUI back.
+    panel->show = false;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+    window->toggleInspector();
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    EXPECT_GT(guiCalls(), 0);
 }
 
 // A streamed texture keeps no whole copy: the window uploads its blocks as they come and

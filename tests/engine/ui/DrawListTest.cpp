@@ -170,8 +170,9 @@ TEST_F(DrawListTest, HorizontalAndVerticalFillsClipTheQuadAndItsTexture) {
 
 TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
     GameObject* canvas = makeCanvas();
-    Image* ring = makeImage(canvas, "ring", {100, 100}, {200, 200});  // centre (200, 200)
-    ring->sprite = "ring";
+    // A disc: a ring's fill leaves out its hole (RingsLeaveTheirClearHoleOut).
+    Image* ring = makeImage(canvas, "disc", {100, 100}, {200, 200});  // centre (200, 200)
+    ring->sprite = "circle";
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     struct Case {
@@ -206,7 +207,7 @@ TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
                 EXPECT_GE(d.y * c.quadrant.y, -0.01f) << c.origin << " " << c.amount;
             }
             // Texture coordinates follow the position across the sprite.
-            const Sprite& s = *ui->sprites().find("ring");
+            const Sprite& s = *ui->sprites().find("circle");
             const float texW = static_cast<float>(ui->sprites().texture().width);
             const float u = (v.uv.x * texW - s.x - 0.5f) / (s.width - 1.0f);
             EXPECT_NEAR(u, (v.position.x - 100.0f) / 200.0f, 1e-3f);
@@ -425,6 +426,128 @@ TEST_F(DrawListTest, OutlinedTextDrawsItsOutlineUnderEveryGlyph) {
     const auto& s = draw().vertices;
     EXPECT_EQ(s[0].position, s[6 * 4].position + Vec2(4, -4));
     EXPECT_EQ(s[0].uv, s[6 * 4].uv);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// Whether `p` lies in a triangle of the list (edges included), and the uv there.
+bool coveredAt(const UiDrawList& list, Vec2 p, Vec2* uv = nullptr) {
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const engine::ui::UiVertex& a = list.vertices[list.indices[i]];
+        const engine::ui::UiVertex& b = list.vertices[list.indices[i + 1]];
+        const engine::ui::UiVertex& c = list.vertices[list.indices[i + 2]];
+        const Vec2 e0 = b.position - a.position, e1 = c.position - a.position, d = p - a.position;
+        const float det = e0.x * e1.y - e1.x * e0.y;
+        if (std::abs(det) < 1e-9f) continue;
+        const float s = (d.x * e1.y - e1.x * d.y) / det, t = (e0.x * d.y - d.x * e0.y) / det;
+        if (s < -1e-4f || t < -1e-4f || s + t > 1.0f + 1e-4f) continue;
+        if (uv) *uv = a.uv + s * (b.uv - a.uv) + t * (c.uv - a.uv);
+        return true;
+    }
+    return false;
+}
+
+TEST_F(DrawListTest, InvisibleColoursDrawNothing) {
+    GameObject* canvas = makeCanvas();
+    makeImage(canvas, "clear", {0, 0}, {100, 100}, {1, 1, 1, 0});
+    Image* panel = makeImage(canvas, "panel", {0, 0}, {300, 100}, {1, 1, 1, 0});
+    panel->sprite = "panel_rounded";
+    panel->type = ImageType::Sliced;
+    auto* label = makeRect(canvas, "label", {0, 0}, {300, 60})->addComponent<Text>();
+    label->text = "Gone";
+    label->color = {1, 1, 1, 0};
+    label->effect = TextEffect::Outline;
+    EXPECT_TRUE(draw().indices.empty());
+    EXPECT_TRUE(draw().commands.empty());
+
+    // A glimpse of alpha draws as before.
+    label->color = {1, 1, 1, 0.01f};
+    EXPECT_FALSE(draw().indices.empty());
+}
+
+// A ring is drawn as the frame round its clear hole, whole or filled radially: every
+// point it leaves out of its rectangle (or its sector) would only have mixed transparent
+// texels, every point it draws has the quad's own uv.
+TEST_F(DrawListTest, RingsLeaveTheirClearHoleOut) {
+    struct Case {
+        const char* what;
+        ImageType type;
+        float fill;  // radial: from the top, clockwise
+    };
+    for (const Case& c :
+         {Case{"whole", ImageType::Simple, 1.0f}, Case{"radial", ImageType::Filled, 0.6f}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* canvas = makeCanvas();
+        const Vec2 at(100, 200), size(300, 180);  // stretched: the hole is an ellipse
+        Image* ring = makeImage(canvas, "ring", at, size);
+        ring->sprite = "ring";
+        ring->type = c.type;
+        ring->fillMethod = FillMethod::Radial360;
+        ring->fillOrigin = 2;
+        ring->fillClockwise = true;
+        ring->fillAmount = c.fill;
+        const UiDrawList& list = draw();
+        const Sprite& s = *ui->sprites().find("ring");
+        const UiTexture& t = ui->sprites().texture();
+        ASSERT_FALSE(t.pixels.empty());
+        EXPECT_GT(s.clearRadius, 0.3f * s.width);
+        ASSERT_EQ(list.commands.size(), 1u);
+        EXPECT_LT(area(list), 0.6f * c.fill * size.x * size.y);
+        EXPECT_FALSE(coveredAt(list, at + size * 0.5f));
+
+        // The quad's uv: texel centre to texel centre, v down.
+        const Vec2 tex(t.width, t.height);
+        const Vec2 uvMin = (Vec2(s.x, s.y) + 0.5f) / tex;
+        const Vec2 uvMax = (Vec2(s.x + s.width, s.y + s.height) - 0.5f) / tex;
+        auto alphaAt = [&](int x, int y) {
+            return t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3];
+        };
+        // Degrees clockwise from the top, in the square the ring is stretched over.
+        auto fromTop = [](Vec2 f) {
+            const float a = std::atan2(f.x - 0.5f, f.y - 0.5f) * 57.29578f;
+            return std::fmod(a + 360.0f, 360.0f);
+        };
+        int covered = 0, left = 0;
+        for (int j = 0; j <= 60; ++j)
+            for (int i = 0; i <= 60; ++i) {
+                const Vec2 f(i / 60.0f, j / 60.0f);
+                const Vec2 quadUv(uvMin.x + (uvMax.x - uvMin.x) * f.x,
+                                  uvMax.y - (uvMax.y - uvMin.y) * f.y);
+                const float angle = fromTop(f), end = 360.0f * c.fill;
+                const bool inSector = c.fill >= 1.0f || angle < end - 1.0f;
+                Vec2 uv;
+                if (coveredAt(list, at + f * size, &uv)) {
+                    ++covered;
+                    EXPECT_TRUE(c.fill >= 1.0f || angle <= end + 1.0f) << i << "," << j;
+                    EXPECT_NEAR(uv.x, quadUv.x, 1e-5f);
+                    EXPECT_NEAR(uv.y, quadUv.y, 1e-5f);
+                    continue;
+                }
+                if (!inSector) continue;
+                ++left;
+                // The four texels a bilinear read there mixes.
+                const Vec2 texel = quadUv * tex - 0.5f;
+                const int x0 = static_cast<int>(std::floor(texel.x)),
+                          y0 = static_cast<int>(std::floor(texel.y));
+                for (int dy = 0; dy <= 1; ++dy)
+                    for (int dx = 0; dx <= 1; ++dx)
+                        EXPECT_EQ(alphaAt(x0 + dx, y0 + dy), 0) << "left out at " << i << "," << j;
+            }
+        EXPECT_GT(covered, 0);
+        EXPECT_GT(left, 0);
+        canvas->setActive(false);
+    }
+
+    // A disc has ink at its centre, and a small ring's hole is not worth the triangles:
+    // one quad each, as ever.
+    GameObject* canvas = makeCanvas();
+    makeImage(canvas, "disc", {500, 200}, {100, 100})->sprite = "circle";
+    makeImage(canvas, "badge", {700, 200}, {60, 60})->sprite = "ring";
+    EXPECT_EQ(draw().indices.size(), 12u);
 }
 
 }  // namespace
