@@ -25,14 +25,13 @@ struct Life {
 };
 }  // namespace detail
 
-// Base of everything a handle can point at. Objects, components and their handle
-// blocks come from the engine's slots (SlabAllocator.h), so a crowd made in one go
-// lies side by side in memory.
+// Base of everything a handle can point at. Objects and components come from the
+// engine's slots (SlabAllocator.h), so a crowd made in one go lies side by side in
+// memory. The handle blocks stay on the general heap: in the slots, packed apart from
+// their objects, they made a crowd's frame slower, not faster.
 class EngineObject {
 public:
-    EngineObject()
-        : m_life(std::allocate_shared<detail::Life>(detail::SlabStdAllocator<detail::Life>{},
-                                                    detail::Life{this})) {}
+    EngineObject() : m_life(std::make_shared<detail::Life>(detail::Life{this})) {}
     virtual ~EngineObject() { m_life->target = nullptr; }
     EngineObject(const EngineObject&) = delete;
     EngineObject& operator=(const EngineObject&) = delete;

@@ -1,5 +1,5 @@
 #pragma once
-// Small fixed-size slots for the scene's objects, components and handle blocks.
+// Small fixed-size slots for the scene's objects and components.
 //
 // Why: a crowd of thousands is walked every frame, and each walker is a handful of
 // small heap blocks (its object, its components, their handle blocks). Handed out by
@@ -14,7 +14,6 @@
 // Requests larger than kLargest go to the general heap.
 
 #include <cstddef>
-#include <memory>
 
 namespace engine::detail {
 
@@ -27,21 +26,6 @@ public:
     static void* allocate(std::size_t size);
     // `size` must be the size given to allocate().
     static void deallocate(void* block, std::size_t size) noexcept;
-};
-
-// The slots as a standard allocator, for std::allocate_shared.
-template <class T>
-struct SlabStdAllocator {
-    using value_type = T;
-    SlabStdAllocator() = default;
-    template <class U>
-    SlabStdAllocator(const SlabStdAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(SlabAllocator::allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { SlabAllocator::deallocate(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const SlabStdAllocator<U>&) const {
-        return true;
-    }
 };
 
 }  // namespace engine::detail
