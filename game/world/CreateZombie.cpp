@@ -184,7 +184,8 @@ std::size_t CreateZombie::outIndex(const engine::GameObject& zombie) {
     if (it != m_outAt.end() && it->second < zombiealist.size() &&
         zombiealist[it->second].refersTo(&zombie))
         return it->second;
-    // Not indexed (a zombie destroyed while out leaves a dead handle): the list itself.
+    // Not in the index: a zombie that is not out (the rare case, found by the walk as
+    // before), or a list edited from outside to the same length.
     const auto out = std::find_if(
         zombiealist.begin(), zombiealist.end(),
         [&zombie](const engine::Handle<engine::GameObject>& h) { return h.refersTo(&zombie); });

@@ -30,6 +30,11 @@ TEST(SlabAllocatorTest, BlocksMadeOneAfterAnotherAreNeighboursAndAFreedOneIsReus
     const std::vector<Case> cases = {{24, 32, 16}, {64, 64, 64}, {200, 256, 64}, {1000, 1024, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
+        // Slots freed earlier in the run are handed out first: taken up beforehand, so
+        // the blocks below are new ones.
+        std::vector<void*> earlier;
+        for (int i = 0; i < 2000; ++i)
+            earlier.push_back(SlabAllocator::allocate(c.size));
         std::vector<void*> blocks;
         for (int i = 0; i < 8; ++i)
             blocks.push_back(SlabAllocator::allocate(c.size));
@@ -46,6 +51,8 @@ TEST(SlabAllocatorTest, BlocksMadeOneAfterAnotherAreNeighboursAndAFreedOneIsReus
         EXPECT_EQ(again, freed);
         blocks[3] = again;
         for (void* b : blocks)
+            SlabAllocator::deallocate(b, c.size);
+        for (void* b : earlier)
             SlabAllocator::deallocate(b, c.size);
     }
     // Past the largest class: the general heap, still usable and freed the same way.
