@@ -118,6 +118,13 @@ public:
     // Offers a named message to every component; true when one understood it.
     bool sendMessage(std::string_view message);
 
+    // Asks the cache for the two lines a frame reads of an object (see the fields): a
+    // walk over a crowd calls this a few objects ahead of the one it works on.
+    void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    }
+
     bool isLive() const { return m_world != nullptr; }
     World* world() const { return m_world; }
     bool isDestroyQueued() const { return m_destroyQueued; }
@@ -144,14 +151,18 @@ private:
             child->template collectInChildren<T>(out, includeInactive);
     }
 
-    std::string m_name;
-    std::string m_tag = "Untagged";
+    // What every frame reads of a walker (its transform, its place in the tree, whether
+    // it is shown) comes first, in the object's first two cache lines (the slots start
+    // objects on a line): the transform's written part in the first, what is only read
+    // in the second. The names and lists, read by lookups, follow.
+    Transform m_transform{*this};
+    GameObject* m_parent = nullptr;
+    World* m_world = nullptr;
     bool m_activeSelf = true;
     bool m_destroyQueued = false;
     bool m_persistent = false;
-    GameObject* m_parent = nullptr;
-    World* m_world = nullptr;
-    Transform m_transform{*this};
+    std::string m_name;
+    std::string m_tag = "Untagged";
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };

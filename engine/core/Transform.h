@@ -93,11 +93,13 @@ public:
 private:
     static inline std::atomic<std::uint64_t> s_stamps{0};
 
-    GameObject& m_owner;
+    // What a move writes (the stamp, the position, the rotation: 36 bytes) comes first
+    // and together, so that a walker's step dirties one cache line of its object.
     std::uint64_t m_stamp = 0;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
+    GameObject& m_owner;
 };
 
 }  // namespace engine

@@ -291,8 +291,7 @@ void World::dispatch(Component::Phase phase) {
         // objects' transforms ahead of their calls, so the loads overlap.
         if (i + 4 < n) __builtin_prefetch(list[i + 4]);
         if (i + 2 < n)
-            if (const Component* ahead = list[i + 2])
-                __builtin_prefetch(&ahead->m_object->transform());
+            if (const Component* ahead = list[i + 2]) ahead->m_object->prefetch();
         Component* c = list[i];
         if (c == nullptr) continue;
         switch (phase) {
@@ -321,8 +320,12 @@ void World::dispatch(Component::Phase phase) {
 
 void World::compactCallLists() {
     for (int p = 0; p < Component::kPhaseCount; ++p) {
-        if (m_callListHoles[p] == 0) continue;
         auto& list = m_callLists[p];
+        // Closing the holes rewrites the index of every component after the first one:
+        // done for a few holes each frame, that walks a whole crowd's components. The
+        // walks skip holes, so they wait until they are a quarter of the list; the
+        // order of the components left is the same either way.
+        if (m_callListHoles[p] == 0 || m_callListHoles[p] * 4 < list.size()) continue;
         std::size_t out = 0;
         for (Component* c : list) {
             if (!c) continue;

@@ -66,7 +66,9 @@ struct LooseFrame {
     Vec3 offset{0.0f};
 };
 
-struct ColliderSlot {
+// On a cache line of its own: a walker's step reads the first four lines of its slot
+// (up to the box) and no more.
+struct alignas(64) ColliderSlot {
     // The fields every step reads of every slot come first, so that a walk over a
     // crowd's slots touches as few cache lines as it can; the Bullet side follows.
     Collider* collider = nullptr;

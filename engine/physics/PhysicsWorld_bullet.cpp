@@ -213,9 +213,14 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     // reads each once: ask for them a few slots ahead, so the loads overlap.
     const std::size_t count = m_colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(m_colliders[i + 8]);
+        if (i + 8 < count) {
+            // The four lines a walker's sync reads (ColliderSlot).
+            const char* ahead = reinterpret_cast<const char*>(m_colliders[i + 8]);
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(ahead + 64 * line);
+        }
         if (i + 4 < count) __builtin_prefetch(m_colliders[i + 4]->collider);
-        if (i + 2 < count) __builtin_prefetch(&m_colliders[i + 2]->collider->transform());
+        if (i + 2 < count) m_colliders[i + 2]->collider->gameObject().prefetch();
         ColliderSlot* c = m_colliders[i];
         syncCollider(*c, forQuery);
         if (c->loose) {

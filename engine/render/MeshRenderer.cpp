@@ -1,5 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderRegistry.h"
 
@@ -30,11 +34,53 @@ void MeshRenderer::setSharedMaterial(MaterialPtr material) {
     m_own.reset();
 }
 
+// The draw list keeps the order in which renderers were shown. Each shown renderer
+// gets a number from one counter that only grows, so the list is sorted by number and
+// a renderer is found in it by halving, not by a walk over a crowd's thousands (a
+// renderer the numbers do not know, or a list changed elsewhere, is looked for by
+// the walk). Main thread only, as the lists are.
+namespace {
+std::unordered_map<const MeshRenderer*, std::uint64_t>& shownNumbers() {
+    static std::unordered_map<const MeshRenderer*, std::uint64_t> numbers;
+    return numbers;
+}
+std::uint64_t g_nextShown = 0;
+
+// The index of `r` in `list`, or list.size() when it is not there.
+std::size_t findShown(const std::vector<MeshRenderer*>& list, const MeshRenderer* r) {
+    const auto& numbers = shownNumbers();
+    const auto own = numbers.find(r);
+    if (own != numbers.end()) {
+        std::size_t lo = 0, hi = list.size();
+        bool sorted = true;
+        while (lo < hi && sorted) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            const auto n = numbers.find(list[mid]);
+            if (n == numbers.end())
+                sorted = false;
+            else if (n->second < own->second)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (sorted) return lo < list.size() && list[lo] == r ? lo : list.size();
+    }
+    const auto it = std::find(list.begin(), list.end(), r);
+    return static_cast<std::size_t>(it - list.begin());
+}
+}  // namespace
+
 void MeshRenderer::OnEnable() {
-    detail::addUnique(renderLists(gameObject().world()).meshRenderers, this);
+    auto& list = renderLists(gameObject().world()).meshRenderers;
+    if (findShown(list, this) < list.size()) return;
+    shownNumbers()[this] = g_nextShown++;
+    list.push_back(this);
 }
 void MeshRenderer::OnDisable() {
-    detail::removeItem(renderLists(gameObject().world()).meshRenderers, this);
+    auto& list = renderLists(gameObject().world()).meshRenderers;
+    const std::size_t at = findShown(list, this);
+    if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    shownNumbers().erase(this);
 }
 
 void MeshRenderer::reflect(Fields& f) {

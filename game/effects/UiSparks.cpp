@@ -1,5 +1,8 @@
 #include "game/effects/UiSparks.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -9,15 +12,27 @@ void UiSparks::Awake() {
     if (!system) return;
     system->drawnByCameras = false;
     m_system = system;
+    // The pictures are made whole before they join the scene, then join it in one go:
+    // each one woken as a finished object, not once for itself and once a component
+    // (every kill's soul makes a pool).
+    std::vector<std::unique_ptr<engine::GameObject>> built;
+    built.reserve(static_cast<std::size_t>(std::max(0, poolSize)));
+    m_pool.reserve(built.capacity());
     for (int i = 0; i < poolSize; ++i) {
-        engine::GameObject* o = gameObject().addChild("spark");
+        auto o = std::make_unique<engine::GameObject>("spark");
         auto* rect = o->addComponent<engine::ui::RectTransform>();
         auto* image = o->addComponent<engine::ui::Image>();
         image->sprite = "circle";
         image->raycastTarget = false;
         image->color.a = 0.0f;
         m_pool.push_back({image, rect});
+        built.push_back(std::move(o));
     }
+    if (engine::World* world = gameObject().world())
+        world->adopt(std::move(built), &gameObject());
+    else
+        for (auto& o : built)
+            gameObject().attachChild(std::move(o));
 }
 
 void UiSparks::LateUpdate() {

@@ -48,6 +48,7 @@ engine::GameObject* CreateZombie::take() {
         engine::GameObject* zombie = front.get();
         if (!zombie) continue;  // removed from the scene by someone else
         zombie->setActive(true);
+        m_outAt[zombie->life().get()] = zombiealist.size();
         zombiealist.push_back(front);
         ++zombienum;
         return zombie;
@@ -154,14 +155,41 @@ void CreateZombie::createbuildzombie(engine::Vec3 pos) {
 
 void CreateZombie::dead(engine::GameObject* /*go*/, int /*num*/, engine::GameObject* zombie) {
     // Only a zombie this spawner let out can come back, and only once.
+    if (!zombie) return;
+    const std::size_t at = outIndex(*zombie);
+    if (at == kNotOut) return;
+    --zombienum;
+    zombieapool.push_back(std::move(zombiealist[at]));
+    // The last one out takes the returned one's place: a crowd's list is not shifted
+    // for every zombie that comes back, and the order stays the same from run to run.
+    const void* key = zombie->life().get();
+    if (at + 1 != zombiealist.size()) {
+        zombiealist[at] = std::move(zombiealist.back());
+        if (engine::GameObject* moved = zombiealist[at].get()) m_outAt[moved->life().get()] = at;
+    }
+    zombiealist.pop_back();
+    m_outAt.erase(key);
+    m_reportedEmpty = false;
+}
+
+std::size_t CreateZombie::outIndex(const engine::GameObject& zombie) {
+    // The index is kept with every change made here; a list changed from outside (a
+    // test or a bench letting zombies out itself) is indexed again first.
+    if (m_outAt.size() != zombiealist.size()) {
+        m_outAt.clear();
+        for (std::size_t i = 0; i < zombiealist.size(); ++i)
+            if (const engine::GameObject* z = zombiealist[i].get()) m_outAt[z->life().get()] = i;
+    }
+    const auto it = m_outAt.find(zombie.life().get());
+    if (it != m_outAt.end() && it->second < zombiealist.size() &&
+        zombiealist[it->second].refersTo(&zombie))
+        return it->second;
+    // Not in the index: a zombie that is not out (the rare case, found by the walk as
+    // before), or a list edited from outside to the same length.
     const auto out = std::find_if(
         zombiealist.begin(), zombiealist.end(),
-        [zombie](const engine::Handle<engine::GameObject>& h) { return h.refersTo(zombie); });
-    if (out == zombiealist.end()) return;
-    --zombienum;
-    zombieapool.push_back(*out);
-    zombiealist.erase(out);
-    m_reportedEmpty = false;
+        [&zombie](const engine::Handle<engine::GameObject>& h) { return h.refersTo(&zombie); });
+    return out == zombiealist.end() ? kNotOut : static_cast<std::size_t>(out - zombiealist.begin());
 }
 
 void CreateZombie::reflect(engine::Fields& f) {

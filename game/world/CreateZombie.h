@@ -19,6 +19,7 @@
 // collapse always completes.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,7 +33,8 @@ public:
     int zombienum = 0;
     // The free zombies, all hidden; taken from the front, returned at the back.
     std::vector<engine::Handle<engine::GameObject>> zombieapool;
-    // The zombies out of the pool.
+    // The zombies out of the pool, in no set order (a returned one's place is taken by
+    // the last one out).
     std::vector<engine::Handle<engine::GameObject>> zombiealist;
     engine::Handle<engine::GameObject> player;  // the player's car, "player"
 
@@ -72,10 +74,15 @@ private:
     // Puts the zombie at `wanted`, or at the nearest point to it the car can reach.
     void placeReachable(engine::GameObject& zombie, engine::Vec3 wanted) const;
     static void randomHeading(engine::GameObject& zombie);
+    // Where `zombie` is in zombiealist, or kNotOut.
+    std::size_t outIndex(const engine::GameObject& zombie);
+    static constexpr std::size_t kNotOut = static_cast<std::size_t>(-1);
 
     // The barrier's half size (world units, on x and z), from the scene's
     // ArenaBoundary; 0 when the scene has none.
     float m_barrier = 0.0f;
     bool m_subscribed = false;
     bool m_reportedEmpty = false;
+    // zombiealist's index by each zombie's handle block (alive while the list holds it).
+    std::unordered_map<const void*, std::size_t> m_outAt;
 };

@@ -84,6 +84,52 @@ TEST(FrameTest, ComponentsWithoutAnUpdateLeaveTheCallList) {
 }
 
 namespace {
+// Writes its number into a shared list each Update.
+class Numbered : public engine::Component {
+public:
+    int number = 0;
+    std::vector<int>* order = nullptr;
+    void Update() override { order->push_back(number); }
+};
+}  // namespace
+
+TEST(FrameTest, HidingAndShowingKeepsTheUpdateOrderWhetherOrNotTheListIsCompacted) {
+    Engine engine;
+    std::vector<int> order;
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 12; ++i) {
+        engine::GameObject* o = engine::createObject("n");
+        auto* n = o->addComponent<Numbered>();
+        n->number = i;
+        n->order = &order;
+        objects.push_back(o);
+    }
+    engine.runFrame(kFrame);
+    // Each step hides or shows objects between frames; a shown one joins at the end.
+    struct Step {
+        std::vector<int> hide, show;
+        std::vector<int> expected;
+    };
+    const std::vector<Step> steps = {
+        {{5}, {}, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},     // one hole: left in the list
+        {{}, {5}, {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 5}},  // back, at the end
+        {{0, 2, 4, 6}, {}, {1, 3, 7, 8, 9, 10, 11, 5}},     // enough holes to close them
+        {{11}, {2, 0}, {1, 3, 7, 8, 9, 10, 5, 2, 0}},       // shown in the order asked
+        {{1, 3, 7, 8, 9, 10}, {}, {5, 2, 0}},               // most of the list gone
+    };
+    for (const Step& step : steps) {
+        for (int i : step.hide)
+            objects[static_cast<std::size_t>(i)]->setActive(false);
+        for (int i : step.show)
+            objects[static_cast<std::size_t>(i)]->setActive(true);
+        order.clear();
+        engine.runFrame(kFrame);
+        EXPECT_EQ(order, step.expected);
+        EXPECT_EQ(engine.world().callListSize(engine::Component::kUpdate), step.expected.size());
+    }
+}
+
+namespace {
 // Loads a scene from inside Update, or starts a nested frame: both are faults.
 class Reentrant : public engine::Component {
 public:

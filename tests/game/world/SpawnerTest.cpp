@@ -1,7 +1,9 @@
 // The zombie spawner: the opening wave, steady spawning and its two placement rules,
 // the cap, and the three zombies of a collapsing building.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/game/world/ZombieFixture.h"
 
@@ -158,6 +160,48 @@ TEST_F(SpawnerTest, TheOpeningWaveShowsFiftyEvenWhenTheCapHoldsItBack) {
     }
     frames(1);
     EXPECT_LT(spawner->zombienum, 30);
+}
+
+TEST_F(SpawnerTest, ZombiesComingBackInAnyOrderLeaveTheOthersOutAndJoinThePoolInThatOrder) {
+    maxzombie = 10;
+    poolSize = 16;
+    zombiesWalk = false;
+    load();
+    seconds(0.5f);
+    ASSERT_EQ(spawner->zombienum, 10);
+    std::vector<GameObject*> out;
+    for (const auto& h : spawner->zombiealist)
+        out.push_back(h.get());
+    // The last one out, the first, one from the middle, twice the same one, and one that
+    // was never let out: each counts once, and only if it was out.
+    const std::vector<GameObject*> back = {out[9], out[0], out[4], out[4], out[6]};
+    GameObject* stranger = spawner->zombieapool.front().get();
+    std::vector<GameObject*> returned;
+    for (GameObject* z : back) {
+        z->setActive(false);
+        Zombie::dead.raise(nullptr, 0, z);
+        if (std::find(returned.begin(), returned.end(), z) == returned.end()) returned.push_back(z);
+    }
+    Zombie::dead.raise(nullptr, 0, stranger);
+    EXPECT_EQ(spawner->zombienum, 6);
+    ASSERT_EQ(spawner->zombiealist.size(), 6u);
+    std::vector<GameObject*> stillOut;
+    for (const auto& h : spawner->zombiealist)
+        stillOut.push_back(h.get());
+    std::vector<GameObject*> expectedOut = out;
+    for (GameObject* z : returned)
+        std::erase(expectedOut, z);
+    std::sort(stillOut.begin(), stillOut.end());
+    std::sort(expectedOut.begin(), expectedOut.end());
+    EXPECT_EQ(stillOut, expectedOut);
+    // Returned ones wait at the back of the pool, in the order they came back.
+    const auto& pool = spawner->zombieapool;
+    ASSERT_GE(pool.size(), returned.size());
+    for (std::size_t i = 0; i < returned.size(); ++i)
+        EXPECT_EQ(pool[pool.size() - returned.size() + i].get(), returned[i]);
+    // Spawning fills the cap again from the pool.
+    seconds(1.0f);
+    EXPECT_EQ(spawner->zombienum, 10);
 }
 
 }  // namespace
