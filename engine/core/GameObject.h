@@ -152,9 +152,9 @@ private:
     }
 
     // What every frame reads of a walker (its transform, its place in the tree, whether
-    // it is shown) comes first, in the object's first two cache lines (the slots start
-    // objects on a line): the transform's written part in the first, what is only read
-    // in the second. The names and lists, read by lookups, follow.
+    // it is shown) comes first, in the object's first two cache lines: the transform's
+    // written part first, then what is only read. The names and lists, read by
+    // lookups, follow.
     Transform m_transform{*this};
     GameObject* m_parent = nullptr;
     World* m_world = nullptr;

@@ -11,7 +11,6 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
-#include "engine/core/SlabAllocator.h"
 
 namespace engine {
 
@@ -25,10 +24,7 @@ struct Life {
 };
 }  // namespace detail
 
-// Base of everything a handle can point at. Objects and components come from the
-// engine's slots (SlabAllocator.h), so a crowd made in one go lies side by side in
-// memory. The handle blocks stay on the general heap: in the slots, packed apart from
-// their objects, they made a crowd's frame slower, not faster.
+// Base of everything a handle can point at.
 class EngineObject {
 public:
     EngineObject() : m_life(std::make_shared<detail::Life>(detail::Life{this})) {}
@@ -37,13 +33,6 @@ public:
     EngineObject& operator=(const EngineObject&) = delete;
 
     const std::shared_ptr<detail::Life>& life() const { return m_life; }
-
-    // Every class derived from this one is made and freed through the slots; the sized
-    // delete gets the size of the object's own class (the destructor is virtual).
-    static void* operator new(std::size_t size) { return detail::SlabAllocator::allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        detail::SlabAllocator::deallocate(block, size);
-    }
 
 private:
     std::shared_ptr<detail::Life> m_life;
