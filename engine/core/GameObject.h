@@ -104,6 +104,13 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (emptied first), for a walk made every frame: a list kept by
+    // the caller is filled again without allocating.
+    template <typename T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     // Searches this object, then its ancestors.
     template <typename T>
     T* getComponentInParent() const {
@@ -145,8 +152,9 @@ private:
     template <typename T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>())
-            out.push_back(t);
+        for (const auto& c : m_components)
+            if (!c->m_destroyed)
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (const auto& child : m_children)
             child->template collectInChildren<T>(out, includeInactive);
     }

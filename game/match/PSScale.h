@@ -4,7 +4,10 @@
 // reaches every effect, including ones added later, at the next frame.
 // The names in this file are the game's own (see CONTRIBUTING.md): keep their spelling.
 
+#include <vector>
+
 #include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
 
 class PSScale : public engine::Component {
 public:
@@ -12,4 +15,7 @@ public:
 
     void Update() override;
     void reflect(engine::Fields& f) override { f.add("psScaleFloat", psScaleFloat); }
+
+private:
+    std::vector<engine::ParticleSystem*> m_effects;  // this frame's, kept to reuse its room
 };

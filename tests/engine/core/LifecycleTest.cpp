@@ -219,4 +219,13 @@ TEST_F(LifecycleTest, ComponentsAreFoundByTypeAndByNameAndPathsFindHiddenObjects
     EXPECT_NE(engine::find("Canvas", true)->getComponentInChildren<Recorder>(true), nullptr);
     EXPECT_EQ(engine::find("Canvas", true)->getComponentInChildren<Recorder>(false), nullptr);
     EXPECT_EQ(engine::findWithTag("Player")->name(), "player");
+
+    // A list kept by the caller is filled anew, hidden ones only when asked for.
+    GameObject* canvas = engine::find("Canvas", true);
+    std::vector<Recorder*> kept{nullptr, nullptr, nullptr};
+    canvas->getComponentsInChildren(kept, true);
+    EXPECT_EQ(kept, canvas->getComponentsInChildren<Recorder>(true));
+    ASSERT_EQ(kept.size(), 1u);
+    canvas->getComponentsInChildren(kept, false);
+    EXPECT_TRUE(kept.empty());
 }
