@@ -213,7 +213,7 @@ GameObject* UiSystem::raycast(Vec2 screenPoint) {
     return hitAt(screenPoint).object;
 }
 
-void UiSystem::handlePointer(Input& input) {
+void UiSystem::handlePointer(Input& input, bool laidOut) {
     const Vec2 p = input.pointerPosition();
     if (input.pointerWentDown()) {
         const Hit hit = hitAt(p);
@@ -227,11 +227,14 @@ void UiSystem::handlePointer(Input& input) {
     }
     input.setPointerOverUi(m_pressOnUi && (input.pointerHeld() || input.pointerWentUp()));
 
-    // A held button shows as pressed while the pointer is still on it.
+    // A held button shows as pressed while the pointer is still on it. Without this
+    // frame's layout no press is running, and the frame that ended the last one (laid
+    // out) already let go of every button.
     UiBehaviour* pressed = m_press.get();
     const bool heldOver = pressed && input.pointerHeld() && hitAt(p).handler == pressed;
-    for (Node& n : m_nodes)
-        if (n.button) n.button->m_pressed = heldOver && n.button == pressed;
+    if (laidOut)
+        for (Node& n : m_nodes)
+            if (n.button) n.button->m_pressed = heldOver && n.button == pressed;
 
     if (input.pointerWentUp()) {
         m_press.reset();
@@ -292,10 +295,11 @@ void UiSystem::beginFrame() {
     // The pointer pass needs this frame's layout only while a press starts or runs;
     // otherwise nothing looks at it before the end of the frame (conversions lay out
     // what they touch themselves), so idle frames skip the walk.
-    if (!input || input->pointerWentDown() || m_press || navigationKeyWentDown(*input))
-        layoutPass();
+    const bool laidOut =
+        !input || input->pointerWentDown() || m_press || navigationKeyWentDown(*input);
+    if (laidOut) layoutPass();
     if (!input) return;
-    handlePointer(*input);
+    handlePointer(*input, laidOut);
     // Before typing: the Return that ends an edit must not also press the field again.
     const InputField* editing = m_focused.get();
     handleNavigation(*input);

@@ -161,7 +161,9 @@ private:
     // Whether a press at the centre of `n` would land on it, interactable or not.
     bool uncovered(const Node& n) const;
     const Node* nodeOf(const UiBehaviour* handler) const;
-    void handlePointer(Input& input);
+    // `laidOut`: the nodes are this frame's (see beginFrame); otherwise they may name
+    // elements destroyed since the last layout.
+    void handlePointer(Input& input, bool laidOut);
     void handleTyping(Input& input);
     // The focus ring (UiSystem_focus.cpp).
     bool navigationKeyWentDown(const Input& input) const;
