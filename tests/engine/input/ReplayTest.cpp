@@ -32,7 +32,13 @@ std::string bytesOf(const std::filesystem::path& path) {
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override { dir = testsupport::freshDataDir("crush-replay"); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override {
+        crashed.clear();
+        std::filesystem::remove_all(dir);
+    }
+    // Recorders left as a crash leaves them: never closed, nor destroyed while the test
+    // reads their files (the fixture frees them at the end, for the leak checker).
+    std::vector<std::unique_ptr<engine::ReplayRecorder>> crashed;
 
     // Records `steps` (the events each step sees first) and reads the file back.
     engine::Replay roundTrip(const std::vector<std::vector<InputEvent>>& steps, bool close = true) {
@@ -53,7 +59,7 @@ protected:
                 recorder->close();
             else
                 recorder->flush();
-            recorder.release();  // a crash: never closed, never destroyed
+            crashed.push_back(std::move(recorder));  // a crash: never closed, never destroyed
         }
         std::string error;
         auto replay = engine::readReplay(file().string(), error);
