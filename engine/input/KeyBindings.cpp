@@ -93,10 +93,11 @@ std::string builtInName(int scancode) {
 
 // The scancode of a built-in name, exactly as builtInName gives it; 0 for another name.
 int builtInScancode(std::string_view name) {
-    for (int scancode = SDL_SCANCODE_A; scancode <= SDL_SCANCODE_F12; ++scancode)
-        if (builtInName(scancode) == name) return scancode;
     for (const NamedKey& key : kNamedKeys)
         if (key.name == name) return key.scancode;
+    // Letters, digits and F-keys: the names builtInName makes for them.
+    for (int scancode = SDL_SCANCODE_A; scancode <= SDL_SCANCODE_F12; ++scancode)
+        if (builtInName(scancode) == name) return scancode;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -18,9 +19,8 @@ public:
 
     const std::string& text(int level) {
         const std::uint64_t revision = engine::Engine::current().settings().revision;
-        if (!m_formatted || level != m_level || revision != m_revision) {
+        if (m_level != level || revision != m_revision) {
             m_text = fmt::format(fmt::runtime(engine::tr(m_pattern)), level);
-            m_formatted = true;
             m_level = level;
             m_revision = revision;
         }
@@ -29,8 +29,7 @@ public:
 
 private:
     const char* m_pattern;
-    bool m_formatted = false;
-    int m_level = 0;
+    std::optional<int> m_level;  // the level m_text shows; none before the first call
     std::uint64_t m_revision = 0;
     std::string m_text;
 };

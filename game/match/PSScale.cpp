@@ -1,5 +1,7 @@
 #include "game/match/PSScale.h"
 
+#include "engine/render/ParticleSystem.h"
+
 void PSScale::Update() {
     gameObject().getComponentsInChildren(m_effects, true);
     for (engine::ParticleSystem* ps : m_effects) {

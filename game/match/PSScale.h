@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 class PSScale : public engine::Component {
 public:
