@@ -76,6 +76,9 @@ bool SceneTarget::bind(int width, int height, int samples) {
 }
 
 GLuint SceneTarget::resolve() {
+    // A blit is cut to the scissor like a draw, and the passes leave theirs on: the
+    // letterbox bars and the banner strip would stay unresolved.
+    glDisable(GL_SCISSOR_TEST);
     if (m_samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);

@@ -22,7 +22,8 @@ public:
     // the caller then draws at full resolution.
     bool bind(int width, int height, int samples);
     // The picture drawn since bind(), as a linearly filtered texture (a multisampled
-    // target is resolved into it first). Leaves the read and draw framebuffers unbound.
+    // target is resolved into it first). Leaves the read and draw framebuffers unbound
+    // and the scissor test off.
     GLuint resolve();
 
     int width() const { return m_width; }
