@@ -1,7 +1,7 @@
 // The GL backend: draws a FramePlan.
 //
 // Index: shader sources - program helpers - GPU caches (meshes, UI textures) -
-// per-frame draw: bars, camera passes (opaque, blob shadows, faded, particles) into the
+// per-frame draw: bars, camera passes (ground, opaque, blob shadows, faded, particles) into the
 // window or into the scaled-down scene target and stretched over the window, the UI
 // overlay.
 //
