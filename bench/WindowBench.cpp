@@ -5,7 +5,7 @@
 // scripts/bench-window, which also pins it to two processors.
 //
 //   bench_window [--frames N] [--msaa 0|2|4] [--render-scale auto|PERCENT] [--size WxH]
-//                [--steady] [--profile-out FILE.csv]
+//                [--steady] [--profile-out FILE.csv] [--screenshot FILE.png --screenshot-at N]
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     std::string profileOut;
     bool steady = false;
     std::string size;
+    std::string screenshot;
+    int screenshotAt = 0;
     CLI::App cli{
         "The match in the window with the autopilot: fps, frame times, draw calls, peak memory."};
     cli.add_option("--frames", frames, "frames to draw")->check(CLI::PositiveNumber);
@@ -76,7 +78,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--steady", steady,
                  "game frames of exactly 1/60 s however long they take to draw, so that two "
                  "builds draw the same frames (for before/after comparisons)");
+    cli.add_option("--screenshot", screenshot,
+                   "also save the window as drawn at the frame --screenshot-at gives (with "
+                   "--steady, the same picture from every build)");
+    cli.add_option("--screenshot-at", screenshotAt, "the frame to save, from 1 (default: the last)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (screenshotAt == 0 || screenshotAt > frames) screenshotAt = frames;
 
     const auto start = std::chrono::steady_clock::now();
     engine::Storage::setDataDir(std::filesystem::temp_directory_path() / "crush-bench-window");
@@ -117,6 +125,7 @@ int main(int argc, char** argv) {
     const auto loopStart = last;
     float dt = 1.0f / 60.0f;
     for (int i = 0; i < frames; ++i) {
+        if (!screenshot.empty() && i + 1 == screenshotAt) window->requestScreenshot(screenshot);
         if (!window->step(dt)) break;
         const engine::FrameProfile& p = engine.profile();
         if (i == 0) firstFrameS = std::chrono::duration<double>(Clock::now() - start).count();

@@ -1,8 +1,10 @@
 #include "engine/render/FramePlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ReferenceScreen.h"
@@ -49,16 +51,33 @@ struct Item {
     float radius;  // of the bounding sphere: depth + radius is the item's far edge
 };
 
+// The highest world y of a mesh's bounding box placed by `model`.
+float worldTop(const Mat4& model, const Bounds& b) {
+    float top = std::numeric_limits<float>::lowest();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                     (corner & 4) ? b.max.z : b.min.z);
+        top = std::max(top, (model * Vec4(p, 1.0f)).y);
+    }
+    return top;
+}
+
 float maxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
-void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshBatch>& out,
+enum class BatchOrder {
+    Grouped,      // opaque: by mesh and shader, the batches front to back
+    BackToFront,  // faded
+    AsShown,      // the ground layer: painted in the renderers' order
+};
+
+void appendBatches(std::vector<Item>& items, BatchOrder how, std::vector<MeshBatch>& out,
                    FramePlan& plan) {
-    if (sortByDepth)
+    if (how == BatchOrder::BackToFront)
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    else
+    else if (how == BatchOrder::Grouped)
         // Grouped by mesh and shader for instancing, nearest first inside a group.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.shader != b.shader) return a.shader < b.shader;
@@ -70,8 +89,8 @@ void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshB
     std::vector<float> farEdge;  // per opaque batch: the nearest far edge of its instances
     for (const Item& item : items) {
         const MeshPtr& mesh = item.renderer->mesh();
-        // Transparent items only merge with the item right behind them, so the
-        // back-to-front order holds; opaque ones are already grouped by the sort.
+        // Faded and ground items only merge with the item right before them, so their
+        // order holds; opaque ones are already grouped by the sort.
         if (out.empty() || out.back().mesh.get() != mesh.get() ||
             out.back().shader != item.shader) {
             out.push_back(
@@ -84,7 +103,7 @@ void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshB
         plan.stats.triangles += static_cast<std::int64_t>(mesh->triangleCount());
         ++plan.stats.instances;
     }
-    if (sortByDepth) return;
+    if (how != BatchOrder::Grouped) return;
     // Opaque batches front to back, by their far edges: the cars and buildings near the
     // camera first, the ground that spans the whole arena last. A software rasteriser
     // tests depth before it shades, so whatever they cover of the ground costs only
@@ -99,6 +118,70 @@ void appendBatches(std::vector<Item>& items, bool sortByDepth, std::vector<MeshB
     for (std::size_t i : order)
         sorted.push_back(std::move(out[i]));
     out = std::move(sorted);
+}
+
+// Particles at least this big on screen (a share of the view) are thinned out when the
+// fill budget is spent, those under half of it never: sparks stay whole, and a puff that
+// grows into a big one is thinned by degrees.
+constexpr float kBigParticle = 0.002f;
+// Thinning keeps at least this share of the big particles.
+constexpr float kLeastKept = 0.25f;
+// The width of the band of marks, as a share of those thinned out, over which particles
+// fade out rather than vanish, so a cloud thins smoothly as it grows.
+constexpr float kFadeBand = 0.15f;
+
+// Where a particle stands in its system's thinning order, in [0, 1): its serial times
+// the golden ratio, so any run of consecutive particles is thinned evenly.
+float thinningMark(std::uint32_t serial) {
+    return static_cast<float>(serial * 2654435769u) * (1.0f / 4294967296.0f);
+}
+
+// The camera's visible particles, in the systems' order. Past the fill budget
+// (RenderSettings::particleFill) the big ones are thinned to the share `keep` that brings
+// the cover back to it, and each one kept is made as opaque as the 1 / keep layers it
+// stands for: n layers of alpha a let (1 - a)^n through, so the cloud's density holds.
+void planParticles(const RenderLists& lists, const Frustum& frustum, const Mat4& viewProjection,
+                   const Mat4& projection, FramePlan& plan) {
+    const std::size_t first = plan.particles.size();
+    // A disc of world size s at clip w has radii s/2 * P00 / w and s/2 * P11 / w in a view
+    // 2 by 2 across.
+    const float areaScale = 3.14159265f / 16.0f * std::abs(projection[0][0] * projection[1][1]);
+    thread_local std::vector<float> shares, marks;
+    shares.clear();
+    marks.clear();
+    float total = 0.0f, thinnable = 0.0f;
+    for (const ParticleSystem* ps : lists.particleSystems) {
+        if (!ps->drawnByCameras) continue;
+        for (const Particle& p : ps->particles()) {
+            const float size = ps->particleSize(p);
+            if (!frustum.sphereVisible(p.position, size)) continue;
+            plan.particles.push_back(
+                BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
+            const float w =
+                std::max(1e-3f, glm::dot(glm::row(viewProjection, 3), Vec4(p.position, 1.0f)));
+            const float share = std::min(1.0f, areaScale * size * size / (w * w));
+            shares.push_back(share);
+            marks.push_back(thinningMark(p.serial));
+            total += share;
+            thinnable += share * clamp01(2.0f * share / kBigParticle - 1.0f);
+        }
+    }
+    const float budget = plan.settings.particleFill;
+    if (budget <= 0.0f || total <= budget || thinnable <= 0.0f) return;
+    const float keep = std::clamp(1.0f - (total - budget) / thinnable, kLeastKept, 1.0f);
+    std::size_t out = first;
+    for (std::size_t i = first; i < plan.particles.size(); ++i) {
+        const std::size_t k = i - first;
+        const float own = glm::mix(1.0f, keep, clamp01(2.0f * shares[k] / kBigParticle - 1.0f));
+        BillboardInstance b = plan.particles[i];
+        if (own < 1.0f) {
+            const float shown = clamp01((own - marks[k]) / (kFadeBand * (1.0f - own)) + 0.5f);
+            if (shown <= 0.0f) continue;
+            b.color.a = shown * (1.0f - std::pow(1.0f - std::min(b.color.a, 1.0f), 1.0f / own));
+        }
+        plan.particles[out++] = b;
+    }
+    plan.particles.resize(out);
 }
 
 }  // namespace
@@ -176,7 +259,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-    std::vector<Item> opaque, transparent;
+    std::vector<Item> ground, opaque, transparent;
     std::vector<bool> seen(lists.meshRenderers.size(), false);
     for (const Camera* camera : cameras) {
         CameraPass pass;
@@ -196,6 +279,7 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
         pass.clearColor = camera->backgroundColor;
         const Frustum frustum(pass.projection * pass.view);
 
+        ground.clear();
         opaque.clear();
         transparent.clear();
         pass.firstShadow = static_cast<std::uint32_t>(plan.shadows.size());
@@ -233,26 +317,25 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
                       material.color,
                       glm::dot(centre - pass.cameraPosition, forward),
                       radius};
-            (material.shader().transparent() ? transparent : opaque).push_back(item);
-        }
-        pass.shadowCount = static_cast<std::uint32_t>(plan.shadows.size()) - pass.firstShadow;
-        appendBatches(opaque, false, pass.opaque, plan);
-        appendBatches(transparent, true, pass.transparent, plan);
-
-        pass.firstParticle = static_cast<std::uint32_t>(plan.particles.size());
-        for (const ParticleSystem* ps : lists.particleSystems) {
-            if (!ps->drawnByCameras) continue;
-            for (const Particle& p : ps->particles()) {
-                const float size = ps->particleSize(p);
-                if (!frustum.sphereVisible(p.position, size)) continue;
-                plan.particles.push_back(
-                    BillboardInstance{Vec4(p.position, size), ps->particleColor(p)});
+            if (material.shader().groundLayer()) {
+                ground.push_back(item);
+                pass.groundTop = std::max(pass.groundTop, worldTop(model, b));
+            } else {
+                (material.shader().transparent() ? transparent : opaque).push_back(item);
             }
         }
+        pass.shadowCount = static_cast<std::uint32_t>(plan.shadows.size()) - pass.firstShadow;
+        appendBatches(ground, BatchOrder::AsShown, pass.ground, plan);
+        appendBatches(opaque, BatchOrder::Grouped, pass.opaque, plan);
+        appendBatches(transparent, BatchOrder::BackToFront, pass.transparent, plan);
+
+        pass.firstParticle = static_cast<std::uint32_t>(plan.particles.size());
+        planParticles(lists, frustum, pass.projection * pass.view, pass.projection, plan);
         pass.particleCount = static_cast<std::uint32_t>(plan.particles.size()) - pass.firstParticle;
 
-        plan.stats.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size()) +
-                                (pass.shadowCount ? 1 : 0) + (pass.particleCount ? 1 : 0);
+        plan.stats.drawCalls +=
+            static_cast<int>(pass.ground.size() + pass.opaque.size() + pass.transparent.size()) +
+            (pass.shadowCount ? 1 : 0) + (pass.particleCount ? 1 : 0);
         plan.stats.triangles +=
             kDiscTriangles * static_cast<std::int64_t>(pass.shadowCount + pass.particleCount);
         plan.stats.shadows += static_cast<int>(pass.shadowCount);

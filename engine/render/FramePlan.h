@@ -6,6 +6,7 @@
 // uploads and issues what the plan says, so draw-call counts are testable headless.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,11 @@ struct CameraPass {
     Vec4 fogPlane{0.0f};   // fogPlane() of this camera's view and the frame's fog
     Vec4 pixelRect{0.0f};  // reference-screen pixels
     Vec4 clearColor{0.0f};
+    // The ground layer (see Shader::groundLayer()), in the order its renderers were
+    // shown, and its top: every other mesh, shadow and particle is cut off below it
+    // (lowest(): no ground layer, nothing is cut).
+    std::vector<MeshBatch> ground;
+    float groundTop = std::numeric_limits<float>::lowest();
     std::vector<MeshBatch> opaque;
     std::vector<MeshBatch> transparent;                  // back to front
     std::uint32_t firstShadow = 0, shadowCount = 0;      // into FramePlan::shadows

@@ -1,7 +1,7 @@
 // The GL backend: draws a FramePlan.
 //
 // Index: shader sources - program helpers - GPU caches (meshes, UI textures) -
-// per-frame draw: bars, camera passes (opaque, blob shadows, faded, particles) into the
+// per-frame draw: bars, camera passes (ground, opaque, blob shadows, faded, particles) into the
 // window or into the scaled-down scene target and stretched over the window, the UI
 // overlay.
 //
@@ -58,6 +58,7 @@ uniform vec3 uAmbient;
 uniform float uLit;
 uniform vec4 uFogPlane;      // world position -> 0 where the fog starts, 1 where it ends
 uniform float uFogStrength;  // 0 with fog off
+uniform float uGroundTop;
 out vec4 vColor;  // lit, before the fog
 out float vFog;   // the fog's share, uFogStrength at its end; clamped per pixel
 void main() {
@@ -88,6 +89,7 @@ void main() {
     // (a radial distance would have to be taken per pixel); the clamp is the one part
     // that must wait for the pixel.
     vFog = uFogStrength * (dot(world.xyz, uFogPlane.xyz) + uFogPlane.w);
+    CUT_BELOW_GROUND(world.y);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -106,19 +108,22 @@ void main() {
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
+uniform float uGroundTop;
 out vec2 vLocal;
-out float vAlpha;
+flat out float vAlpha;  // one a disc: the rasteriser need not interpolate it
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vLocal = aPosition.xz;
     vAlpha = iColor.a;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    CUT_BELOW_GROUND(world.y);
+    gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kShadowFragment = R"(
 in vec2 vLocal;
-in float vAlpha;
+flat in float vAlpha;
 out vec4 fragColor;
 void main() {
     float r = length(vLocal);
@@ -134,20 +139,22 @@ layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform float uGroundTop;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;  // one a particle: the rasteriser need not interpolate it
 void main() {
     vCorner = aCorner;
     vColor = iColor;
     vec3 world = iPositionSize.xyz +
                  (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * iPositionSize.w);
+    CUT_BELOW_GROUND(world.y);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kParticleFragment = R"(
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
@@ -368,10 +375,11 @@ void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
 }
 
 // What CRUSH_RENDER_SKIP (a comma-separated list of these names) leaves out of every
-// frame, to measure what each part costs a software renderer: opaque, shadows, faded,
-// particles, overlay.
+// frame, to measure what each part costs a software renderer: ground, opaque, shadows,
+// faded, particles, overlay.
 struct SkippedParts {
-    bool opaque = false, shadows = false, faded = false, particles = false, overlay = false;
+    bool ground = false, opaque = false, shadows = false, faded = false, particles = false,
+         overlay = false;
 
     static SkippedParts fromEnvironment() {
         SkippedParts out;
@@ -381,6 +389,7 @@ struct SkippedParts {
         auto has = [&](const char* name) {
             return names.find(std::string(",") + name + ",") != std::string::npos;
         };
+        out.ground = has("ground");
         out.opaque = has("opaque");
         out.shadows = has("shadows");
         out.faded = has("faded");
@@ -420,6 +429,7 @@ private:
     GLuint m_emptyVao = 0;
     int m_windowSamples = 0;  // of the window's own framebuffer
     SkippedParts m_skip;
+    bool m_cutsBelowGround = false;  // clip distances cut what is below the ground layer
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
     GLuint m_particleVao = 0, m_particleQuad = 0, m_particleBuffer = 0;
@@ -434,10 +444,16 @@ private:
 
 bool GlBackend::init(bool gles) {
     // The UI's draw list is in reference-screen pixels; the shader maps them to clip space.
+    // A world position's height over the ground layer is the clip distance that cuts off
+    // what is below it; OpenGL ES 3.0 has no clip distances, and there the ground layer
+    // keeps the depth test instead (see drawPass()).
+    m_cutsBelowGround = !gles;
     const std::string header =
         std::string(gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n") +
         fmt::format("#define REFERENCE_SIZE vec2({:.1f}, {:.1f})\n", kReferenceWidth,
-                    kReferenceHeight);
+                    kReferenceHeight) +
+        (gles ? "#define CUT_BELOW_GROUND(y)\n"
+              : "#define CUT_BELOW_GROUND(y) gl_ClipDistance[0] = (y) - uGroundTop\n");
     const std::string instanced = kMeshInstanceInputs;
     if (!link(m_toon, header, instanced + kMeshVertex, kToonFragment, "toon") ||
         !link(m_shadow, header, instanced + kShadowVertex, kShadowFragment, "shadow") ||
@@ -807,6 +823,7 @@ void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>&
     glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
     glUniform3fv(m_toon.at("uFogColor"), 1, &plan.settings.fogColor[0]);
     glUniform1f(m_toon.at("uFogStrength"), plan.settings.fog ? kFogStrength : 0.0f);
+    glUniform1f(m_toon.at("uGroundTop"), pass.groundTop);
     for (const MeshBatch& b : batches) {
         GpuMesh& g = upload(b.mesh);
         glUniform1f(m_toon.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
@@ -853,8 +870,25 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    // Opaque meshes.
+    // The ground layer, painted bottom up with neither the depth test nor depth writes:
+    // the rasteriser then fills most of the screen with no depth work at all. What comes
+    // after it is tested against a depth buffer that holds none of the ground, so it is
+    // cut off below the ground's top; where clip distances are missing the layer keeps
+    // the depth test instead.
     glDisable(GL_BLEND);
+    if (!pass.ground.empty() && !m_skip.ground) {
+        if (m_cutsBelowGround) {
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+        }
+        drawBatches(plan, pass.ground, pass, viewProjection, stats);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    }
+    const bool cut = m_cutsBelowGround && !pass.ground.empty();
+    if (cut) glEnable(GL_CLIP_DISTANCE0);
+
+    // Opaque meshes.
     if (!m_skip.opaque) drawBatches(plan, pass.opaque, pass, viewProjection, stats);
 
     // Blob shadows: soft discs on the ground, blended, not writing depth.
@@ -866,6 +900,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
         glDisable(GL_CULL_FACE);
         glUseProgram(m_shadow.id);
         glUniformMatrix4fv(m_shadow.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform1f(m_shadow.at("uGroundTop"), pass.groundTop);
         glBindVertexArray(disc.vao);
         pointInstanceAttributes(m_instanceBuffer, plan.instances.size() + pass.firstShadow);
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -891,6 +926,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
         const Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
         glUniform3fv(m_particle.at("uCameraRight"), 1, &right[0]);
         glUniform3fv(m_particle.at("uCameraUp"), 1, &up[0]);
+        glUniform1f(m_particle.at("uGroundTop"), pass.groundTop);
         glBindVertexArray(m_particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffer);
         for (GLuint loc = 1; loc <= 2; ++loc)
@@ -905,6 +941,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    if (cut) glDisable(GL_CLIP_DISTANCE0);
 }
 
 void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats) {

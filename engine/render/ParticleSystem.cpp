@@ -73,6 +73,7 @@ void ParticleSystem::spawnOne() {
     p.lifetime = std::max(0.001f, randomRange(startLifetime));
     p.size = randomRange(startSize) * scale;
     p.color = startColor;
+    p.serial = m_spawned++;
     m_particles.push_back(p);
 }
 

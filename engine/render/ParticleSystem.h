@@ -33,6 +33,9 @@ struct Particle {
     float lifetime = 1.0f;
     float size = 1.0f;  // start size, world units
     Vec4 color{1.0f};   // start colour
+    // The system's count of particles made before this one: it tells particles apart
+    // for as long as they live (the renderer thins big clouds by it).
+    std::uint32_t serial = 0;
 };
 
 class ParticleSystem final : public Component {
@@ -104,6 +107,7 @@ private:
     float m_time = 0.0f;
     float m_emitCarry = 0.0f;
     std::size_t m_nextBurst = 0;
+    std::uint32_t m_spawned = 0;
     std::uint64_t m_rng = 0x9E3779B97F4A7C15ull;
 };
 

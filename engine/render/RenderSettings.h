@@ -20,6 +20,11 @@ struct RenderSettings {
     // Blob shadows lie at this height, as dark as `shadowStrength` at their centre.
     float shadowHeight = 0.03f;
     float shadowStrength = 0.45f;
+    // How much of a camera's view its particles may cover in all, in whole views (1:
+    // every pixel once). A software rasteriser pays for every layer of a cloud of big
+    // puffs; past the budget the big ones are thinned out and the rest drawn more opaque,
+    // so the cloud keeps its density. 0: no budget.
+    float particleFill = 1.0f;
 
     static RenderSettings& current();
 };

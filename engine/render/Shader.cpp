@@ -21,6 +21,7 @@ struct Registry {
                              BlendMode::Alpha);
         shaders.emplace_back("Unlit/Color", ShaderProgram::Unlit, BlendMode::Opaque);
         shaders.emplace_back("Particles/Alpha Blended", ShaderProgram::Unlit, BlendMode::Alpha);
+        shaders.emplace_back("Toon/Ground", ShaderProgram::Toon, BlendMode::Opaque, true);
     }
 };
 
@@ -46,15 +47,16 @@ const Shader* Shader::standard() {
     return toon;
 }
 
-const Shader* Shader::add(std::string name, ShaderProgram program, BlendMode blend) {
+const Shader* Shader::add(std::string name, ShaderProgram program, BlendMode blend,
+                          bool groundLayer) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     for (Shader& s : r.shaders)
         if (s.name() == name) {
-            s = Shader(std::move(name), program, blend);
+            s = Shader(std::move(name), program, blend, groundLayer);
             return &s;
         }
-    r.shaders.emplace_back(std::move(name), program, blend);
+    r.shaders.emplace_back(std::move(name), program, blend, groundLayer);
     return &r.shaders.back();
 }
 

@@ -137,9 +137,8 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         tileAt(centre).setColor(color).box(size, centre);
     };
 
-    // Layers from the top down: what stands highest is drawn first, so the depth test
-    // spares the shading of the asphalt under the markings and of the fields under the
-    // asphalt (most of the screen, every frame).
+    // The blocks' layers from the top down: what stands highest is drawn first, so the
+    // depth test spares the shading of what lies under it.
     // The striped top of the boundary wall, all round.
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
@@ -223,24 +222,54 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         }
     }
 
-    // The base spans the whole arena and goes last: the boundary wall's body, the
-    // asphalt under everything (a touch below zero so markings sit on top) and the
-    // fields round the city out to the fog, so nothing ever stands over the void.
-    MeshBuilder base;
-    base.setColor(rgb(120, 120, 130));
+    // The boundary wall's body, all round, one mesh of its own: it stands on the ground.
+    MeshBuilder wallBody;
+    wallBody.setColor(rgb(120, 120, 130));
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
         const float at = side % 2 == 0 ? wall : -wall;
-        base.box(
+        wallBody.box(
             alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f),
             alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0));
+    }
+
+    // The ground layer under everything: the fields round the city out to the fog, then
+    // the asphalt's rim, then the asphalt (its top at zero, so markings sit on it). The
+    // renderer paints it in this order without the depth test, so it is only faces that
+    // can be seen from above, each drawn over what lies below it.
+    MeshBuilder base;
+    auto top = [&](Vec3 size, Vec3 centre) {
+        base.setTransform(
+                glm::translate(Mat4(1.0f), Vec3(centre.x, centre.y + size.y / 2.0f, centre.z)))
+            .plane({size.x, size.z});
+    };
+    constexpr float kEdge = ArenaLayout::kWallAt + 4.0f;  // the asphalt's outer edge
+    constexpr float kUnder = 0.5f, kSeam = 0.05f;
+    constexpr float kAsphaltDepth = 0.2f;
+    // The fields: a frame round the asphalt out to the fog, reaching 2 under it.
+    base.setColor(palette::kFields);
+    constexpr float kFieldsOut = 600.0f, kFieldsIn = kEdge - 2.0f;
+    constexpr float kBand = kFieldsOut - kFieldsIn;
+    for (float side : {-1.0f, 1.0f}) {
+        const float mid = side * (kFieldsIn + kBand / 2.0f);
+        top({kFieldsOut * 2.0f, 0.2f, kBand}, {0, -0.3f, mid});
+        top({kBand, 0.2f, kFieldsIn * 2.0f + 2.0f * kSeam}, {mid, -0.3f, 0});
+    }
+    // The asphalt's outer rim, facing out over the fields (seen from beyond the wall).
+    base.setColor(palette::kRoad);
+    for (int side = 0; side < 4; ++side) {
+        const float yaw = glm::radians(90.0f * static_cast<float>(side));
+        const Mat4 facing = glm::rotate(Mat4(1.0f), yaw, Vec3(0, 1, 0));
+        // A plane facing +y, tipped to face +z, pushed out to the edge, turned.
+        base.setTransform(facing *
+                          glm::translate(Mat4(1.0f), Vec3(0, -kAsphaltDepth / 2.0f, kEdge)) *
+                          glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0)))
+            .plane({kEdge * 2.0f, kAsphaltDepth});
     }
     // The asphalt is laid only where the streets are: under the blocks it would be
     // hidden by the pavements, so it stops kUnder inside their edges. Strips run the
     // whole width along x; between them, pieces cross the rows of blocks. Pieces reach
     // kSeam into their neighbours so no pixel of the seams is ever left open.
-    constexpr float kEdge = ArenaLayout::kWallAt + 4.0f;  // the asphalt's outer edge
-    constexpr float kUnder = 0.5f, kSeam = 0.05f;
     std::vector<std::pair<float, float>> streets;  // spans along one axis
     std::vector<std::pair<float, float>> rows;     // the blocks' spans, less kUnder
     float from = -kEdge;
@@ -253,28 +282,19 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         from = hi;
     }
     streets.emplace_back(from, kEdge);
-    base.setColor(palette::kRoad);
     auto asphalt = [&](std::pair<float, float> x, std::pair<float, float> z) {
-        base.box({x.second - x.first, 0.2f, z.second - z.first},
-                 {(x.first + x.second) / 2.0f, -0.1f, (z.first + z.second) / 2.0f});
+        top({x.second - x.first, kAsphaltDepth, z.second - z.first},
+            {(x.first + x.second) / 2.0f, -kAsphaltDepth / 2.0f, (z.first + z.second) / 2.0f});
     };
     for (const auto& z : streets)
         asphalt({-kEdge, kEdge}, z);
     for (const auto& x : streets)
         for (const auto& z : rows)
             asphalt(x, {z.first - kSeam, z.second + kSeam});
-    // The fields: a frame round the asphalt out to the fog, reaching 2 under it.
-    base.setColor(palette::kFields);
-    constexpr float kFieldsOut = 600.0f, kFieldsIn = kEdge - 2.0f;
-    constexpr float kBand = kFieldsOut - kFieldsIn;
-    for (float side : {-1.0f, 1.0f}) {
-        const float mid = side * (kFieldsIn + kBand / 2.0f);
-        base.box({kFieldsOut * 2.0f, 0.2f, kBand}, {0, -0.3f, mid});
-        base.box({kBand, 0.2f, kFieldsIn * 2.0f + 2.0f * kSeam}, {mid, -0.3f, 0});
-    }
 
     std::vector<engine::MeshPtr> out;
     out.push_back(base.build("city ground"));
+    out.push_back(wallBody.build("city wall"));
     for (MeshBuilder& tile : tiles)
         if (tile.vertexCount() > 0) out.push_back(tile.build("city block"));
     return out;

@@ -22,9 +22,11 @@ struct RooftopBox {
 };
 RooftopBox buildingRooftopBox(int prototype);
 
-// Everything on the ground that never moves: first the base that spans the arena
-// (fields, asphalt, the boundary wall), then one mesh a block of the street grid with
-// what stands there, so what is off screen can be left out of a frame.
+// Everything on the ground that never moves: first the ground layer that spans the
+// arena (fields and asphalt, faces seen from above laid bottom up, nothing above zero:
+// drawn with a "Toon/Ground" material), then the boundary wall's body, then one mesh a
+// block of the street grid with what stands there, so what is off screen can be left
+// out of a frame.
 std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout);
 
 // A simple zombie figure (for previews and the pool): body, head and arms.

@@ -61,7 +61,8 @@ engine::MaterialPtr toon(Vec4 color) {
 void addCity(SceneBuilder& b, const ArenaLayout& layout) {
     GameObject* city = b.create("City");
     const std::vector<engine::MeshPtr> pieces = cityGroundMeshes(layout);
-    city->addComponent<engine::MeshRenderer>(pieces.front(), toon(kWhite));
+    city->addComponent<engine::MeshRenderer>(
+        pieces.front(), std::make_shared<engine::Material>(kWhite, "Toon/Ground"));
     for (std::size_t i = 1; i < pieces.size(); ++i)
         b.create("block", city)->addComponent<engine::MeshRenderer>(pieces[i], toon(kWhite));
     auto* ground = city->addComponent<engine::NavGroundBox>();

@@ -2,8 +2,10 @@
 // transparent objects are drawn back to front, the overlay merges its commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -130,6 +132,101 @@ TEST_F(PlanFixture, OpaqueDrawsRunFrontToBackWithTheWideGroundLast) {
     for (std::uint32_t i = 0; i < pass.opaque[1].instanceCount; ++i)
         zs.push_back(plan.instances[pass.opaque[1].firstInstance + i].model[3].z);
     EXPECT_EQ(zs, (std::vector<float>{5.0f, 18.0f, 30.0f}));
+}
+
+// The ground layer is painted without the depth test, so it keeps the order its
+// renderers were shown in (the lower one first, wherever the camera is), and its top is
+// where the rest of the pass is cut off.
+TEST_F(PlanFixture, TheGroundLayerKeepsItsOwnOrderAndSetsTheCutOffHeight) {
+    const Shader* groundShader = Shader::find("Toon/Ground");
+    ASSERT_NE(groundShader, nullptr);
+    EXPECT_TRUE(groundShader->groundLayer());
+    EXPECT_FALSE(Shader::standard()->groundLayer());
+    add(cube, {0.0f, 0.0f, 10.0f});
+    render();
+    EXPECT_EQ(renderer->plan().passes.at(0).groundTop, std::numeric_limits<float>::lowest());
+
+    MeshPtr fields = MeshBuilder().plane({400.0f, 400.0f}).build("fields");
+    MeshPtr road = MeshBuilder().plane({8.0f, 400.0f}).build("road");
+    // The fields are shown first but lie farther and lower: a depth sort would swap them.
+    add(fields, {0.0f, -2.2f, 60.0f})->material().setShader(groundShader);
+    add(road, {0.0f, -2.0f, 20.0f})->material().setShader(groundShader);
+    add(fields, {0.0f, -2.4f, 150.0f})->material().setShader(groundShader);
+    const RenderStats& stats = render();
+    const CameraPass& pass = renderer->plan().passes.at(0);
+    ASSERT_EQ(pass.ground.size(), 3u);
+    EXPECT_EQ(pass.ground[0].mesh, fields);
+    EXPECT_EQ(pass.ground[1].mesh, road);
+    EXPECT_EQ(pass.ground[2].mesh, fields);
+    ASSERT_EQ(pass.opaque.size(), 1u);
+    EXPECT_EQ(pass.opaque[0].mesh, cube);
+    EXPECT_FLOAT_EQ(pass.groundTop, -2.0f);
+    EXPECT_EQ(stats.drawCalls, 4);
+}
+
+// A cloud of big puffs near the camera covers the view many times over. Past the fill
+// budget the big ones are thinned out, steadily from frame to frame, while small sparks
+// stay whole and the cloud lets as little light through as before.
+TEST_F(PlanFixture, PastTheFillBudgetBigParticlesThinOutAndTheCloudKeepsItsDensity) {
+    struct RestoreSettings {
+        RenderSettings saved = RenderSettings::current();
+        ~RestoreSettings() { RenderSettings::current() = saved; }
+    } restore;
+    auto system = [&](const char* name, Vec3 at, int count, float size, float alpha) {
+        GameObject* o = engine.world().createObject(name);
+        o->transform().setPosition(at);
+        auto* ps = o->addComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->maxParticles = count;
+        ps->startSpeed = {0.0f, 0.0f};
+        ps->shapeRadius = 1.5f;
+        ps->startSize = {size, size};
+        ps->startColor = {0.8f, 0.75f, 0.7f, alpha};
+        ps->colorOverLifetimeEnd = Vec4(1.0f);
+        ps->emit(count);
+        return ps;
+    };
+    system("dust", {0.0f, 0.0f, -8.0f}, 200, 6.0f, 0.5f);  // 12 units from the camera
+    system("sparks", {1.0f, 0.0f, -10.0f}, 50, 0.05f, 0.9f);
+    auto opticalDepth = [](const std::vector<BillboardInstance>& ps, bool big) {
+        double sum = 0.0;
+        for (const BillboardInstance& p : ps)
+            if ((p.positionSize.w > 1.0f) == big) sum -= std::log(1.0 - p.color.a);
+        return sum;
+    };
+    auto count = [](const std::vector<BillboardInstance>& ps, bool big) {
+        return std::count_if(ps.begin(), ps.end(), [&](const BillboardInstance& p) {
+            return (p.positionSize.w > 1.0f) == big;
+        });
+    };
+
+    RenderSettings::current().particleFill = 0.0f;  // no budget: every particle
+    render();
+    const std::vector<BillboardInstance> all = renderer->plan().particles;
+    ASSERT_EQ(all.size(), 250u);
+
+    RenderSettings::current().particleFill = 1.0f;
+    render();
+    const std::vector<BillboardInstance> thinned = renderer->plan().particles;
+    EXPECT_EQ(count(thinned, false), 50) << "sparks are never thinned";
+    const auto big = count(thinned, true);
+    EXPECT_LT(big, 120);
+    EXPECT_GE(big, 200 / 4 - 5) << "at least a quarter of the big ones stay";
+    EXPECT_EQ(renderer->stats().particles, static_cast<int>(thinned.size()));
+    // Kept particles stand for the ones left out: the light the cloud lets through,
+    // exp(-sum of -ln(1 - alpha)), stays within a tenth in optical depth.
+    EXPECT_NEAR(opticalDepth(thinned, true), opticalDepth(all, true),
+                0.1 * opticalDepth(all, true));
+    EXPECT_DOUBLE_EQ(opticalDepth(thinned, false), opticalDepth(all, false));
+
+    // The same particles next frame: the same ones kept, the same alphas.
+    render();
+    const std::vector<BillboardInstance>& again = renderer->plan().particles;
+    ASSERT_EQ(again.size(), thinned.size());
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].positionSize, thinned[i].positionSize);
+        EXPECT_EQ(again[i].color, thinned[i].color);
+    }
 }
 
 TEST_F(PlanFixture, OverlayCommandsMergeWhileTheTextureStaysTheSame) {

@@ -150,7 +150,7 @@ struct WindowFixture : ::testing::Test {
 
         MeshPtr cube = MeshBuilder().box(Vec3(1.0f)).build("cube");
         MeshPtr ground = MeshBuilder().plane({60.0f, 60.0f}).build("ground");
-        auto grass = std::make_shared<Material>(Vec4(0.45f, 0.72f, 0.38f, 1.0f));
+        auto grass = std::make_shared<Material>(Vec4(0.45f, 0.72f, 0.38f, 1.0f), "Toon/Ground");
         auto red = std::make_shared<Material>(Vec4(0.9f, 0.12f, 0.1f, 1.0f));
         engine.world().createObject("ground")->addComponent<MeshRenderer>(ground, grass);
 
@@ -167,6 +167,12 @@ struct WindowFixture : ::testing::Test {
             r->material().color = Vec4(0.3f, 0.75f, 0.3f, 1.0f);
             r->castShadow = true;
         }
+        // Half sunk into the ground, as a crushed building sinks: the ground layer is
+        // drawn without the depth test, so only the cut at its top hides the lower half.
+        GameObject* sunk = engine.world().createObject("sunk");
+        sunk->transform().setPosition({-3.5f, 0.0f, 3.0f});
+        sunk->transform().setLocalScale(Vec3(2.0f));
+        sunk->addComponent<MeshRenderer>(cube, red);
         GameObject* floater = engine.world().createObject("floater");
         floater->transform().setPosition({-4.0f, 3.0f, -3.0f});
         floater->transform().setLocalScale(Vec3(0.5f));
@@ -230,7 +236,7 @@ TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
     ASSERT_TRUE(window->screenshotWritten());
     EXPECT_GT(panel->drawn, 0);
 
-    // Cubes (car, zombies, floater) in one draw, ground, shadows, the faded building,
+    // Cubes (car, zombies, sunk, floater) in one draw, ground, shadows, the faded building,
     // the particles and two overlay runs; the GUI's own calls come on top.
     const RenderStats& planned = window->renderer().plan().stats;
     EXPECT_EQ(planned.drawCalls, 7);
@@ -264,6 +270,11 @@ TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
     EXPECT_GT(top.r, 2 * top.g);
     EXPECT_GT(side.r, 2 * side.g);
     EXPECT_GT(top.r, side.r + 20) << "toon bands";
+    // The sunk cube: red above the ground, the ground in front of its lower half.
+    const Rgb above = at({-3.5f, 0.5f, 2.0f});
+    EXPECT_GT(above.r, 2 * above.g);
+    const Rgb below = at({-3.5f, -0.5f, 2.0f});
+    EXPECT_GT(below.g, below.r) << "what is under the ground shows through it";
     // The particles: yellow.
     const Rgb spark = at({4.0f, 2.0f, -5.0f});
     EXPECT_GT(spark.r, 180);

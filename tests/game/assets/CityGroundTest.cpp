@@ -159,4 +159,35 @@ TEST(CityGroundTest, NoLayerIsLaidWhereAnotherAlwaysCoversIt) {
     }
 }
 
+// The first mesh is the ground layer, which the renderer paints in its faces' order
+// without the depth test and cuts everything else off at its top: so it must be laid
+// bottom up with no face looking down, and all else must stand on or above zero.
+TEST(CityGroundTest, TheGroundLayerIsLaidBottomUpUnderEverythingElse) {
+    const City city(3);
+    const std::vector<engine::MeshPtr> meshes = cityGroundMeshes(city.layout);
+    ASSERT_GE(meshes.size(), 2u);
+    const std::vector<engine::MeshVertex> v = meshes.front()->vertices();
+    const engine::PackedIndices& idx = meshes.front()->indices();
+    ASSERT_GT(idx.size(), 0u);
+    float lastTop = -1e9f;
+    int tops = 0;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const engine::MeshVertex& a = v[idx[i]];
+        SCOPED_TRACE(testing::Message() << "face " << i / 3);
+        for (std::size_t k = i; k < i + 3; ++k)
+            EXPECT_LE(v[idx[k]].position.y, kAsphaltTop + 1e-5f);
+        EXPECT_GT(a.normal.y, -0.01f) << "a face looking down";
+        if (a.normal.y > 0.99f) {
+            EXPECT_GE(a.position.y, lastTop) << "laid over a higher face";
+            lastTop = a.position.y;
+            ++tops;
+        }
+    }
+    EXPECT_GT(tops, 0);
+    EXPECT_FLOAT_EQ(lastTop, kAsphaltTop);
+    for (std::size_t m = 1; m < meshes.size(); ++m)
+        for (const engine::MeshVertex& p : meshes[m]->vertices())
+            ASSERT_GE(p.position.y, -1e-5f) << meshes[m]->name() << " reaches under the ground";
+}
+
 }  // namespace
