@@ -162,6 +162,35 @@ void BM_HeadlessMatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMatchFrame)->Unit(benchmark::kMicrosecond);
 
+// A city block's worth of flat-shaded boxes into one mesh, as the city's ground and
+// buildings are made while a scene loads: the time of build() (the compact store's
+// set-up) and the bytes the mesh keeps a vertex ("whole" is a MeshVertex and a 32-bit
+// index of each of its triangles' corners, as given).
+void BM_MeshStore(benchmark::State& state) {
+    MeshBuilder b;
+    std::size_t bytes = 0, vertices = 0, indices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 400; ++i) {
+            b.setTransform(glm::translate(Mat4(1.0f), Vec3(i % 20 * 3.0f, 0.0f, i / 20 * 3.0f)));
+            b.setColor(Vec4(0.2f + 0.1f * static_cast<float>(i % 4), 0.5f, 0.5f, 1.0f));
+            b.box(Vec3(1.0f + 0.1f * static_cast<float>(i % 7), 2.0f, 1.0f));
+        }
+        state.ResumeTiming();
+        auto mesh = b.build("block");
+        benchmark::DoNotOptimize(mesh.get());
+        bytes = mesh->storedBytes();
+        vertices = mesh->vertexCount();
+        indices = mesh->indices().size();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["bytes_per_vertex"] = static_cast<double>(bytes) / static_cast<double>(vertices);
+    state.counters["whole_bytes_per_vertex"] =
+        static_cast<double>(vertices * sizeof(MeshVertex) + indices * sizeof(std::uint32_t)) /
+        static_cast<double>(vertices);
+}
+BENCHMARK(BM_MeshStore)->Unit(benchmark::kMicrosecond);
+
 // What drawing between steps costs the planning: everything drawn and the camera move
 // each step; arg 1 keeps their poses at the step's start and plans half way between (as
 // the window does), arg 0 plans them where they are.

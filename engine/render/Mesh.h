@@ -5,10 +5,11 @@
 // again whenever its version changes.
 //
 // Kept compact, as the city's meshes live for the whole match and most are never in
-// view: a position per vertex and the index of its look (normal and colour) among the
-// mesh's few distinct ones, and 16-bit indices where they fit (17 bytes a vertex where
-// whole vertices and 32-bit indices took 46). vertices() and indices() give them back
-// exactly as they were set.
+// view: each vertex is the index of its position among the mesh's distinct ones (a
+// flat-shaded corner is one point of three faces) and of its look (normal and colour)
+// among its few distinct ones, and the triangles' indices are 16-bit where they fit
+// (about 11 bytes a vertex where whole vertices and 32-bit indices took 46).
+// vertices() and indices() give them back exactly as they were set.
 //
 // Winding: a triangle's front is the side from which its corners run counter-
 // clockwise on screen. In our left-handed axes (+x right, +y up, +z forward) that
@@ -49,9 +50,11 @@ public:
 
     // The whole vertices, made afresh from the compact store: read them once.
     std::vector<MeshVertex> vertices() const;
-    std::size_t vertexCount() const { return m_positions.size(); }
+    std::size_t vertexCount() const { return m_points.size(); }
     const PackedIndices& indices() const { return m_indices; }
     std::size_t triangleCount() const { return m_indices.size() / 3; }
+    // The bytes the mesh keeps for its vertices and triangles (its compact store).
+    std::size_t storedBytes() const;
     // Axis-aligned box around every vertex, in mesh space.
     const Bounds& bounds() const { return m_bounds; }
 
@@ -65,7 +68,8 @@ private:
         Vec3 normal;
         Vec4 color;
     };
-    std::vector<Vec3> m_positions;
+    PackedIndices m_points;  // a vertex's entry in m_pointPalette
+    std::vector<Vec3> m_pointPalette;
     PackedIndices m_looks;  // a vertex's entry in m_palette
     std::vector<Look> m_palette;
     PackedIndices m_indices;

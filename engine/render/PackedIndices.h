@@ -26,6 +26,9 @@ public:
     std::uint32_t operator[](std::size_t i) const {
         return m_wide.empty() ? m_narrow[i] : m_wide[i];
     }
+    std::size_t storedBytes() const {
+        return m_narrow.size() * sizeof(std::uint16_t) + m_wide.size() * sizeof(std::uint32_t);
+    }
     std::vector<std::uint32_t> unpacked() const {
         if (!m_wide.empty()) return m_wide;
         return {m_narrow.begin(), m_narrow.end()};

@@ -6,9 +6,21 @@
 
 namespace engine::ui {
 
+namespace {
+std::atomic<bool> g_atlasesStream{false};
+}
+
 std::uint32_t newTextureId() {
     static std::atomic<std::uint32_t> next{1};
     return next++;
+}
+
+void setAtlasesStream(bool on) {
+    g_atlasesStream.store(on);
+}
+
+bool atlasesStream() {
+    return g_atlasesStream.load();
 }
 
 AtlasPacker::AtlasPacker(UiTexture& texture, int width, int height, int maxHeight,
@@ -100,6 +112,26 @@ void AtlasPacker::write(int x, int y, int w, int h, const std::uint8_t* texels) 
     auto& writes = m_texture.recentWrites;
     if (writes.size() == UiTexture::kRecentWrites) writes.erase(writes.begin());
     writes.push_back({m_texture.version, y, y + h});
+}
+
+void AtlasPacker::put(int x, int y, int w, int h, std::vector<std::uint8_t> texels) {
+    if (!m_texture.streamed && atlasesStream()) {
+        // From now on the renderer is the only keeper of the texels; what was written so
+        // far goes to it whole, once.
+        m_texture.streamed = true;
+        m_texture.recentWrites.clear();
+        if (!m_texture.pixels.empty()) {
+            m_texture.blocks.push_back(
+                {0, 0, m_texture.width, m_texture.height, std::move(m_texture.pixels)});
+            m_texture.pixels = {};
+        }
+    }
+    if (!m_texture.streamed) {
+        write(x, y, w, h, texels.data());
+        return;
+    }
+    m_texture.blocks.push_back({x, y, w, h, std::move(texels)});
+    ++m_texture.version;
 }
 
 }  // namespace engine::ui

@@ -12,6 +12,12 @@ namespace engine::ui {
 // A fresh id for a UiTexture (never 0).
 std::uint32_t newTextureId();
 
+// Whether atlases stream their texels to a renderer (on while a GL renderer exists) or
+// keep them whole (off, the default): see UiTexture::streamed. An atlas follows from its
+// next put() on.
+void setAtlasesStream(bool on);
+bool atlasesStream();
+
 class AtlasPacker {
 public:
     // The atlas starts at width x height texels of `format`; it may grow up to
@@ -27,6 +33,10 @@ public:
     // Copies w * h texels of the texture's format into it and bumps its version. The
     // texture's texels exist from the first write on (before it they are empty).
     void write(int x, int y, int w, int h, const std::uint8_t* texels);
+    // Writes a block as write() does while atlases keep their texels; while they stream,
+    // queues it for the renderer instead (the first one streamed sends what was written
+    // before as one block of the whole texture, which then keeps no texels).
+    void put(int x, int y, int w, int h, std::vector<std::uint8_t> texels);
 
 private:
     struct Shelf {

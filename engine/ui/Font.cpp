@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <tuple>
+#include <utility>
 
 #include <hb-ot.h>
 #include <stb_image.h>
@@ -193,7 +196,10 @@ FontAtlas::FontAtlas(Font& font, int bakeSize)
       m_outline(bakeSize * Font::kOutlineShare),
       m_packer(m_texture, 1024, bakeSize * 4, 4096, TexelFormat::Alpha, 4096),
       // Emoji are few in a name: a small sheet that grows like the glyph atlas.
-      m_colorPacker(m_colorTexture, 512, bakeSize * 2, 4096, TexelFormat::Rgba, 4096) {}
+      m_colorPacker(m_colorTexture, 512, bakeSize * 2, 4096, TexelFormat::Rgba, 4096) {
+    m_texture.resend = [this] { resend(false); };
+    m_colorTexture.resend = [this] { resend(true); };
+}
 
 FontAtlas::~FontAtlas() = default;
 
@@ -210,51 +216,67 @@ const Glyph& FontAtlas::glyph(char32_t codepoint) {
 }
 
 void FontAtlas::bake(int faceIndex, std::uint32_t glyphId, Glyph& out) {
+    Raster r = rasterise(faceIndex, glyphId, out);
+    if (r.w == 0 || !store(r, out) || r.rgba.empty()) return;
+    int cx, cy;
+    if (!m_colorPacker.pack(r.w, r.h, cx, cy)) {
+        logFull();
+        out.w = out.h = 0;
+        return;
+    }
+    m_colorPacker.put(cx, cy, r.w, r.h, std::move(r.rgba));
+    out.color = true;
+    out.colorX = cx;
+    out.colorY = cy;
+}
+
+FontAtlas::Raster FontAtlas::rasterise(int faceIndex, std::uint32_t glyphId, Glyph& out) const {
+    Raster r;
     const int pad = static_cast<int>(std::ceil(m_outline)) + 1;
     if (glyphId == 0) {
         // The hollow box stands in for characters no face has.
         const int bw = static_cast<int>(m_bakeSize * 0.5f),
                   bh = static_cast<int>(m_bakeSize * 0.7f);
         const int stroke = std::max(1, m_bakeSize / 16);
-        const int w = bw + 2 * pad, h = bh + 2 * pad;
-        std::vector<float> coverage(std::size_t(w) * h, 0.0f);
+        r.w = bw + 2 * pad;
+        r.h = bh + 2 * pad;
+        r.coverage.assign(std::size_t(r.w) * r.h, 0.0f);
         for (int y = 0; y < bh; ++y)
             for (int x = 0; x < bw; ++x)
                 if (x < stroke || y < stroke || x >= bw - stroke || y >= bh - stroke)
-                    coverage[std::size_t(y + pad) * w + x + pad] = 1.0f;
+                    r.coverage[std::size_t(y + pad) * r.w + x + pad] = 1.0f;
         out.left = 0.05f * m_bakeSize - pad;
         out.top = bh + pad;
-        store(coverage, w, h, out);
-        return;
+        return r;
     }
     const FontFace& face = m_font.face(static_cast<std::size_t>(faceIndex));
-    if (face.color) {
-        bakeColor(face, glyphId, out);
-        return;
-    }
+    if (face.color) return rasteriseColor(face, glyphId, out);
     const float scale = face.unitScale * m_bakeSize;
     const int index = static_cast<int>(glyphId);
     int x0, y0, x1, y1;
     stbtt_GetGlyphBitmapBox(&face.info, index, scale, scale, &x0, &y0, &x1, &y1);
-    if (x1 <= x0 || y1 <= y0) return;  // a space: advance only
+    if (x1 <= x0 || y1 <= y0) return r;  // a space: advance only
     const int gw = x1 - x0, gh = y1 - y0;
-    const int w = gw + 2 * pad, h = gh + 2 * pad;
-    std::vector<unsigned char> bitmap(std::size_t(w) * h, 0);
-    stbtt_MakeGlyphBitmap(&face.info, &bitmap[std::size_t(pad) * w + pad], gw, gh, w, scale, scale,
-                          index);
-    std::vector<float> coverage(bitmap.size());
+    r.w = gw + 2 * pad;
+    r.h = gh + 2 * pad;
+    std::vector<unsigned char> bitmap(std::size_t(r.w) * r.h, 0);
+    stbtt_MakeGlyphBitmap(&face.info, &bitmap[std::size_t(pad) * r.w + pad], gw, gh, r.w, scale,
+                          scale, index);
+    r.coverage.resize(bitmap.size());
     for (std::size_t i = 0; i < bitmap.size(); ++i)
-        coverage[i] = bitmap[i] / 255.0f;
+        r.coverage[i] = bitmap[i] / 255.0f;
     out.left = static_cast<float>(x0 - pad);
     out.top = static_cast<float>(-y0 + pad);  // stb boxes are y down from the baseline
-    store(coverage, w, h, out);
+    return r;
 }
 
-void FontAtlas::bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& out) {
+FontAtlas::Raster FontAtlas::rasteriseColor(const FontFace& face, std::uint32_t glyphId,
+                                            Glyph& out) const {
+    Raster r;
     // The picture's box from the face's bitmap metrics, in font units, y up.
     hb_glyph_extents_t ext{};
     if (!hb_font_get_glyph_extents(face.hb, glyphId, &ext) || ext.width == 0 || ext.height == 0)
-        return;  // nothing to draw: advance only
+        return r;  // nothing to draw: advance only
     hb_blob_t* png = hb_ot_color_glyph_reference_png(face.hb, glyphId);
     unsigned size = 0;
     const char* data = hb_blob_get_data(png, &size);
@@ -267,7 +289,7 @@ void FontAtlas::bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& ou
         logWarning("ui", "colour glyph {} of '{}' could not be decoded; drawn as a box", glyphId,
                    face.source.path);
         out.missing = true;
-        return;
+        return r;
     }
     const float scale = face.unitScale * m_bakeSize;
     const int gw = std::max(1, static_cast<int>(std::lround(ext.width * scale)));
@@ -277,28 +299,21 @@ void FontAtlas::bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& ou
 
     // Padded like an outline glyph, so its silhouette can be dilated the same way.
     const int pad = static_cast<int>(std::ceil(m_outline)) + 1;
-    const int w = gw + 2 * pad, h = gh + 2 * pad;
-    std::vector<float> padded(std::size_t(w) * h * 4, 0.0f), coverage(std::size_t(w) * h, 0.0f);
+    r.w = gw + 2 * pad;
+    r.h = gh + 2 * pad;
+    std::vector<float> padded(std::size_t(r.w) * r.h * 4, 0.0f);
+    r.coverage.assign(std::size_t(r.w) * r.h, 0.0f);
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
-            const std::size_t to = std::size_t(y + pad) * w + x + pad;
+            const std::size_t to = std::size_t(y + pad) * r.w + x + pad;
             for (int c = 0; c < 4; ++c)
                 padded[to * 4 + c] = picture[(std::size_t(y) * gw + x) * 4 + c];
-            coverage[to] = picture[(std::size_t(y) * gw + x) * 4 + 3];
+            r.coverage[to] = picture[(std::size_t(y) * gw + x) * 4 + 3];
         }
+    r.rgba = straightAlpha(padded, r.w, r.h);
     out.left = std::round(ext.x_bearing * scale) - pad;
     out.top = std::round(ext.y_bearing * scale) + pad;
-    if (!store(coverage, w, h, out)) return;
-    int cx, cy;
-    if (!m_colorPacker.pack(w, h, cx, cy)) {
-        logFull();
-        out.w = out.h = 0;
-        return;
-    }
-    m_colorPacker.write(cx, cy, w, h, straightAlpha(padded, w, h).data());
-    out.color = true;
-    out.colorX = cx;
-    out.colorY = cy;
+    return r;
 }
 
 void FontAtlas::logFull() {
@@ -307,27 +322,58 @@ void FontAtlas::logFull() {
     m_fullLogged = true;
 }
 
-bool FontAtlas::store(std::vector<float>& coverage, int w, int h, Glyph& out) {
+bool FontAtlas::store(const Raster& r, Glyph& out) {
     int px, py, ox, oy;
-    if (!m_packer.pack(w, h, px, py) || !m_packer.pack(w, h, ox, oy)) {
+    if (!m_packer.pack(r.w, r.h, px, py) || !m_packer.pack(r.w, r.h, ox, oy)) {
         logFull();
         return false;
     }
-    const std::vector<float> outline = dilate(coverage, w, h, m_outline);
-    std::vector<std::uint8_t> alpha(std::size_t(w) * h);
-    for (std::size_t i = 0; i < coverage.size(); ++i)
-        alpha[i] = static_cast<std::uint8_t>(clamp01(coverage[i]) * 255.0f + 0.5f);
-    m_packer.write(px, py, w, h, alpha.data());
-    for (std::size_t i = 0; i < outline.size(); ++i)
-        alpha[i] = static_cast<std::uint8_t>(clamp01(outline[i]) * 255.0f + 0.5f);
-    m_packer.write(ox, oy, w, h, alpha.data());
     out.x = px;
     out.y = py;
     out.outlineX = ox;
     out.outlineY = oy;
-    out.w = w;
-    out.h = h;
+    out.w = r.w;
+    out.h = r.h;
+    putAlpha(r, out);
     return true;
+}
+
+void FontAtlas::putAlpha(const Raster& r, const Glyph& at) {
+    auto alphaOf = [&](const std::vector<float>& coverage) {
+        std::vector<std::uint8_t> alpha(coverage.size());
+        for (std::size_t i = 0; i < coverage.size(); ++i)
+            alpha[i] = static_cast<std::uint8_t>(clamp01(coverage[i]) * 255.0f + 0.5f);
+        return alpha;
+    };
+    m_packer.put(at.x, at.y, r.w, r.h, alphaOf(r.coverage));
+    m_packer.put(at.outlineX, at.outlineY, r.w, r.h,
+                 alphaOf(dilate(r.coverage, r.w, r.h, m_outline)));
+}
+
+void FontAtlas::resend(bool color) {
+    // Blocks still queued were never taken; every other glyph is rasterised again into
+    // the place it has, in the order of the places (the same texels as the first time).
+    const UiTexture& texture = color ? m_colorTexture : m_texture;
+    std::set<std::pair<int, int>> queued;
+    for (const UiTexture::Block& b : texture.blocks)
+        queued.insert({b.x, b.y});
+    std::vector<std::pair<std::uint64_t, const Glyph*>> glyphs;
+    for (const auto& [key, g] : m_glyphs)
+        if (g.w > 0 && (!color || g.color) &&
+            !queued.count(color ? std::pair{g.colorX, g.colorY} : std::pair{g.x, g.y}))
+            glyphs.push_back({key, &g});
+    std::sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second->y, a.second->x) < std::tie(b.second->y, b.second->x);
+    });
+    for (const auto& [key, g] : glyphs) {
+        Glyph metrics;
+        Raster r = rasterise(static_cast<int>(key >> 32), static_cast<std::uint32_t>(key), metrics);
+        if (r.w != g->w || r.h != g->h) continue;  // cannot happen: the same glyph, the same bake
+        if (color)
+            m_colorPacker.put(g->colorX, g->colorY, r.w, r.h, std::move(r.rgba));
+        else
+            putAlpha(r, *g);
+    }
 }
 
 // ---- Font -----------------------------------------------------------------------

@@ -15,6 +15,10 @@
 // as a hollow box. An atlas grows as glyphs arrive: each new glyph is written into free
 // space, and the texture is made taller (then wider) when it is full.
 //
+// While atlases stream to a renderer (setAtlasesStream), an atlas keeps no texels of its
+// own: each glyph goes to the renderer as two blocks and is rasterised again only if the
+// renderer asks for every texel (a new window, an atlas grown to a new size).
+//
 // Colour glyphs (emoji pictures) are scaled to the bake size into a second, RGBA atlas
 // of the same bake size, which grows the same way; their silhouette goes into the
 // glyph atlas too, so outlines and shadows are drawn round them as round letters.
@@ -70,10 +74,25 @@ public:
     const Glyph& glyph(char32_t codepoint);
 
 private:
+    // A glyph's images as rasterised: coverage (w x h, row 0 at the top) and, for a
+    // colour glyph, its straight RGBA picture. w = 0: nothing to draw.
+    struct Raster {
+        int w = 0, h = 0;
+        std::vector<float> coverage;
+        std::vector<std::uint8_t> rgba;
+    };
     void bake(int face, std::uint32_t glyphId, Glyph& out);
-    void bakeColor(const FontFace& face, std::uint32_t glyphId, Glyph& out);
-    // False (logged once) when the atlas is full.
-    bool store(std::vector<float>& coverage, int w, int h, Glyph& out);
+    // Rasterises a glyph and sets its metrics (left, top, missing) in `out`; the same
+    // glyph always gives the same texels.
+    Raster rasterise(int face, std::uint32_t glyphId, Glyph& out) const;
+    Raster rasteriseColor(const FontFace& face, std::uint32_t glyphId, Glyph& out) const;
+    // Packs both images of `r` and puts them; false (logged once) when the atlas is full.
+    bool store(const Raster& r, Glyph& out);
+    // Puts the plain and the dilated image of `r` at the places `at` holds.
+    void putAlpha(const Raster& r, const Glyph& at);
+    // Queues every glyph placed so far again (of the colour atlas, or of the glyph one),
+    // for a renderer that lost a streamed atlas.
+    void resend(bool color);
     void logFull();
 
     Font& m_font;

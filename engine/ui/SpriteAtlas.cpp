@@ -1,7 +1,6 @@
 #include "engine/ui/SpriteAtlas.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -12,8 +11,6 @@
 namespace engine::ui {
 
 namespace {
-std::atomic<bool> g_streamToRenderer{false};
-
 // The distance from the picture's centre to the centre of its nearest texel with any
 // alpha (texels); 0 when it has none at all.
 float clearRadius(int width, int height, const std::vector<std::uint8_t>& rgba) {
@@ -31,7 +28,7 @@ float clearRadius(int width, int height, const std::vector<std::uint8_t>& rgba) 
 }  // namespace
 
 void SpriteAtlas::streamToRenderer(bool on) {
-    g_streamToRenderer.store(on);
+    setAtlasesStream(on);
     // The renderer holds the pictures: the library need not keep a copy either.
     SpriteLibrary::keepPictures(!on);
 }
@@ -124,23 +121,7 @@ void SpriteAtlas::run(Pending p) const {
 }
 
 void SpriteAtlas::put(const Pending& p, std::vector<std::uint8_t> rgba) const {
-    if (!m_texture.streamed && g_streamToRenderer.load()) {
-        // From now on the renderer is the only keeper of the texels; what was painted so
-        // far goes to it whole, once.
-        m_texture.streamed = true;
-        m_texture.recentWrites.clear();
-        if (!m_texture.pixels.empty()) {
-            m_texture.blocks.push_back(
-                {0, 0, m_texture.width, m_texture.height, std::move(m_texture.pixels)});
-            m_texture.pixels = {};
-        }
-    }
-    if (!m_texture.streamed) {
-        m_packer.write(p.x, p.y, p.width, p.height, rgba.data());
-        return;
-    }
-    m_texture.blocks.push_back({p.x, p.y, p.width, p.height, std::move(rgba)});
-    ++m_texture.version;
+    m_packer.put(p.x, p.y, p.width, p.height, std::move(rgba));
 }
 
 void SpriteAtlas::resend() const {

@@ -4,8 +4,11 @@
 #include "UiFixture.h"
 
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/ui/AtlasPacker.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
@@ -170,6 +173,61 @@ TEST_F(TextTest, GlyphAtlasesHoldOneByteOfCoverageATexel) {
         return count;
     };
     EXPECT_GT(covered(g.outlineX, g.outlineY), covered(g.x, g.y));
+}
+
+// While atlases stream to a renderer a font atlas keeps no texels: each glyph goes out as
+// two blocks (plain and dilated) holding what a kept atlas holds at the same places, and
+// a renderer that lost them gets every glyph again, rasterised anew to the same texels.
+TEST_F(TextTest, AStreamedGlyphAtlasSendsBlocksAndTheSameTexelsAgainOnResend) {
+    const std::string path = font().path();
+    ASSERT_FALSE(path.empty());
+    const std::u32string text = U"Ag";
+    Font kept(path);
+    FontAtlas& whole = kept.atlasFor(60);
+    for (char32_t c : text)
+        whole.glyph(c);
+    setAtlasesStream(true);
+    struct Off {
+        ~Off() { setAtlasesStream(false); }
+    } off;
+    Font streamed(path);
+    FontAtlas& sent = streamed.atlasFor(60);
+    for (char32_t c : text)
+        sent.glyph(c);
+    const UiTexture& t = sent.texture();
+    EXPECT_TRUE(t.streamed);
+    EXPECT_TRUE(t.pixels.empty());
+    const UiTexture& w = whole.texture();
+    ASSERT_FALSE(w.streamed);
+    auto region = [&w](int x0, int y0, int width, int height) {
+        std::vector<std::uint8_t> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.push_back(w.pixels[std::size_t(y0 + y) * w.width + x0 + x]);
+        return out;
+    };
+    auto expectBlocksMatch = [&] {
+        ASSERT_EQ(t.blocks.size(), 2 * text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = sent.glyph(text[i]);
+            const Glyph& k = whole.glyph(text[i]);
+            ASSERT_EQ(std::tie(g.x, g.y, g.outlineX, g.outlineY, g.w, g.h),
+                      std::tie(k.x, k.y, k.outlineX, k.outlineY, k.w, k.h));
+            int found = 0;
+            for (const UiTexture::Block& b : t.blocks) {
+                if (b.width != g.w || b.height != g.h) continue;
+                if (b.x == g.x && b.y == g.y) found += b.texels == region(k.x, k.y, k.w, k.h);
+                if (b.x == g.outlineX && b.y == g.outlineY)
+                    found += b.texels == region(k.outlineX, k.outlineY, k.w, k.h);
+            }
+            EXPECT_EQ(found, 2) << static_cast<int>(text[i]);
+        }
+    };
+    expectBlocksMatch();
+    t.blocks.clear();
+    t.blocksTaken = true;
+    t.resend();
+    expectBlocksMatch();
 }
 
 TEST(TextWithoutFontsTest, AMissingFontFileIsLoggedAndDrawsNothing) {
