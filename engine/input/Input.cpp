@@ -53,12 +53,14 @@ const std::vector<std::string>& Input::keysOfAction(std::string_view action) con
 }
 
 bool Input::actionHeld(std::string_view action) const {
+    if (m_keys.empty()) return false;
     for (const std::string& k : keysOfAction(action))
         if (keyHeld(k)) return true;
     return false;
 }
 
 bool Input::actionWentDown(std::string_view action) const {
+    if (m_keys.empty()) return false;
     for (const std::string& k : keysOfAction(action))
         if (keyWentDown(k)) return true;
     return false;
@@ -75,11 +77,14 @@ bool Input::pointerWentUpRaw() const {
 }
 
 bool Input::keyHeldRaw(std::string_view key) const {
+    // No key pressed since start (a headless run): no name to build for the lookup.
+    if (m_keys.empty()) return false;
     auto it = m_keys.find(std::string(key));
     return it != m_keys.end() && it->second.held;
 }
 
 bool Input::keyWentDownRaw(std::string_view key) const {
+    if (m_keys.empty()) return false;
     auto it = m_keys.find(std::string(key));
     if (it == m_keys.end()) return false;
     const Engine* e = Engine::currentOrNull();
@@ -87,7 +92,7 @@ bool Input::keyWentDownRaw(std::string_view key) const {
 }
 
 bool Input::keyWentUp(std::string_view key) const {
-    if (m_blocked || m_keysClaimed) return false;
+    if (m_blocked || m_keysClaimed || m_keys.empty()) return false;
     auto it = m_keys.find(std::string(key));
     if (it == m_keys.end()) return false;
     const Engine* e = Engine::currentOrNull();

@@ -28,6 +28,11 @@ std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float l
     return m_world->raycastAll(origin, direction, length, triggers == Triggers::Report);
 }
 
+std::vector<RaycastHit> Physics::raycastTagged(Vec3 origin, Vec3 direction, float length,
+                                               std::string_view tag) {
+    return m_world->raycastTagged(origin, direction, length, tag);
+}
+
 Physics::Stats Physics::stats() const {
     return {m_world->bodyCount(), m_world->colliderCount(), m_world->touchingPairs()};
 }

@@ -8,6 +8,7 @@
 // contacts are reported (see Collider.h). The same inputs give the same results.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/DebugDraw.h"
@@ -47,6 +48,12 @@ public:
     // physics step saw it.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length,
                                        Triggers triggers = Triggers::Report);
+    // The hits raycastAll(..., Triggers::Ignore) finds on the colliders of objects
+    // tagged `tag`, in its order. Cheaper while those colliders stand still (buildings
+    // for a line of sight): then nothing is brought up to date for it, and only they
+    // are tested. An empty tag finds nothing.
+    std::vector<RaycastHit> raycastTagged(Vec3 origin, Vec3 direction, float length,
+                                          std::string_view tag);
 
     // Counts for the inspector and benchmarks.
     struct Stats {

@@ -2,7 +2,8 @@
 // Private to engine/physics: the Bullet side of the physics subsystem. Nothing
 // outside this folder includes it. The step and its contact reports are in
 // PhysicsWorld.cpp, the Bullet bridge in PhysicsWorld_bullet.cpp, the loose triggers
-// in PhysicsWorld_triggers.cpp, the debug view in PhysicsWorld_debugDraw.cpp.
+// in PhysicsWorld_triggers.cpp, the ray casts in PhysicsWorld_queries.cpp, the debug
+// view in PhysicsWorld_debugDraw.cpp.
 //
 // Every component that takes part in physics has a slot here, in the order it was
 // switched on (that order, and the ids handed out with it, make every walk and every
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -141,6 +143,9 @@ public:
     // With !triggers, no trigger is reported and only the Bullet side is synced first.
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float length,
                                        bool triggers = true);
+    // raycastAll(..., false) with only the hits on colliders of objects tagged `tag`.
+    std::vector<RaycastHit> raycastTagged(Vec3 origin, Vec3 direction, float length,
+                                          std::string_view tag);
 
     int bodyCount() const { return static_cast<int>(m_bodies.size()); }
     int colliderCount() const { return static_cast<int>(m_colliders.size()) - m_removedColliders; }
@@ -187,6 +192,11 @@ private:
     void collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& found);
     void addLooseHits(Vec3 origin, Vec3 unit, float length,
                       std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const;
+    // Bullet's ray test as the Bullet side stands, sorted; with a tag, only the objects
+    // holding colliders of objects with that tag tested and their hits kept.
+    std::vector<RaycastHit> castRay(Vec3 origin, Vec3 unit, float length, bool triggers,
+                                    std::string_view tag) const;
+    bool taggedAsLastSynced(std::string_view tag) const;
     void reportContacts();
     void dispatch(const Event& event);
     ColliderSlot* colliderOf(const btCollisionObject* object, int childIndex) const;

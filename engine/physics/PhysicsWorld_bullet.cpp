@@ -4,9 +4,9 @@
 //   transforms -> Bullet       the sync before a step or a query; body rebuilds
 //   the step's Bullet phases   still objects to sleep, velocities and forces, poses back
 //   contacts                   Bullet's manifolds as pairs, the loose triggers' merged in
-//   queries                    Bullet's ray test, the loose triggers' hits merged in
 // The loose triggers (no Bullet object, the probe grid) are in PhysicsWorld_triggers.cpp;
-// the step's order and the contact reports in PhysicsWorld.cpp.
+// the step's order and the contact reports in PhysicsWorld.cpp; the ray casts in
+// PhysicsWorld_queries.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,6 @@ constexpr int kMaskNotStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy:
 // Smaller boxes would turn inside out once Bullet takes its collision margin off.
 constexpr float kMinHalfExtent = 0.001f;
 constexpr btScalar kBoxMargin = 0.04f;
-
-// User index of a collision object: which kind of slot its user pointer is.
-constexpr int kOwnerCollider = 1;
-constexpr int kOwnerBody = 2;
 
 bool samePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
@@ -640,72 +636,6 @@ void PhysicsWorld::collectContacts(std::vector<std::pair<PairKey, Pair>>& out) {
     collectLooseContacts(out);
     std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(fromBullet),
                        out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-// ---- queries ------------------------------------------------------------------------------
-
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float length,
-                                                 bool triggers) {
-    std::vector<RaycastHit> hits;
-    const float dirLength = glm::length(direction);
-    if (!(length > 0.0f) || !(dirLength > 1e-8f)) return hits;
-    if (triggers)
-        syncFromTransforms(true);
-    else
-        syncBulletSide();
-
-    struct AllHits : btCollisionWorld::RayResultCallback {
-        struct Raw {
-            const btCollisionObject* object;
-            int child;
-            btScalar fraction;
-            btVector3 normal;
-        };
-        std::vector<Raw> raw;
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                                 bool normalInWorldSpace) override {
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const btVector3 n =
-                normalInWorldSpace
-                    ? r.m_hitNormalLocal
-                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            raw.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
-            return m_closestHitFraction;  // stays 1: keep every hit
-        }
-    } callback;
-    const Vec3 unit = direction / dirLength;
-    const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-    m_world->rayTest(from, to, callback);
-
-    struct Sorted {
-        RaycastHit hit;
-        std::uint64_t id;
-    };
-    std::vector<Sorted> sorted;
-    for (const auto& r : callback.raw) {
-        ColliderSlot* slot = colliderOf(r.object, r.child);
-        if (!slot || (!triggers && slot->trigger)) continue;
-        RaycastHit hit;
-        hit.collider = slot->collider;
-        hit.gameObject = &slot->collider->gameObject();
-        hit.rigidbody = slot->body ? slot->body->rigidbody : nullptr;
-        hit.distance = r.fraction * length;
-        hit.point = origin + unit * hit.distance;
-        btVector3 normal = r.normal;
-        hit.normal = fromBt(normal.safeNormalize());
-        sorted.push_back({hit, slot->id});
-    }
-    std::vector<std::pair<RaycastHit, std::uint64_t>> loose;
-    if (triggers) addLooseHits(origin, unit, length, loose);
-    for (const auto& [hit, id] : loose)
-        sorted.push_back({hit, id});
-    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-        return a.hit.distance != b.hit.distance ? a.hit.distance < b.hit.distance : a.id < b.id;
-    });
-    hits.reserve(sorted.size());
-    for (const auto& s : sorted)
-        hits.push_back(s.hit);
-    return hits;
 }
 
 }  // namespace engine::detail

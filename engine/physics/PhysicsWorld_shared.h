@@ -11,6 +11,10 @@ namespace engine::detail {
 // as touching (faces that meet exactly, a body parked against a wall).
 constexpr btScalar kTouchDistance = 0.005f;
 
+// User index of a collision object: which kind of slot its user pointer is.
+constexpr int kOwnerCollider = 1;
+constexpr int kOwnerBody = 2;
+
 inline btVector3 toBt(Vec3 v) {
     return {v.x, v.y, v.z};
 }

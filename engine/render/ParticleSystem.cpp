@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -25,6 +26,10 @@ float ParticleSystem::random01() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+void ParticleSystem::skipDraws(int count) {
+    m_rng += 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(count);
+}
+
 float ParticleSystem::systemScale() const {
     const Vec3 s = scalingMode == ParticleScalingMode::Hierarchy ? transform().lossyScale()
                                                                  : transform().localScale();
@@ -33,6 +38,7 @@ float ParticleSystem::systemScale() const {
 
 void ParticleSystem::play() {
     if (m_playing) return;
+    m_rendered = Renderer::get() != nullptr;
     m_playing = true;
     m_time = 0.0f;
     m_emitCarry = 0.0f;
@@ -58,6 +64,15 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::spawnOne() {
     if (static_cast<int>(m_particles.size()) >= maxParticles) return;
+    if (!keepsPaths()) {
+        // The lifetime is the fifth of the six draws a particle takes.
+        skipDraws(4);
+        Particle p;
+        p.lifetime = std::max(0.001f, randomRange(startLifetime));
+        skipDraws(1);
+        m_particles.push_back(p);
+        return;
+    }
     const float scale = systemScale();
     // A direction within coneAngle of the object's up axis.
     const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
@@ -80,6 +95,7 @@ void ParticleSystem::spawnOne() {
 void ParticleSystem::simulate(float dt) {
     // Age and move the live ones; the dead are swapped out.
     const Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    const bool paths = keepsPaths();
     for (std::size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
         p.age += dt;
@@ -88,8 +104,10 @@ void ParticleSystem::simulate(float dt) {
             m_particles.pop_back();
             continue;
         }
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        if (paths) {
+            p.velocity += gravity * dt;
+            p.position += p.velocity * dt;
+        }
         ++i;
     }
     if (!m_playing) return;
@@ -143,6 +161,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    m_rendered = Renderer::get() != nullptr;
     detail::addUnique(renderLists(gameObject().world()).particleSystems, this);
     if (playOnAwake) play();
 }

@@ -3,6 +3,12 @@
 // same counts) and drawn by the renderer as camera-facing billboards, all systems'
 // particles in one instanced draw.
 //
+// In a run with no renderer a system the cameras draw keeps only what is not drawn:
+// its play state, and each particle's age and lifetime, so the counts are the same
+// as when drawn; positions, velocities and sizes stay unset. Its random stream goes
+// on as when drawn. A system drawn by another view (drawnByCameras off) always keeps
+// everything.
+//
 // play() starts emitting (bursts at their times, plus rateOverTime a second);
 // stop() ends emission and lets the live particles run out; clear() removes them.
 // A non-looping system stops emitting by itself after `duration` seconds.
@@ -99,7 +105,10 @@ public:
 
 private:
     void spawnOne();
+    // Whether particles need their paths: a renderer draws them, or another view does.
+    bool keepsPaths() const { return m_rendered || !drawnByCameras; }
     float random01();
+    void skipDraws(int count);  // moves the stream on as `count` random01() calls would
     float randomRange(Vec2 range) { return range.x + (range.y - range.x) * random01(); }
 
     std::vector<Particle> m_particles;
@@ -109,6 +118,7 @@ private:
     std::size_t m_nextBurst = 0;
     std::uint32_t m_spawned = 0;
     std::uint64_t m_rng = 0x9E3779B97F4A7C15ull;
+    bool m_rendered = true;  // a renderer was installed when last shown or played
 };
 
 }  // namespace engine

@@ -120,12 +120,9 @@ Vec2 Autopilot::avoid(Vec3 carPos, Vec2 wanted) const {
     }
     engine::Physics* physics = engine::Physics::get();
     if (!physics) return steer / std::max(glm::length(steer), 1e-4f);
-    for (const auto& hit : physics->raycastAll(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f,
-                                               engine::Physics::Triggers::Ignore)) {
-        if (!hit.gameObject || !hit.gameObject->compareTag(tags::kBuilding)) continue;
+    if (!physics->raycastTagged(carPos + Vec3(0, 1.0f, 0), ahead, 14.0f, tags::kBuilding).empty()) {
         const Vec2 side(-ahead.z, ahead.x);  // left of the heading
         steer += side * 1.2f;
-        break;
     }
     const float len = glm::length(steer);
     return len > 1e-4f ? steer / len : Vec2(0.0f, 1.0f);

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "game/SceneNames.h"
 
 bool CollisionHandling::SetMaterialsColor(engine::MeshRenderer* r, bool isClear) {
     if (!r) return false;
@@ -51,18 +52,17 @@ void CollisionHandling::Update() {
         const engine::Vec3 from = car->transform().position();
         const engine::Vec3 to = transform().position();
         const float length = glm::distance(from, to);
-        // Only buildings block the view, and no building is a trigger: leaving the
-        // triggers out spares the query the crowd's thousands of them.
+        // Only buildings block the view: the query sees nothing else, so neither the
+        // crowd's triggers nor the moving cars cost it anything.
         if (length > 0.0f) {
             m_rayCast = true;
             m_rayFrom = from;
             m_rayTo = to;
             for (const engine::RaycastHit& hit :
-                 physics->raycastAll(from, to - from, length, engine::Physics::Triggers::Ignore))
-                if (hit.gameObject && hit.gameObject->compareTag("build")) {
-                    collideredObjects.emplace_back(hit.gameObject);
-                    m_buildingHits.push_back(hit.point);
-                }
+                 physics->raycastTagged(from, to - from, length, tags::kBuilding)) {
+                collideredObjects.emplace_back(hit.gameObject);
+                m_buildingHits.push_back(hit.point);
+            }
         }
     }
 

@@ -92,6 +92,53 @@ TEST_F(RaycastTest, IgnoringTriggersSeesOnlySolidCollidersAsTheyAreNow) {
     EXPECT_EQ(hits[1].rigidbody, wall->getComponent<Rigidbody>());
 }
 
+// A query for one tag lists what the line of sight without triggers lists, less the
+// colliders of other objects, in the same order; it skips the sync while the tagged
+// colliders stand still, so each way one of them can change must still reach it.
+TEST_F(RaycastTest, TaggedQueryListsTheTaggedHitsOfTheLineOfSightAsTheyAreNow) {
+    const auto tagged = [](GameObject* o) {
+        o->setTag("build");
+        return o;
+    };
+    GameObject* tower = tagged(box("tower", Kind::Kinematic, {8, 0, 0}));
+    tower->addComponent<BoxCollider>()->center = {1, 0, 0};  // a second box on its body
+    tagged(box("shed", Kind::Static, {4, 0, 0}));
+    tagged(box("tagged-trigger", Kind::Kinematic, {5, 0, 0}, true));
+    GameObject* car = box("car", Kind::Kinematic, {2, 0, 0});
+    box("far", Kind::Static, {0, 0, 30});
+    step();
+    const auto both = [&] {
+        std::vector<std::string> all;
+        for (const RaycastHit& h :
+             physics.raycastAll({0, 0, 0}, {1, 0, 0}, 12.0f, Physics::Triggers::Ignore))
+            if (h.gameObject->compareTag("build")) all.push_back(h.gameObject->name());
+        return std::pair(names(physics.raycastTagged({0, 0, 0}, {1, 0, 0}, 12.0f, "build")), all);
+    };
+    const auto expectSame = [&](const std::vector<std::string>& wanted, const char* after) {
+        const auto [fromTagged, fromAll] = both();
+        EXPECT_EQ(fromTagged, wanted) << after;
+        EXPECT_EQ(fromAll, wanted) << after;
+    };
+    expectSame({"shed", "tower", "tower"}, "a step");
+    const auto hits = physics.raycastTagged({0, 0, 0}, {1, 0, 0}, 12.0f, "build");
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_NEAR(hits[1].distance, 7.5f, 1e-3f);
+    EXPECT_EQ(hits[1].rigidbody, tower->getComponent<Rigidbody>());
+
+    car->transform().setPosition({6, 0, 0});  // an untagged object moved: nothing to see
+    expectSame({"shed", "tower", "tower"}, "the car moved");
+    tower->transform().setPosition({0, 0, 20});  // no physics step in between
+    expectSame({"shed"}, "the tower moved away");
+    tower->transform().setPosition({10, 0, 0});
+    tagged(box("post", Kind::Static, {1, 0, 0}));  // switched on since the last step
+    expectSame({"post", "shed", "tower", "tower"}, "a post put up");
+    step();
+    tower->getComponents<BoxCollider>()[1]->setEnabled(false);
+    car->setTag("build");  // a tag given, with the car where it stood
+    expectSame({"post", "shed", "car", "tower"}, "a box off, a tag on");
+    EXPECT_TRUE(physics.raycastTagged({0, 0, 0}, {1, 0, 0}, 12.0f, "").empty());
+}
+
 // The physics skips static boxes whose transforms did not change; every way a box can
 // change without its own transform being set must still reach it.
 TEST_F(RaycastTest, StaticBoxesFollowTheirParentsScaleShapeAndReparenting) {

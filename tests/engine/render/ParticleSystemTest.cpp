@@ -1,8 +1,11 @@
 // Particle systems simulate in Update, so headless runs see them emit and run out.
+// The fixture's engine has a renderer (it draws nothing): a system nobody draws keeps
+// no paths.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/Frames.h"
 
 using namespace engine;
@@ -11,6 +14,7 @@ namespace {
 
 struct ParticleFixture : ::testing::Test {
     Engine engine;
+    Renderer& renderer = Renderer::install(engine);
     GameObject* object = nullptr;
 
     ParticleSystem* make(bool playOnAwake) {
@@ -118,4 +122,53 @@ TEST_F(ParticleFixture, ScalingModeChoosesWhichScalesCount) {
     ps->startSize = {1.0f, 1.0f};
     ps->emit(1);
     EXPECT_FLOAT_EQ(ps->particles().front().size, 6.0f);
+}
+
+// With no renderer a system the cameras draw keeps no paths, yet plays, emits and runs
+// out exactly as a drawn one: the same counts frame by frame, the same play state.
+TEST(UnrenderedParticles, CountAndPlayStateMatchADrawnSystemFrameByFrame) {
+    struct Run {
+        Engine engine;
+        ParticleSystem* ps = nullptr;
+        explicit Run(bool rendered) {
+            CurrentEngine current(engine);
+            if (rendered) Renderer::install(engine);
+            GameObject* o = engine.world().createObject("fx");
+            o->setActive(false);
+            ps = o->addComponent<ParticleSystem>();
+            ps->looping = true;
+            ps->duration = 0.5f;
+            ps->rateOverTime = 37.0f;
+            ps->bursts = {{0.0f, 5}, {0.3f, 9}};
+            ps->startLifetime = {0.2f, 1.3f};  // random: the stream must stay in step
+            ps->maxParticles = 40;
+            o->setActive(true);
+        }
+    };
+    Run drawn(true), unrendered(false);
+    for (int frame = 0; frame < 260; ++frame) {
+        if (frame == 120) {
+            drawn.ps->stop();
+            unrendered.ps->stop();
+        }
+        if (frame == 150) {
+            drawn.ps->emit(3);
+            unrendered.ps->emit(3);
+        }
+        ASSERT_EQ(unrendered.ps->particleCount(), drawn.ps->particleCount()) << frame;
+        ASSERT_EQ(unrendered.ps->isPlaying(), drawn.ps->isPlaying()) << frame;
+        for (Run* run : {&drawn, &unrendered}) {
+            CurrentEngine current(run->engine);
+            run->engine.runFrame(1.0f / 60.0f);
+        }
+    }
+    EXPECT_FALSE(drawn.ps->isAlive());
+    EXPECT_FALSE(unrendered.ps->isAlive());
+    // Drawn or not, it has the positions a view other than the cameras needs.
+    Run sparks(false);
+    CurrentEngine current(sparks.engine);
+    sparks.ps->drawnByCameras = false;
+    sparks.ps->startSpeed = {4.0f, 4.0f};
+    sparks.ps->emit(1);
+    EXPECT_NEAR(glm::length(sparks.ps->particles().back().velocity), 4.0f, 1e-4f);
 }
