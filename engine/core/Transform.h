@@ -37,6 +37,13 @@ public:
         m_localScale = s;
         markMoved();
     }
+    // Both at once, with one change stamp: a walker's swaying model sets the two every
+    // frame. The rotation is normalised as setLocalRotation does.
+    void setLocalPositionAndRotation(Vec3 p, Quat q) {
+        m_localPosition = p;
+        m_localRotation = glm::normalize(q);
+        markMoved();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
 
