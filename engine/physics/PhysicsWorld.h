@@ -71,8 +71,8 @@ struct LooseFrame {
 struct alignas(64) ColliderSlot {
     // The fields every step reads of every slot come first, so that a walk over a
     // crowd's slots touches as few cache lines as it can: the first line is what
-    // every slot's sync reads, the next two a loose trigger's move (its frame and its
-    // box's centre and bounds). The ids, the Bullet side and the rest follow.
+    // every slot's sync reads, and the id, the next two a loose trigger's move (its
+    // frame and its box's centre and bounds). The Bullet side and the rest follow.
     Collider* collider = nullptr;
     BodySlot* body = nullptr;  // the body it moves with, or nullptr when static
     // A standalone box's inputs at its last full sync: while no transform up its chain
@@ -84,11 +84,12 @@ struct alignas(64) ColliderSlot {
     bool standaloneOnBody = false;  // standalone object is a trigger on a body
     bool loose = false;             // a trigger of no body, kept out of Bullet
     bool boxValid = false;
-    int childIndex = -1;          // in the body's compound, when a solid child
+    int childIndex = -1;  // in the body's compound, when a solid child
+    // Read with the box by a loose trigger's touches, thousands a step in a crowd.
+    std::uint64_t id = 0;
     std::uint64_t fullSyncs = 0;  // how often the sync found it changed
     LooseFrame looseFrame;        // a loose box's, at its last rebuild
     OrientedBox box;
-    std::uint64_t id = 0;
     std::uint64_t stepSyncs = 0;  // fullSyncs at the last step
     // The box in the world after full sync number boxSync: a loose trigger's, and a
     // body collider's as the loose triggers' pass last saw it.
