@@ -460,6 +460,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
     AsyncLoad* raw = load.get();
     const std::string sceneName(name);
     load->worker = std::thread([this, raw, sceneName] {
+        Transform::buildAsideOnThisThread();  // the frame thread stamps them when adopted
         auto built = build(sceneName, [raw](float p) { raw->report(p); });
         {
             std::lock_guard lock(raw->mutex);

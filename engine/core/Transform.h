@@ -37,6 +37,13 @@ public:
         m_localScale = s;
         markMoved();
     }
+    // Both at once, with one change stamp: a walker's swaying model sets the two every
+    // frame. The rotation is normalised as setLocalRotation does.
+    void setLocalPositionAndRotation(Vec3 p, Quat q) {
+        m_localPosition = p;
+        m_localRotation = glm::normalize(q);
+        markMoved();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(Vec3 degrees);
 
@@ -83,15 +90,31 @@ public:
     // Change stamps, so a system that mirrors transforms (physics) can skip what did not
     // move: every change of a transform, and every change of its parent, gives it a new
     // stamp from one counter that only grows.
+    //
+    // The counter belongs to the thread that runs the frames, the only one that changes
+    // live objects, so taking a stamp is a plain increment: an atomic one waits for
+    // every store before it, which a crowd's walk, storing to objects it has not
+    // touched yet, pays for at each step. A thread that builds a scene aside (a
+    // background load) takes no stamps: its objects keep theirs until they are made
+    // live, which stamps them again on the frame thread.
     static std::uint64_t latestStamp() { return s_stamps.load(std::memory_order_relaxed); }
     std::uint64_t stamp() const { return m_stamp; }
     // The newest stamp up the parent chain: when it is not newer than a stamp read
     // before, neither the world pose nor the lossy scale has changed since.
     std::uint64_t chainStamp() const;
-    void markMoved() { m_stamp = s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void markMoved() {
+        if (t_buildingAside) return;
+        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
+        s_stamps.store(next, std::memory_order_relaxed);
+        m_stamp = next;
+    }
+    // For the thread that builds a scene aside, before it builds anything: from now on
+    // its changes take no stamp.
+    static void buildAsideOnThisThread() { t_buildingAside = true; }
 
 private:
     static inline std::atomic<std::uint64_t> s_stamps{0};
+    static inline thread_local bool t_buildingAside = false;
 
     // What a move writes (the stamp, the position, the rotation: 36 bytes) comes first
     // and together, so that a walker's step dirties one cache line of its object.

@@ -289,7 +289,13 @@ void World::dispatch(Component::Phase phase) {
     for (std::size_t i = 0; i < n; ++i) {
         // A crowd's components lie all over the heap: ask for the next ones and their
         // objects' transforms ahead of their calls, so the loads overlap.
-        if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+        if (i + 4 < n) {
+            // Its first two lines: the engine's flags end the first, and a behaviour's
+            // own per-frame fields start right after them.
+            const char* ahead = reinterpret_cast<const char*>(list[i + 4]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         if (i + 2 < n)
             if (const Component* ahead = list[i + 2]) ahead->m_object->prefetch();
         Component* c = list[i];

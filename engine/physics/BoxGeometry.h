@@ -10,14 +10,15 @@
 namespace engine::detail {
 
 // A box in the world: its centre, its three unit axes, its half extents along them,
-// and the world-aligned bounds that hold it (the centre give or take `reach`).
+// and the world-aligned bounds that hold it (the centre give or take `reach`). What a
+// box that only moved reads and writes (moveBox) comes first, together.
 struct OrientedBox {
     Vec3 center{0.0f};
-    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Vec3 half{0.5f};
     Vec3 lo{-0.5f};
     Vec3 hi{0.5f};
     Vec3 reach{0.5f};
+    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 half{0.5f};
 };
 
 OrientedBox orientedBox(Vec3 center, Quat rotation, Vec3 half);

@@ -61,6 +61,17 @@ public:
 
 private:
     friend class detail::PhysicsWorld;
+    // Asks the cache for what the physics reads of a collider every step: its virtual
+    // table and object, the trigger flag, and a box's size and centre just after it.
+    // The sync over a crowd calls this a few colliders ahead of the one it works on.
+    void prefetch() const {
+        const char* at = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + kHotEnd - 1);
+    }
+    static constexpr std::size_t kHotEnd = sizeof(Component) + 48;  // past a box's fields
+
     detail::ColliderSlot* m_slot = nullptr;
     detail::PhysicsWorld* m_physics = nullptr;
 };

@@ -39,7 +39,10 @@ bool PhysicsWorld::stillTakesPart(const Handle<Collider>& handle, std::uint64_t 
 }
 
 void PhysicsWorld::reportContacts() {
-    std::vector<std::pair<PairKey, Pair>> now;
+    // This step's pairs go into the last step's emptied list, so a crowd's thousands of
+    // touches a step reuse the same memory instead of a new block each step.
+    std::vector<std::pair<PairKey, Pair>>& now = m_nowTouching;
+    now.clear();
     collectContacts(now);
 
     // Work out every event first: the callbacks may switch colliders off, move objects
@@ -66,7 +69,8 @@ void PhysicsWorld::reportContacts() {
         else if (!pair.trigger)
             events.push_back({EventKind::Stay, pair});
     }
-    m_touching = std::move(now);
+    m_touching.swap(now);
+    now.clear();  // the last step's pairs let go of their handles now, as before
 
     for (const Event& e : events)
         dispatch(e);

@@ -68,31 +68,34 @@ struct LooseFrame {
     Vec3 offset{0.0f};
 };
 
-// On a cache line of its own: a walker's step reads the first four lines of its slot
-// (up to the box) and no more.
+// On cache lines of its own: a walker's step reads the first three lines of its slot
+// (up to the box's bounds) and no more.
 struct alignas(64) ColliderSlot {
     // The fields every step reads of every slot come first, so that a walk over a
-    // crowd's slots touches as few cache lines as it can; the Bullet side follows.
+    // crowd's slots touches as few cache lines as it can: the first line is what
+    // every slot's sync reads, and the id, the next two a loose trigger's move (its
+    // frame and its box's centre and bounds). The Bullet side and the rest follow.
     Collider* collider = nullptr;
-    std::uint64_t id = 0;
     BodySlot* body = nullptr;  // the body it moves with, or nullptr when static
+    // A standalone box's inputs at its last full sync: while no transform up its chain
+    // has a newer stamp and the shape is the same, the sync has nothing to do.
+    std::uint64_t syncedStamp = 0;
+    Collider::Shape syncedShape;
     // As last applied to Bullet.
     bool trigger = false;
     bool standaloneOnBody = false;  // standalone object is a trigger on a body
     bool loose = false;             // a trigger of no body, kept out of Bullet
     bool boxValid = false;
     int childIndex = -1;  // in the body's compound, when a solid child
-    // A standalone box's inputs at its last full sync: while no transform up its chain
-    // has a newer stamp and the shape is the same, the sync has nothing to do.
-    std::uint64_t syncedStamp = 0;
-    Collider::Shape syncedShape;
+    // Read with the box by a loose trigger's touches, thousands a step in a crowd.
+    std::uint64_t id = 0;
     std::uint64_t fullSyncs = 0;  // how often the sync found it changed
+    LooseFrame looseFrame;        // a loose box's, at its last rebuild
+    OrientedBox box;
     std::uint64_t stepSyncs = 0;  // fullSyncs at the last step
     // The box in the world after full sync number boxSync: a loose trigger's, and a
     // body collider's as the loose triggers' pass last saw it.
     std::uint64_t boxSync = 0;
-    LooseFrame looseFrame;  // a loose box's, at its last rebuild
-    OrientedBox box;
     Quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation `box` was made with
     Vec3 halfExtents{-1.0f};
     btTransform worldPose;              // this step's box pose in the world
@@ -226,7 +229,8 @@ private:
     SlotPool<ColliderSlot> m_colliderSlots;
     std::vector<ColliderSlot*> m_colliders;  // from m_colliderSlots, in switch-on order
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
-    std::vector<std::pair<PairKey, Pair>> m_touching;  // sorted by key
+    std::vector<std::pair<PairKey, Pair>> m_touching;     // sorted by key
+    std::vector<std::pair<PairKey, Pair>> m_nowTouching;  // reportContacts' scratch
     // Listed by each sync, in the order of m_colliders: the loose triggers, the
     // colliders on bodies and those with a Bullet object of their own, so the passes
     // after it walk only the slots they are about.

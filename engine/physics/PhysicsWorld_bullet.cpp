@@ -210,22 +210,25 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     const std::size_t count = m_colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 8 < count) {
-            // The four lines a walker's sync reads (ColliderSlot).
+            // The three lines a walker's sync reads (ColliderSlot).
             const char* ahead = reinterpret_cast<const char*>(m_colliders[i + 8]);
-            for (int line = 0; line < 4; ++line)
+            for (int line = 0; line < 3; ++line)
                 __builtin_prefetch(ahead + 64 * line);
         }
-        if (i + 4 < count) __builtin_prefetch(m_colliders[i + 4]->collider);
+        if (i + 4 < count) m_colliders[i + 4]->collider->prefetch();
         if (i + 2 < count) m_colliders[i + 2]->collider->gameObject().prefetch();
         ColliderSlot* c = m_colliders[i];
         syncCollider(*c, forQuery);
+        // A loose slot has no body and no Bullet object: its lines past the box stay
+        // unread.
         if (c->loose) {
             m_loose.push_back(c);
             m_looseBounds.push_back({c->box.lo, c->box.hi});
+            continue;
         }
         if (c->body) m_onBody.push_back(c);
         if (c->object) m_standalone.push_back(c);
-        if (!c->loose) m_bulletSide.push_back(c);
+        m_bulletSide.push_back(c);
     }
     for (auto& b : m_bodies)
         syncBody(*b, forQuery);

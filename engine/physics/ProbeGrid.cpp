@@ -27,6 +27,10 @@ void ProbeGrid::build(const std::vector<OrientedBox>& boxes) {
     m_originZ = lo.z;
     m_cols = static_cast<int>((hi.x - lo.x) / m_cell) + 1;
     m_rows = static_cast<int>((hi.z - lo.z) / m_cell) + 1;
+    m_colsF = static_cast<float>(m_cols);
+    m_rowsF = static_cast<float>(m_rows);
+    m_lastColF = static_cast<float>(m_cols - 1);
+    m_lastRowF = static_cast<float>(m_rows - 1);
 
     // Counting sort: how many boxes each cell holds, then where each cell's run starts.
     const std::size_t cells = static_cast<std::size_t>(m_cols * m_rows);

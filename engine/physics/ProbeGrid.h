@@ -29,6 +29,14 @@ public:
         if (m_cols == 0) return;
         int c0, c1, r0, r1;
         if (!cellRange(lo, hi, c0, c1, r0, r1)) return;
+        if (c0 == c1 && r0 == r1) {
+            // Within one cell, the common case for a walker: a box is filed once a
+            // cell, so there is nothing to pass over twice.
+            const std::size_t cell = static_cast<std::size_t>(r0 * m_cols + c0);
+            for (int k = m_start[cell]; k < m_start[cell + 1]; ++k)
+                visit(m_items[static_cast<std::size_t>(k)]);
+            return;
+        }
         ++m_query;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
@@ -53,6 +61,8 @@ private:
     float m_perCell = 1.0f / kCell;  // 1 / m_cell
     float m_originX = 0.0f, m_originZ = 0.0f;
     int m_cols = 0, m_rows = 0;
+    // The grid's size and last cell as floats, for cellRange.
+    float m_colsF = 0.0f, m_rowsF = 0.0f, m_lastColF = 0.0f, m_lastRowF = 0.0f;
     std::vector<int> m_start;  // cell k holds m_items[m_start[k] .. m_start[k + 1])
     std::vector<int> m_items;
     std::vector<int> m_fill;            // build's scratch
@@ -69,14 +79,12 @@ inline bool ProbeGrid::cellRange(Vec3 lo, Vec3 hi, int& c0, int& c1, int& r0, in
     const float x0 = (lo.x - m_originX) * m_perCell, x1 = (hi.x - m_originX) * m_perCell;
     const float z0 = (lo.z - m_originZ) * m_perCell, z1 = (hi.z - m_originZ) * m_perCell;
     // Also refuses NaN bounds: every comparison with NaN is false.
-    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < static_cast<float>(m_cols) &&
-          z0 < static_cast<float>(m_rows)))
-        return false;
+    if (!(x1 >= 0.0f && z1 >= 0.0f && x0 < m_colsF && z0 < m_rowsF)) return false;
     // Clamped before the conversion, so far-off bounds cannot overflow an int.
     c0 = static_cast<int>(std::max(0.0f, x0));
     r0 = static_cast<int>(std::max(0.0f, z0));
-    c1 = static_cast<int>(std::min(static_cast<float>(m_cols - 1), x1));
-    r1 = static_cast<int>(std::min(static_cast<float>(m_rows - 1), z1));
+    c1 = static_cast<int>(std::min(m_lastColF, x1));
+    r1 = static_cast<int>(std::min(m_lastRowF, z1));
     return true;
 }
 

@@ -46,9 +46,9 @@ void Zombie::Update() {
         // Leaning 4 degrees forward, rolling with the sway: the same turn as Euler
         // angles (4, 0, sway * 7), built from its two parts (the pool does this a lot).
         static const engine::Quat kLean = glm::angleAxis(glm::radians(4.0f), engine::kVecRight);
-        model->transform().setLocalRotation(
+        model->transform().setLocalPositionAndRotation(
+            {0.0f, std::abs(sway) * 0.08f, 0.0f},
             kLean * glm::angleAxis(glm::radians(sway * 7.0f), engine::kVecForward));
-        model->transform().setLocalPosition({0.0f, std::abs(sway) * 0.08f, 0.0f});
     }
 
     if (glm::distance(transform().position(), car->transform().position()) > kLeaveDistance) {

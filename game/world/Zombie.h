@@ -26,14 +26,19 @@ class Canvas;
 }  // namespace engine
 
 class Zombie : public engine::Component {
+    // What Update reads every frame comes first, on the component's own first lines
+    // with the engine's per-frame flags: a crowd's walk reads no more of it.
+    engine::Handle<engine::GameObject> m_model;  // the child "model", swayed while walking
+    float m_swayPhase = 0.0f;  // seconds; sets the walk sway of the model apart per zombie
+
 public:
+    engine::Handle<engine::GameObject> player;  // the player's car, "player"
     // The three blood decals, "SA_Prop_Bloodstain_18", "_19" and "_20" in this order.
     std::vector<engine::Template> bloodslist;
     // Raised when a zombie dies or leaves the player's range. One event for all.
     static inline DeadEvent& dead = deaths::zombie;
     engine::Template soulprb;                       // "soul"
     engine::Handle<engine::ui::Canvas> soulcanvas;  // the canvas of "soulcanvas"
-    engine::Handle<engine::GameObject> player;      // the player's car, "player"
 
     static constexpr float kWalkSpeed = 3.0f;       // world units a second
     static constexpr float kLeaveDistance = 70.0f;  // from the player's car; exactly 70 stays
@@ -51,6 +56,4 @@ public:
 
 private:
     void showSoul();
-    engine::Handle<engine::GameObject> m_model;  // the child "model", swayed while walking
-    float m_swayPhase = 0.0f;  // seconds; sets the walk sway of the model apart per zombie
 };

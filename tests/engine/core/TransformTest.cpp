@@ -1,7 +1,12 @@
 // A transform's pose in the world asked at once is bit for bit what position(),
-// rotation() and lossyScale() give one by one, at every depth of the chain.
+// rotation() and lossyScale() give one by one, at every depth of the chain; its change
+// stamps tell a mirror (physics, a camera's placement) what moved.
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +33,57 @@ TEST(TransformTest, TheWorldPoseAtOnceIsExactlyTheThreeAsked) {
         EXPECT_EQ(pose.rotation, t.rotation());
         EXPECT_EQ(pose.scale, t.lossyScale());
     }
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The local pose set at once is the two setters' result bit for bit, the rotation
+// normalised, and it is one change: a newer stamp than anything before it.
+TEST(TransformTest, PositionAndRotationAtOnceAreTheTwoSettersWithOneStamp) {
+    Engine engine;
+    GameObject* one = engine.world().createObject("one");
+    GameObject* two = engine.world().createObject("two");
+    const Vec3 p{0.25f, -1.5f, 3.0f};
+    const Quat q{0.9f, 0.1f, -0.3f, 0.2f};  // not unit length
+    two->transform().setLocalRotation(q);
+    two->transform().setLocalPosition(p);
+    const std::uint64_t before = Transform::latestStamp();
+    one->transform().setLocalPositionAndRotation(p, q);
+    EXPECT_TRUE(sameBits(one->transform().localPosition(), two->transform().localPosition()));
+    EXPECT_TRUE(sameBits(one->transform().localRotation(), two->transform().localRotation()));
+    EXPECT_EQ(Transform::latestStamp(), before + 1);
+    EXPECT_EQ(one->transform().chainStamp(), before + 1);
+}
+
+// Objects built on a thread that builds a scene aside (a background load) take no
+// stamps there, and the frame thread's counter is not touched; made live on the frame
+// thread they are newer, child and all, than any stamp read before, so a mirror that
+// synced before the load still sees them as changed.
+TEST(TransformTest, AnObjectBuiltAsideIsStampedWhenMadeLive) {
+    Engine engine;
+    engine.world().createObject("before")->transform().setLocalPosition({1, 2, 3});
+    const std::uint64_t before = Transform::latestStamp();
+    std::unique_ptr<GameObject> built;
+    std::thread aside([&] {
+        Transform::buildAsideOnThisThread();
+        built = std::make_unique<GameObject>("aside");
+        GameObject* child = built->addChild("child");
+        built->transform().setLocalPosition({4, 5, 6});
+        child->transform().setLocalRotation(glm::angleAxis(0.5f, kVecUp));
+    });
+    aside.join();
+    EXPECT_EQ(Transform::latestStamp(), before);
+    EXPECT_EQ(built->transform().localPosition(), Vec3(4, 5, 6));
+    GameObject* root = engine.world().adopt(std::move(built));
+    EXPECT_GT(root->transform().chainStamp(), before);
+    EXPECT_GT(root->child(0)->transform().chainStamp(), before);
+    // This thread goes on stamping.
+    const std::uint64_t adopted = Transform::latestStamp();
+    root->child(0)->transform().setLocalPosition({0, 1, 0});
+    EXPECT_GT(root->child(0)->transform().chainStamp(), adopted);
 }
 
 }  // namespace
