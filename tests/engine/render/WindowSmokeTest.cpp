@@ -292,6 +292,45 @@ TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
 
 INSTANTIATE_TEST_SUITE_P(SceneScales, ScaledSceneFixture, ::testing::Values(1.0f, 0.5f));
 
+// A window wider than the reference screen, with anti-aliasing and the scene drawn at half
+// size: the letterbox bars are part of the multisampled picture too and must come
+// through its resolve, which the passes' scissor must not cut down to the screen.
+struct LetterboxedMultisampleFixture : WindowFixture {
+    void SetUp() override {
+        Input::install(engine);
+        GameWindow::Options options;
+        options.width = 720;
+        options.height = 960;
+        options.msaa = 4;
+        std::string error;
+        window = GameWindow::open(engine, options, error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        if (window->msaaSamples() == 0) GTEST_SKIP() << "no anti-aliasing on this display";
+    }
+};
+
+TEST_F(LetterboxedMultisampleFixture, TheBarsComeThroughAScaledMultisampledScene) {
+    buildScene();
+    window->renderer().setSceneScale(0.5f);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_bars.png").string();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+    window->requestScreenshot(path);
+    ASSERT_TRUE(window->step(1.0f / 60.0f));
+    ASSERT_TRUE(window->screenshotWritten());
+    Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    ASSERT_EQ(pic.width(), 720);
+    // 90 pixels of bar each side of the 540-wide screen, in the bars' dark blue.
+    for (int x : {4, 700})
+        EXPECT_TRUE(near(pic.pixel(x, 480), 10, 10, 18, 4))
+            << "bar pixel " << x << ": " << int(pic.pixel(x, 480).r) << ","
+            << int(pic.pixel(x, 480).g) << "," << int(pic.pixel(x, 480).b);
+    // And the sky inside the screen.
+    EXPECT_TRUE(near(pic.atReference({800.0f, 1890.0f}), 140, 199, 242, 14));
+}
+
 // Auto may draw smaller only on a software renderer (and there only with few
 // processors); a change of the settings moves the scale on the next frame.
 TEST_F(WindowFixture, TheSettingsRenderScaleTakesEffectOnTheNextFrame) {
