@@ -141,6 +141,15 @@ struct WindowFixture : ::testing::Test {
         if (!window) GTEST_SKIP() << "no display: " << error;
     }
 
+    // Steps `frames` frames, then one more that writes a screenshot to `path`.
+    void screenshotAfter(int frames, const std::string& path) {
+        for (int i = 0; i < frames; ++i)
+            ASSERT_TRUE(window->step(1.0f / 60.0f));
+        window->requestScreenshot(path);
+        ASSERT_TRUE(window->step(1.0f / 60.0f));
+        ASSERT_TRUE(window->screenshotWritten());
+    }
+
     void buildScene() {
         GameObject* cam = engine.world().createObject("Main Camera");
         cam->setTag("MainCamera");
@@ -229,11 +238,7 @@ TEST_P(ScaledSceneFixture, TheTestSceneLooksRightInTheScreenshot) {
     auto* panel = engine.world().createObject("console")->addComponent<GuiPanel>();
     const std::string path =
         (std::filesystem::temp_directory_path() / "crush_render_smoke.png").string();
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(window->step(1.0f / 60.0f));
-    window->requestScreenshot(path);
-    ASSERT_TRUE(window->step(1.0f / 60.0f));
-    ASSERT_TRUE(window->screenshotWritten());
+    ASSERT_NO_FATAL_FAILURE(screenshotAfter(4, path));
     EXPECT_GT(panel->drawn, 0);
 
     // Cubes (car, zombies, sunk, floater) in one draw, ground, shadows, the faded building,
@@ -314,11 +319,7 @@ TEST_F(LetterboxedMultisampleFixture, TheBarsComeThroughAScaledMultisampledScene
     window->renderer().setSceneScale(0.5f);
     const std::string path =
         (std::filesystem::temp_directory_path() / "crush_render_bars.png").string();
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(window->step(1.0f / 60.0f));
-    window->requestScreenshot(path);
-    ASSERT_TRUE(window->step(1.0f / 60.0f));
-    ASSERT_TRUE(window->screenshotWritten());
+    ASSERT_NO_FATAL_FAILURE(screenshotAfter(3, path));
     Picture pic(path);
     ASSERT_TRUE(pic.loaded());
     ASSERT_EQ(pic.width(), 720);
@@ -367,11 +368,7 @@ TEST_F(WindowFixture, F11FillsTheDisplayAndF11AgainBringsBackTheWindow) {
     // The picture as it was presented: its size, and the overlay's magenta panel at
     // its place on the reference screen (top left) where the letterbox puts it.
     const auto shoot = [&](int width, int height) {
-        for (int i = 0; i < 10; ++i)
-            ASSERT_TRUE(window->step(1.0f / 60.0f));
-        window->requestScreenshot(path);
-        ASSERT_TRUE(window->step(1.0f / 60.0f));
-        ASSERT_TRUE(window->screenshotWritten());
+        ASSERT_NO_FATAL_FAILURE(screenshotAfter(10, path));
         Picture pic(path);
         ASSERT_TRUE(pic.loaded());
         EXPECT_EQ(pic.width(), width);
