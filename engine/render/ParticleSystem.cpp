@@ -70,6 +70,7 @@ void ParticleSystem::spawnOne() {
         Particle p;
         p.lifetime = std::max(0.001f, randomRange(startLifetime));
         skipDraws(1);
+        p.serial = m_spawned++;
         m_particles.push_back(p);
         return;
     }
