@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderRegistry.h"
@@ -35,30 +34,23 @@ void MeshRenderer::setSharedMaterial(MaterialPtr material) {
 }
 
 // The draw list keeps the order in which renderers were shown. Each shown renderer
-// gets a number from one counter that only grows, so the list is sorted by number and
-// a renderer is found in it by halving, not by a walk over a crowd's thousands (a
-// renderer the numbers do not know, or a list changed elsewhere, is looked for by
-// the walk). Main thread only, as the lists are.
+// keeps a number from one counter that only grows, so the list is sorted by number and
+// a renderer is found in it by halving, not by a walk over a crowd's thousands (a list
+// out of that order is searched by the walk). Main thread only, as the lists are.
 namespace {
-std::unordered_map<const MeshRenderer*, std::uint64_t>& shownNumbers() {
-    static std::unordered_map<const MeshRenderer*, std::uint64_t> numbers;
-    return numbers;
-}
-std::uint64_t g_nextShown = 0;
+std::uint64_t g_lastShown = 0;
+}  // namespace
 
-// The index of `r` in `list`, or list.size() when it is not there.
-std::size_t findShown(const std::vector<MeshRenderer*>& list, const MeshRenderer* r) {
-    const auto& numbers = shownNumbers();
-    const auto own = numbers.find(r);
-    if (own != numbers.end()) {
+std::size_t MeshRenderer::findShown(const std::vector<MeshRenderer*>& list, const MeshRenderer* r) {
+    if (r->m_shownNumber != 0) {
         std::size_t lo = 0, hi = list.size();
         bool sorted = true;
         while (lo < hi && sorted) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            const auto n = numbers.find(list[mid]);
-            if (n == numbers.end())
+            const std::uint64_t n = list[mid]->m_shownNumber;
+            if (n == 0)
                 sorted = false;
-            else if (n->second < own->second)
+            else if (n < r->m_shownNumber)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -68,19 +60,20 @@ std::size_t findShown(const std::vector<MeshRenderer*>& list, const MeshRenderer
     const auto it = std::find(list.begin(), list.end(), r);
     return static_cast<std::size_t>(it - list.begin());
 }
-}  // namespace
 
 void MeshRenderer::OnEnable() {
     auto& list = renderLists(gameObject().world()).meshRenderers;
-    if (findShown(list, this) < list.size()) return;
-    shownNumbers()[this] = g_nextShown++;
+    // Only OnEnable and OnDisable change the list: a renderer without a number is not
+    // in it, and needs no search (a crowd shows thousands a second).
+    if (m_shownNumber != 0 && findShown(list, this) < list.size()) return;
+    m_shownNumber = ++g_lastShown;
     list.push_back(this);
 }
 void MeshRenderer::OnDisable() {
     auto& list = renderLists(gameObject().world()).meshRenderers;
     const std::size_t at = findShown(list, this);
     if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-    shownNumbers().erase(this);
+    m_shownNumber = 0;
 }
 
 void MeshRenderer::reflect(Fields& f) {

@@ -6,6 +6,9 @@
 // is called (later edits touch only this renderer), as game code expects when it
 // fades one wall or tints one walker.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -39,9 +42,14 @@ public:
     void reflect(Fields& f) override;
 
 private:
+    // The index of `r` in a draw list, or list.size() when it is not there.
+    static std::size_t findShown(const std::vector<MeshRenderer*>& list, const MeshRenderer* r);
+
     MeshPtr m_mesh;
     MaterialPtr m_shared;
     std::unique_ptr<Material> m_own;
+    // Its number in the order renderers were shown (see OnEnable); 0 while hidden.
+    std::uint64_t m_shownNumber = 0;
 };
 
 }  // namespace engine
