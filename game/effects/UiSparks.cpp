@@ -42,14 +42,11 @@ void UiSparks::LateUpdate() {
     const engine::Mat4 toLocal = transform().worldToLocalMatrix();
     const float unitsPerWorld = glm::length(engine::Vec3(toLocal[0]));
     const auto& particles = system->particles();
-    for (std::size_t i = 0; i < m_pool.size(); ++i) {
+    const std::size_t live = std::min(particles.size(), m_pool.size());
+    for (std::size_t i = 0; i < live; ++i) {
         engine::ui::Image* image = m_pool[i].image.get();
         engine::ui::RectTransform* rect = m_pool[i].rect.get();
         if (!image || !rect) continue;
-        if (i >= particles.size()) {
-            image->color.a = 0.0f;
-            continue;
-        }
         const engine::Particle& p = particles[i];
         const engine::Vec3 at = engine::Vec3(toLocal * engine::Vec4(p.position, 1.0f));
         rect->anchoredPosition = {at.x, at.y};
@@ -57,4 +54,9 @@ void UiSparks::LateUpdate() {
         rect->sizeDelta = {size, size};
         image->color = system->particleColor(p);
     }
+    // Pictures past last frame's live ones are clear already: only those that showed a
+    // particle then are cleared, so a soul whose sparkles have run out costs nothing.
+    for (std::size_t i = live; i < m_lit; ++i)
+        if (engine::ui::Image* image = m_pool[i].image.get()) image->color.a = 0.0f;
+    m_lit = live;
 }

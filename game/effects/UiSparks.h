@@ -35,4 +35,5 @@ private:
     };
     engine::Handle<engine::ParticleSystem> m_system;
     std::vector<Spark> m_pool;
+    std::size_t m_lit = 0;  // the pool's first m_lit pictures showed a particle last frame
 };

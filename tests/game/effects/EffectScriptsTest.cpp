@@ -120,6 +120,15 @@ TEST_F(EffectScriptsTest, ASoulFliesToTheGoldCounterAndItsSparklesStopEarly) {
     EXPECT_NEAR(glm::distance(counter->transform().localPosition(), Vec3(-480.0f, 850.0f, 0.0f)),
                 0.0f, 1e-3f);
     EXPECT_EQ(centre->getComponent<engine::MoveTween>(), nullptr);  // done and gone
+    // Once the last sparkle has run out, no picture is left showing one.
+    for (int i = 0; i < 600 && sparks->isAlive(); ++i)
+        frames(1);
+    ASSERT_FALSE(sparks->isAlive());
+    frames(1);
+    for (const auto& child : centre->children())
+        if (auto* spark = child->getComponent<engine::ui::Image>()) {
+            EXPECT_EQ(spark->color.a, 0.0f);
+        }
 }
 
 TEST_F(EffectScriptsTest, ATweenEasesOutInLocalSpaceAndEndsWithItsObject) {
