@@ -68,6 +68,26 @@ bool applyLogLevel(const std::string& level) {
     return true;
 }
 
+// A folder made for one run under the temporary folder ("<prefix>XXXXXX"), removed
+// with all it holds when the run ends. Empty when it could not be made.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* prefix) {
+        std::string dir = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
+        if (::mkdtemp(dir.data())) m_path = dir;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +106,8 @@ int main(int argc, char** argv) {
                    "stop after this many frames");
     addSeedOption(cli, "--seed", options.seed, "seed of the random generator");
     cli.add_option("--data-dir", options.dataDir,
-                   "folder for the save file (default: the per-user folder)")
+                   "folder for the save file (default: the per-user folder; for --demo a scratch "
+                   "folder removed at the end)")
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](const std::string& dir) {
@@ -199,6 +220,19 @@ int main(int argc, char** argv) {
             }
             options.dataDir = dir;
         }
+    }
+    // The demo's autopilot spends gold, draws cards and buys upgrades: given no folder, it
+    // plays on a scratch one of its own, never on the player's save (and one seed gives
+    // one run wherever it is played). Declared before the engine, so it outlives it.
+    std::optional<ScratchFolder> demoFolder;
+    if (options.demo && options.dataDir.empty()) {
+        demoFolder.emplace("crush-demo-");
+        if (demoFolder->path().empty()) {
+            std::cerr << "crush-derby: cannot make a folder for the demo's save under "
+                      << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        options.dataDir = demoFolder->path();
     }
     if (options.demo && !options.windowedDemo) options.headless = true;
     // Headless has no sound device: its mixer moves voices on by the clips' declared
