@@ -69,16 +69,17 @@ bool applyLogLevel(const std::string& level) {
 }
 
 // A folder made for one run under the temporary folder ("<prefix>XXXXXX"), removed
-// with all it holds when the run ends. Empty when it could not be made.
+// with all it holds when the run ends unless it is to be kept. Empty when it could not
+// be made.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const char* prefix) {
+    ScratchFolder(const char* prefix, bool keep) : m_keep(keep) {
         std::string dir = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
         if (::mkdtemp(dir.data())) m_path = dir;
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+        if (!m_keep && !m_path.empty()) std::filesystem::remove_all(m_path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -86,6 +87,7 @@ public:
 
 private:
     std::string m_path;
+    bool m_keep;
 };
 
 }  // namespace
@@ -107,7 +109,7 @@ int main(int argc, char** argv) {
     addSeedOption(cli, "--seed", options.seed, "seed of the random generator");
     cli.add_option("--data-dir", options.dataDir,
                    "folder for the save file (default: the per-user folder; for --demo a scratch "
-                   "folder removed at the end)")
+                   "folder)")
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](const std::string& dir) {
@@ -223,16 +225,20 @@ int main(int argc, char** argv) {
     }
     // The demo's autopilot spends gold, draws cards and buys upgrades: given no folder, it
     // plays on a scratch one of its own, never on the player's save (and one seed gives
-    // one run wherever it is played). Declared before the engine, so it outlives it.
+    // one run wherever it is played). Declared before the engine, so it outlives it. A
+    // windowed demo keeps its folder: it holds the run's recording and any copy F9 kept.
     std::optional<ScratchFolder> demoFolder;
     if (options.demo && options.dataDir.empty()) {
-        demoFolder.emplace("crush-demo-");
+        demoFolder.emplace("crush-demo-", options.windowedDemo);
         if (demoFolder->path().empty()) {
             std::cerr << "crush-derby: cannot make a folder for the demo's save under "
                       << std::filesystem::temp_directory_path().string() << "\n";
             return 1;
         }
         options.dataDir = demoFolder->path();
+        if (options.windowedDemo)
+            engine::logInfo("demo", "playing on a folder of its own, kept after the run: {}",
+                            options.dataDir);
     }
     if (options.demo && !options.windowedDemo) options.headless = true;
     // Headless has no sound device: its mixer moves voices on by the clips' declared
