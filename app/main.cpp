@@ -212,31 +212,25 @@ int main(int argc, char** argv) {
             std::cerr << "crush-derby: " << error << "\n";
             return 1;
         }
-        // The recorded save is written into a folder of the replay's own, never over
-        // the player's.
-        if (options.dataDir.empty()) {
-            std::string dir = (std::filesystem::temp_directory_path() / "crush-replay-XXXXXX");
-            if (!::mkdtemp(dir.data())) {
-                std::cerr << "crush-derby: cannot make a folder for the replay's save\n";
-                return 1;
-            }
-            options.dataDir = dir;
-        }
     }
-    // The demo's autopilot spends gold, draws cards and buys upgrades: given no folder, it
-    // plays on a scratch one of its own, never on the player's save (and one seed gives
-    // one run wherever it is played). Declared before the engine, so it outlives it. A
-    // windowed demo keeps its folder: it holds the run's recording and any copy F9 kept.
-    std::optional<ScratchFolder> demoFolder;
-    if (options.demo && options.dataDir.empty()) {
-        demoFolder.emplace("crush-demo-", options.windowedDemo);
-        if (demoFolder->path().empty()) {
-            std::cerr << "crush-derby: cannot make a folder for the demo's save under "
+    // Given no folder, a replay writes its recorded save into a folder of its own, and
+    // the demo, whose autopilot spends gold, draws cards and buys upgrades, plays on one
+    // (and one seed gives one run wherever it is played): never over the player's save.
+    // A headless demo's folder goes when the run ends; a replay's and a windowed demo's
+    // stay, holding the run's recording and any copy F9 kept. Declared before the
+    // engine, so it outlives it.
+    std::optional<ScratchFolder> ownFolder;
+    if ((replay || options.demo) && options.dataDir.empty()) {
+        const char* run = replay ? "replay" : "demo";
+        const bool keep = replay || options.windowedDemo;
+        ownFolder.emplace(replay ? "crush-replay-" : "crush-demo-", keep);
+        if (ownFolder->path().empty()) {
+            std::cerr << "crush-derby: cannot make a folder for the " << run << "'s save under "
                       << std::filesystem::temp_directory_path().string() << "\n";
             return 1;
         }
-        options.dataDir = demoFolder->path();
-        if (options.windowedDemo)
+        options.dataDir = ownFolder->path();
+        if (!replay && keep)
             engine::logInfo("demo", "playing on a folder of its own, kept after the run: {}",
                             options.dataDir);
     }

@@ -17,6 +17,16 @@ protected:
             if (line.starts_with("warning [zombies]") && line.find(word) != std::string::npos) ++n;
         return n;
     }
+    // The match with `cap` zombies at most from a pool of `pool` standing ones, run until
+    // the cap is out (half a second).
+    void loadAtTheCap(int cap, int pool) {
+        maxzombie = cap;
+        poolSize = pool;
+        zombiesWalk = false;
+        load();
+        seconds(0.5f);
+        ASSERT_EQ(spawner->zombienum, cap);
+    }
 };
 
 bool isWhole(float v) {
@@ -76,12 +86,7 @@ TEST_F(SpawnerTest, TheWaveAndSteadySpawningFillTheCapAndStopThere) {
 }
 
 TEST_F(SpawnerTest, ACollapseAtTheCapStillReleasesThreeAndSpawningWaits) {
-    maxzombie = 6;
-    poolSize = 12;
-    zombiesWalk = false;
-    load();
-    seconds(0.5f);
-    ASSERT_EQ(spawner->zombienum, 6);
+    ASSERT_NO_FATAL_FAILURE(loadAtTheCap(6, 12));
 
     const Vec3 building{20.0f, 1.0f, -15.0f};
     spawner->createbuildzombie(building);
@@ -109,12 +114,7 @@ TEST_F(SpawnerTest, ACollapseAtTheCapStillReleasesThreeAndSpawningWaits) {
 }
 
 TEST_F(SpawnerTest, ACollapseWithAnEmptyPoolCompletesAndSkipsTheMissingZombies) {
-    maxzombie = 4;
-    poolSize = 5;
-    zombiesWalk = false;
-    load();
-    seconds(0.5f);
-    ASSERT_EQ(spawner->zombienum, 4);
+    ASSERT_NO_FATAL_FAILURE(loadAtTheCap(4, 5));
     (void)engine::Log::takeCaptured();
 
     spawner->createbuildzombie({0.0f, 0.0f, 0.0f});  // one zombie left for three
@@ -163,12 +163,7 @@ TEST_F(SpawnerTest, TheOpeningWaveShowsFiftyEvenWhenTheCapHoldsItBack) {
 }
 
 TEST_F(SpawnerTest, ZombiesComingBackInAnyOrderLeaveTheOthersOutAndJoinThePoolInThatOrder) {
-    maxzombie = 10;
-    poolSize = 16;
-    zombiesWalk = false;
-    load();
-    seconds(0.5f);
-    ASSERT_EQ(spawner->zombienum, 10);
+    ASSERT_NO_FATAL_FAILURE(loadAtTheCap(10, 16));
     std::vector<GameObject*> out;
     for (const auto& h : spawner->zombiealist)
         out.push_back(h.get());
