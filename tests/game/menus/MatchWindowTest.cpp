@@ -88,6 +88,22 @@ protected:
         }
         return true;
     }
+    // The same, each frame one game step of 1/60 s however long it takes to draw: on a
+    // busy machine a real-time frame may run many steps at once and step past a count
+    // the test means to stop at.
+    bool untilStepByStep(const std::function<bool()>& done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            const auto steps = eng->time().realFrameCount;
+            while (eng->time().realFrameCount == steps) {
+                if (!window->step(1.0f / 60.0f)) return false;
+                ++framesRun;
+            }
+        }
+        last = Clock::now();
+        return true;
+    }
     void realSeconds(double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end)
@@ -131,7 +147,7 @@ TEST_F(MatchWindowTest, ARevivePressedAnywhereInTheOfferRevivesTheCarAndPaysNoth
         reborn* offer = component<reborn>();
         ASSERT_TRUE(until([&] { return offer->gameObject().activeSelf(); }, 5.0));
         engine::GameObject* results = find("Canvas/gameover");
-        ASSERT_TRUE(until([&] { return offer->idx >= pressAt; }, 10.0));
+        ASSERT_TRUE(untilStepByStep([&] { return offer->idx >= pressAt; }, 30.0));
         ASSERT_LT(offer->idx, 440) << "the offer is still up";
         const auto button = engine::ui::screenCenterOf(offer->brebron->gameObject());
         ASSERT_TRUE(button);
