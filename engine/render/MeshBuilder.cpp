@@ -95,10 +95,11 @@ void MeshBuilder::addQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std
     addTriangle(a, c, d, outward);
 }
 
-MeshBuilder& MeshBuilder::box(Vec3 size, Vec3 center) {
+MeshBuilder& MeshBuilder::box(Vec3 size, Vec3 center, unsigned faces) {
     const Vec3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
+            if (!(faces & (1u << (2 * axis + (sign > 0 ? 1 : 0))))) continue;
             Vec3 n(0.0f);
             n[axis] = static_cast<float>(sign);
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;

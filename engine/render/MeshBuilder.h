@@ -16,6 +16,20 @@
 
 namespace engine {
 
+// The faces of a box by the way they look (bits for box()). A part leaves out the faces
+// that nothing can ever see, those lying on the ground or on another part or against a
+// wall: a software rasteriser transforms and sets up every triangle it is given, even
+// the hidden and the back-facing ones.
+enum BoxFaces : unsigned {
+    kFaceLeft = 1u << 0,   // -x
+    kFaceRight = 1u << 1,  // +x
+    kFaceDown = 1u << 2,   // -y
+    kFaceUp = 1u << 3,     // +y
+    kFaceBack = 1u << 4,   // -z
+    kFaceFront = 1u << 5,  // +z
+    kFacesAll = (1u << 6) - 1,
+};
+
 class MeshBuilder {
 public:
     MeshBuilder& setColor(Vec4 color) {
@@ -26,8 +40,8 @@ public:
     MeshBuilder& setTransform(const Mat4& transform);
     MeshBuilder& resetTransform() { return setTransform(Mat4(1.0f)); }
 
-    // An axis-aligned box, flat shaded.
-    MeshBuilder& box(Vec3 size, Vec3 center = Vec3(0.0f));
+    // An axis-aligned box, flat shaded, with the faces `faces` names (BoxFaces bits).
+    MeshBuilder& box(Vec3 size, Vec3 center = Vec3(0.0f), unsigned faces = kFacesAll);
     // Standing on the y axis from -height/2 to height/2; smooth sides, flat caps.
     MeshBuilder& cylinder(float radius, float height, int segments = 16);
     // Smooth sphere.

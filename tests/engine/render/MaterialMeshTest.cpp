@@ -115,6 +115,33 @@ TEST(MeshBuilder, ShapesFaceOutwardAndMergeWithTransformAndColour) {
     EXPECT_EQ(outwardFailures(*mirror.build(), Vec3(0.0f)), 0);
 }
 
+TEST(MeshBuilder, ABoxLaysOnlyTheFacesItIsAskedFor) {
+    struct Case {
+        const char* name;
+        unsigned faces;
+        std::size_t triangles;
+    } cases[] = {
+        {"standing on the ground", kFacesAll & ~kFaceDown, 10},
+        {"a road marking's top", kFaceUp, 2},
+        {"a pane against a wall", kFacesAll & ~kFaceBack & ~kFaceDown, 8},
+        {"a box seen from below and behind", kFaceDown | kFaceBack, 4},
+        {"none", 0u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = MeshBuilder().box({2, 1, 3}, {0, 0.5f, 0}, c.faces).build();
+        EXPECT_EQ(mesh->triangleCount(), c.triangles);
+        EXPECT_EQ(outwardFailures(*mesh, Vec3(0, 0.5f, 0)), 0);
+        bool down = false, back = false;
+        for (const MeshVertex& v : mesh->vertices()) {
+            down = down || v.normal.y < -0.5f;
+            back = back || v.normal.z < -0.5f;
+        }
+        EXPECT_EQ(down, (c.faces & kFaceDown) != 0);
+        EXPECT_EQ(back, (c.faces & kFaceBack) != 0);
+    }
+}
+
 TEST(MeshBuilder, ExtrudedCapsCoverTheOutlineArea) {
     // The caps of the L outline must add up to its area (3), whichever winding it has.
     for (bool reversed : {false, true}) {
