@@ -184,6 +184,27 @@ MeshBuilder& MeshBuilder::plane(Vec2 size) {
     return *this;
 }
 
+void MeshBuilder::addCap(const std::vector<Vec2>& poly, const std::vector<int>& tris, float z,
+                         float facing) {
+    const Vec3 normal(0.0f, 0.0f, facing);
+    std::vector<std::uint32_t> ring;
+    for (const Vec2& p : poly)
+        ring.push_back(addVertex({p, z}, normal));
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
+        addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]], m_normalMatrix * normal);
+}
+
+MeshBuilder& MeshBuilder::polygon(const std::vector<Vec2>& outline) {
+    if (outline.size() < 3) {
+        logWarning("render", "polygon needs at least 3 outline points, got {}", outline.size());
+        return *this;
+    }
+    std::vector<Vec2> poly = outline;
+    if (signedArea(poly) < 0.0f) std::reverse(poly.begin(), poly.end());
+    addCap(poly, triangulate(poly), 0.0f, 1.0f);
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::extrude(const std::vector<Vec2>& outline, float depth) {
     if (outline.size() < 3) {
         logWarning("render", "extrude needs at least 3 outline points, got {}", outline.size());
@@ -205,15 +226,8 @@ MeshBuilder& MeshBuilder::extrude(const std::vector<Vec2>& outline, float depth)
     }
     // Caps.
     const std::vector<int> tris = triangulate(poly);
-    for (int cap = -1; cap <= 1; cap += 2) {
-        const Vec3 normal(0.0f, 0.0f, static_cast<float>(cap));
-        std::vector<std::uint32_t> ring;
-        for (const Vec2& p : poly)
-            ring.push_back(addVertex({p, hz * static_cast<float>(cap)}, normal));
-        for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
-            addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]],
-                        m_normalMatrix * normal);
-    }
+    for (int cap = -1; cap <= 1; cap += 2)
+        addCap(poly, tris, hz * static_cast<float>(cap), static_cast<float>(cap));
     return *this;
 }
 

@@ -51,6 +51,9 @@ public:
     // A closed outline on the xy plane (either winding, concave is fine, no self
     // crossings) extruded along z from -depth/2 to depth/2, with capped ends.
     MeshBuilder& extrude(const std::vector<Vec2>& outline, float depth);
+    // The same outline filled flat, facing +z: one face of an extrusion, for what lies
+    // flat on something (a decal), whose edges a camera from above never sees.
+    MeshBuilder& polygon(const std::vector<Vec2>& outline);
     // Copies another mesh in through the current transform, its vertex colours
     // multiplied by the current colour.
     MeshBuilder& append(const Mesh& mesh);
@@ -64,6 +67,9 @@ private:
     // Adds a triangle whose front faces along `outward` (a world-space hint).
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward);
     void addQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, Vec3 outward);
+    // The counter-clockwise outline `poly` at height z along the local z axis, its
+    // triangles `tris` (triangulate()), its front facing +z (facing 1) or -z (facing -1).
+    void addCap(const std::vector<Vec2>& poly, const std::vector<int>& tris, float z, float facing);
 
     Vec4 m_color{1.0f};
     Mat4 m_transform{1.0f};

@@ -142,22 +142,30 @@ TEST(MeshBuilder, ABoxLaysOnlyTheFacesItIsAskedFor) {
     }
 }
 
-TEST(MeshBuilder, ExtrudedCapsCoverTheOutlineArea) {
-    // The caps of the L outline must add up to its area (3), whichever winding it has.
+TEST(MeshBuilder, ExtrudedCapsAndFlatPolygonsCoverTheOutlineArea) {
+    // The caps of the L outline must add up to its area (3), whichever winding it has;
+    // the flat polygon is one cap, facing +z.
     for (bool reversed : {false, true}) {
         std::vector<Vec2> outline{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
         if (reversed) std::reverse(outline.begin(), outline.end());
-        auto mesh = MeshBuilder().extrude(outline, 1.0f).build();
-        float capArea = 0.0f;
-        const auto& v = mesh->vertices();
-        const auto& idx = mesh->indices();
-        for (std::size_t t = 0; t < idx.size(); t += 3)
-            if (std::abs(v[idx[t]].normal.z) > 0.5f)
-                capArea +=
-                    0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
-                                                  v[idx[t + 2]].position - v[idx[t]].position));
-        EXPECT_NEAR(capArea, 6.0f, 1e-4f);  // two caps of 3
-        EXPECT_EQ(windingFailures(*mesh), 0);
+        auto capArea = [](const Mesh& mesh, float facing) {
+            float area = 0.0f;
+            const auto& v = mesh.vertices();
+            const auto& idx = mesh.indices();
+            for (std::size_t t = 0; t < idx.size(); t += 3)
+                if (v[idx[t]].normal.z * facing > 0.5f)
+                    area +=
+                        0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
+                                                      v[idx[t + 2]].position - v[idx[t]].position));
+            return area;
+        };
+        auto solid = MeshBuilder().extrude(outline, 1.0f).build();
+        EXPECT_NEAR(capArea(*solid, 1.0f) + capArea(*solid, -1.0f), 6.0f, 1e-4f);
+        EXPECT_EQ(windingFailures(*solid), 0);
+        auto flat = MeshBuilder().polygon(outline).build();
+        EXPECT_EQ(flat->triangleCount(), 4u);
+        EXPECT_NEAR(capArea(*flat, 1.0f), 3.0f, 1e-4f);
+        EXPECT_EQ(windingFailures(*flat), 0);
     }
 }
 
