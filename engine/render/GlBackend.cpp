@@ -143,10 +143,20 @@ uniform float uGroundTop;
 out vec2 vCorner;
 flat out vec4 vColor;  // one a particle: the rasteriser need not interpolate it
 void main() {
-    vCorner = aCorner;
+    // The disc fades out as 1 - smoothstep(0.55, 1, r) times its alpha, and the
+    // fragment shader drops what is fainter than 0.003: the polygon need only reach as
+    // far as this particle's own alpha shows (a faint puff, most of a big one's life,
+    // ends well inside the unit disc), a hair beyond it, and a particle too faint to
+    // show at all collapses to nothing. The smoothstep is inverted in closed form.
+    float a = iColor.a;
+    float edge = clamp(1.0 - 0.003 / max(a, 1e-6), 0.0, 1.0);
+    float t = 0.5 - sin(asin(1.0 - 2.0 * edge) / 3.0);
+    float reach = a > 0.003 ? min(1.0, 1.002 * (0.55 + 0.45 * t)) : 0.0;
+    vec2 corner = aCorner * reach;
+    vCorner = corner;
     vColor = iColor;
     vec3 world = iPositionSize.xyz +
-                 (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * iPositionSize.w);
+                 (uCameraRight * corner.x + uCameraUp * corner.y) * (0.5 * iPositionSize.w);
     CUT_BELOW_GROUND(world.y);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -344,9 +354,10 @@ bool changedRows(const ui::UiTexture& tex, const GpuTexture& g, int& top, int& b
     return covered == tex.version - g.version && top < bottom;
 }
 
-// The corners of the polygon round the unit disc (kDiscSides), counter-clockwise, as a
-// triangle list fanned from the first corner.
-std::vector<Vec2> discTriangles() {
+// The corners of the polygon round the unit disc (kDiscSides), counter-clockwise. Its
+// triangles fan from the first corner, so each corner is shaded once a disc, not once
+// for each of its triangles.
+std::vector<Vec2> discCorners() {
     const float pi = 3.14159265f;
     const float r = 1.0f / std::cos(pi / kDiscSides);  // the edges touch the disc
     std::vector<Vec2> corners;
@@ -354,11 +365,7 @@ std::vector<Vec2> discTriangles() {
         const float a = 2.0f * pi * static_cast<float>(i) / kDiscSides;
         corners.emplace_back(r * std::cos(a), r * std::sin(a));
     }
-    std::vector<Vec2> out;
-    for (int i = 1; i + 1 < kDiscSides; ++i)
-        out.insert(out.end(), {corners[0], corners[static_cast<std::size_t>(i)],
-                               corners[static_cast<std::size_t>(i + 1)]});
-    return out;
+    return corners;
 }
 
 void pointInstanceAttributes(GLuint instanceBuffer, std::size_t firstInstance) {
@@ -474,7 +481,7 @@ bool GlBackend::init(bool gles) {
     glGenBuffers(1, &m_instanceBuffer);
 
     // Billboards: one disc polygon, instance data from a stream buffer.
-    const std::vector<Vec2> corners = discTriangles();
+    const std::vector<Vec2> corners = discCorners();
     glGenVertexArrays(1, &m_particleVao);
     glBindVertexArray(m_particleVao);
     glGenBuffers(1, &m_particleQuad);
@@ -520,10 +527,10 @@ bool GlBackend::init(bool gles) {
     // The shadow disc lies on the ground (x, z); its faces are drawn from both sides.
     std::vector<MeshVertex> discVertices;
     std::vector<std::uint32_t> discIndices;
-    for (const Vec2& c : corners) {
-        discIndices.push_back(static_cast<std::uint32_t>(discVertices.size()));
+    for (const Vec2& c : corners)
         discVertices.push_back(MeshVertex{Vec3(c.x, 0.0f, c.y)});
-    }
+    for (std::uint32_t i = 1; i + 1 < static_cast<std::uint32_t>(kDiscSides); ++i)
+        discIndices.insert(discIndices.end(), {0u, i, i + 1});
     auto disc = std::make_shared<Mesh>("blob shadow");
     disc->setData(std::move(discVertices), std::move(discIndices));
     m_shadowDisc = std::move(disc);
@@ -934,7 +941,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
                 loc, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
                 reinterpret_cast<const void*>(pass.firstParticle * sizeof(BillboardInstance) +
                                               (loc - 1) * sizeof(Vec4)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 3 * kDiscTriangles,
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, kDiscSides,
                               static_cast<GLsizei>(pass.particleCount));
         ++stats.drawCalls;
         stats.triangles += kDiscTriangles * static_cast<std::int64_t>(pass.particleCount);

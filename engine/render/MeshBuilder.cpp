@@ -95,10 +95,11 @@ void MeshBuilder::addQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std
     addTriangle(a, c, d, outward);
 }
 
-MeshBuilder& MeshBuilder::box(Vec3 size, Vec3 center) {
+MeshBuilder& MeshBuilder::box(Vec3 size, Vec3 center, unsigned faces) {
     const Vec3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis)
         for (int sign = -1; sign <= 1; sign += 2) {
+            if (!(faces & (1u << (2 * axis + (sign > 0 ? 1 : 0))))) continue;
             Vec3 n(0.0f);
             n[axis] = static_cast<float>(sign);
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
@@ -183,6 +184,27 @@ MeshBuilder& MeshBuilder::plane(Vec2 size) {
     return *this;
 }
 
+void MeshBuilder::addCap(const std::vector<Vec2>& poly, const std::vector<int>& tris, float z,
+                         float facing) {
+    const Vec3 normal(0.0f, 0.0f, facing);
+    std::vector<std::uint32_t> ring;
+    for (const Vec2& p : poly)
+        ring.push_back(addVertex({p, z}, normal));
+    for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
+        addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]], m_normalMatrix * normal);
+}
+
+MeshBuilder& MeshBuilder::polygon(const std::vector<Vec2>& outline) {
+    if (outline.size() < 3) {
+        logWarning("render", "polygon needs at least 3 outline points, got {}", outline.size());
+        return *this;
+    }
+    std::vector<Vec2> poly = outline;
+    if (signedArea(poly) < 0.0f) std::reverse(poly.begin(), poly.end());
+    addCap(poly, triangulate(poly), 0.0f, 1.0f);
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::extrude(const std::vector<Vec2>& outline, float depth) {
     if (outline.size() < 3) {
         logWarning("render", "extrude needs at least 3 outline points, got {}", outline.size());
@@ -204,15 +226,8 @@ MeshBuilder& MeshBuilder::extrude(const std::vector<Vec2>& outline, float depth)
     }
     // Caps.
     const std::vector<int> tris = triangulate(poly);
-    for (int cap = -1; cap <= 1; cap += 2) {
-        const Vec3 normal(0.0f, 0.0f, static_cast<float>(cap));
-        std::vector<std::uint32_t> ring;
-        for (const Vec2& p : poly)
-            ring.push_back(addVertex({p, hz * static_cast<float>(cap)}, normal));
-        for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
-            addTriangle(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]],
-                        m_normalMatrix * normal);
-    }
+    for (int cap = -1; cap <= 1; cap += 2)
+        addCap(poly, tris, hz * static_cast<float>(cap), static_cast<float>(cap));
     return *this;
 }
 

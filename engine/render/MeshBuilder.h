@@ -16,6 +16,20 @@
 
 namespace engine {
 
+// The faces of a box by the way they look (bits for box()). A part leaves out the faces
+// that nothing can ever see, those lying on the ground or on another part or against a
+// wall: a software rasteriser transforms and sets up every triangle it is given, even
+// the hidden and the back-facing ones.
+enum BoxFaces : unsigned {
+    kFaceLeft = 1u << 0,   // -x
+    kFaceRight = 1u << 1,  // +x
+    kFaceDown = 1u << 2,   // -y
+    kFaceUp = 1u << 3,     // +y
+    kFaceBack = 1u << 4,   // -z
+    kFaceFront = 1u << 5,  // +z
+    kFacesAll = (1u << 6) - 1,
+};
+
 class MeshBuilder {
 public:
     MeshBuilder& setColor(Vec4 color) {
@@ -26,8 +40,8 @@ public:
     MeshBuilder& setTransform(const Mat4& transform);
     MeshBuilder& resetTransform() { return setTransform(Mat4(1.0f)); }
 
-    // An axis-aligned box, flat shaded.
-    MeshBuilder& box(Vec3 size, Vec3 center = Vec3(0.0f));
+    // An axis-aligned box, flat shaded, with the faces `faces` names (BoxFaces bits).
+    MeshBuilder& box(Vec3 size, Vec3 center = Vec3(0.0f), unsigned faces = kFacesAll);
     // Standing on the y axis from -height/2 to height/2; smooth sides, flat caps.
     MeshBuilder& cylinder(float radius, float height, int segments = 16);
     // Smooth sphere.
@@ -37,6 +51,9 @@ public:
     // A closed outline on the xy plane (either winding, concave is fine, no self
     // crossings) extruded along z from -depth/2 to depth/2, with capped ends.
     MeshBuilder& extrude(const std::vector<Vec2>& outline, float depth);
+    // The same outline filled flat, facing +z: one face of an extrusion, for what lies
+    // flat on something (a decal), whose edges a camera from above never sees.
+    MeshBuilder& polygon(const std::vector<Vec2>& outline);
     // Copies another mesh in through the current transform, its vertex colours
     // multiplied by the current colour.
     MeshBuilder& append(const Mesh& mesh);
@@ -50,6 +67,9 @@ private:
     // Adds a triangle whose front faces along `outward` (a world-space hint).
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward);
     void addQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, Vec3 outward);
+    // The counter-clockwise outline `poly` at height z along the local z axis, its
+    // triangles `tris` (triangulate()), its front facing +z (facing 1) or -z (facing -1).
+    void addCap(const std::vector<Vec2>& poly, const std::vector<int>& tris, float z, float facing);
 
     Vec4 m_color{1.0f};
     Mat4 m_transform{1.0f};

@@ -9,6 +9,13 @@
 
 #include "engine/render/MeshBuilder.h"
 
+using engine::kFaceBack;
+using engine::kFaceDown;
+using engine::kFaceFront;
+using engine::kFaceLeft;
+using engine::kFaceRight;
+using engine::kFacesAll;
+using engine::kFaceUp;
 using engine::Mat4;
 using engine::MeshBuilder;
 using engine::Vec3;
@@ -18,7 +25,11 @@ namespace {
 
 using palette::rgb;
 
-// Rows of windows on the four facades: a dark pane with a light sill under it.
+// What a part resting on something leaves out: its bottom.
+constexpr unsigned kStanding = kFacesAll & ~kFaceDown;
+
+// Rows of windows on the four facades: a dark pane with a light sill under it. Neither
+// has a face inside the wall, and a pane's bottom rests on its sill.
 void addWindows(MeshBuilder& b, Vec3 size) {
     const Vec4 pane = palette::kWindowPane, sill = palette::kWindowSill;
     const float floorHeight = 3.5f;
@@ -33,30 +44,33 @@ void addWindows(MeshBuilder& b, Vec3 size) {
         }
     };
     const float hx = size.x / 2.0f, hz = size.z / 2.0f;
+    const unsigned paneOn = kStanding & ~kFaceBack, paneOff = kStanding & ~kFaceFront;
     facade(size.x, [&](float u, float y) {
         b.setColor(pane)
-            .box({1.6f, 1.9f, 0.12f}, {u, y, hz + 0.03f})
-            .box({1.6f, 1.9f, 0.12f}, {u, y, -hz - 0.03f});
+            .box({1.6f, 1.9f, 0.12f}, {u, y, hz + 0.03f}, paneOn)
+            .box({1.6f, 1.9f, 0.12f}, {u, y, -hz - 0.03f}, paneOff);
         b.setColor(sill)
-            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, hz + 0.08f})
-            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, -hz - 0.08f});
+            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, hz + 0.08f}, kFacesAll & ~kFaceBack)
+            .box({1.9f, 0.2f, 0.3f}, {u, y - 1.05f, -hz - 0.08f}, kFacesAll & ~kFaceFront);
     });
+    const unsigned paneRight = kStanding & ~kFaceLeft, paneLeft = kStanding & ~kFaceRight;
     facade(size.z, [&](float u, float y) {
         b.setColor(pane)
-            .box({0.12f, 1.9f, 1.6f}, {hx + 0.03f, y, u})
-            .box({0.12f, 1.9f, 1.6f}, {-hx - 0.03f, y, u});
+            .box({0.12f, 1.9f, 1.6f}, {hx + 0.03f, y, u}, paneRight)
+            .box({0.12f, 1.9f, 1.6f}, {-hx - 0.03f, y, u}, paneLeft);
         b.setColor(sill)
-            .box({0.3f, 0.2f, 1.9f}, {hx + 0.08f, y - 1.05f, u})
-            .box({0.3f, 0.2f, 1.9f}, {-hx - 0.08f, y - 1.05f, u});
+            .box({0.3f, 0.2f, 1.9f}, {hx + 0.08f, y - 1.05f, u}, kFacesAll & ~kFaceLeft)
+            .box({0.3f, 0.2f, 1.9f}, {-hx - 0.08f, y - 1.05f, u}, kFacesAll & ~kFaceRight);
     });
 }
 
 engine::MeshPtr makeBuilding(int prototype) {
     const Vec3 size = kBuildingPrototypes[prototype].size;
     MeshBuilder b;
-    b.setColor(Vec4(1.0f)).box(size, {0, size.y / 2.0f, 0});
+    b.setColor(Vec4(1.0f)).box(size, {0, size.y / 2.0f, 0}, kStanding);
     // A darker plinth and a ground-floor shop band with awnings.
-    b.setColor(rgb(150, 140, 130)).box({size.x + 0.3f, 1.2f, size.z + 0.3f}, {0, 0.6f, 0});
+    b.setColor(rgb(150, 140, 130))
+        .box({size.x + 0.3f, 1.2f, size.z + 0.3f}, {0, 0.6f, 0}, kStanding);
     addWindows(b, size);
     // Parapet round the roof.
     const float top = size.y;
@@ -67,16 +81,18 @@ engine::MeshPtr makeBuilding(int prototype) {
     b.box({0.5f, 0.8f, size.z}, {-size.x / 2.0f, top + 0.4f, 0});
     // Rooftop: an air conditioner, a stair hut, and a water tank on the tall ones.
     b.setColor(rgb(170, 175, 180))
-        .box({2.2f, 1.2f, 1.6f}, {size.x * 0.22f, top + 0.6f, -size.z * 0.2f});
+        .box({2.2f, 1.2f, 1.6f}, {size.x * 0.22f, top + 0.6f, -size.z * 0.2f}, kStanding);
     b.setColor(rgb(235, 230, 220))
-        .box({3.0f, 2.4f, 3.0f}, {-size.x * 0.2f, top + 1.2f, size.z * 0.18f});
+        .box({3.0f, 2.4f, 3.0f}, {-size.x * 0.2f, top + 1.2f, size.z * 0.18f}, kStanding);
     if (size.y > 20.0f) {
         b.setTransform(glm::translate(Mat4(1.0f), {size.x * 0.2f, top + 3.2f, size.z * 0.22f}));
         b.setColor(rgb(150, 100, 70)).cylinder(1.4f, 2.6f, 12);
         b.resetTransform().setColor(rgb(90, 90, 95));
+        // The tank's legs, from the roof up into the tank.
         for (float x : {-0.9f, 0.9f})
             for (float z : {-0.9f, 0.9f})
-                b.box({0.15f, 2.0f, 0.15f}, {size.x * 0.2f + x, top + 1.0f, size.z * 0.22f + z});
+                b.box({0.15f, 2.0f, 0.15f}, {size.x * 0.2f + x, top + 1.0f, size.z * 0.22f + z},
+                      kStanding & ~kFaceUp);
     }
     return b.build("building" + std::to_string(prototype));
 }
@@ -133,9 +149,12 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         };
         return tiles[static_cast<std::size_t>(cell(p.x) * kTiles + cell(p.z))];
     };
-    auto box = [&](Vec4 color, Vec3 size, Vec3 centre) {
-        tileAt(centre).setColor(color).box(size, centre);
+    auto box = [&](Vec4 color, Vec3 size, Vec3 centre, unsigned faces = kStanding) {
+        tileAt(centre).setColor(color).box(size, centre, faces);
     };
+    // Road markings a few hundredths thick: only their tops, their sides are thinner
+    // than a pixel from any height the camera sees them from.
+    auto mark = [&](Vec4 color, Vec3 size, Vec3 centre) { box(color, size, centre, kFaceUp); };
 
     // The blocks' layers from the top down: what stands highest is drawn first, so the
     // depth test spares the shading of what lies under it.
@@ -198,10 +217,10 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
             for (int s = -3; s <= 3; ++s) {
                 const float o = static_cast<float>(s) * 2.2f;
                 const Vec4 white = rgb(240, 240, 240);
-                box(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z + edge});
-                box(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z - edge});
-                box(white, {2.4f, 0.03f, 1.0f}, {x + edge, 0.016f, z + o});
-                box(white, {2.4f, 0.03f, 1.0f}, {x - edge, 0.016f, z + o});
+                mark(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z + edge});
+                mark(white, {1.0f, 0.03f, 2.4f}, {x + o, 0.016f, z - edge});
+                mark(white, {2.4f, 0.03f, 1.0f}, {x + edge, 0.016f, z + o});
+                mark(white, {2.4f, 0.03f, 1.0f}, {x - edge, 0.016f, z + o});
             }
         }
     }
@@ -217,8 +236,8 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
             if (local < ArenaLayout::kStreetWidth / 2.0f + 1.0f ||
                 local > ArenaLayout::kBlockPitch - ArenaLayout::kStreetWidth / 2.0f - 1.0f)
                 continue;
-            box(yellow, {0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
-            box(yellow, {3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
+            mark(yellow, {0.4f, 0.03f, 3.5f}, {s, 0.015f, t});
+            mark(yellow, {3.5f, 0.03f, 0.4f}, {t, 0.015f, s});
         }
     }
 
@@ -230,7 +249,7 @@ std::vector<engine::MeshPtr> cityGroundMeshes(const ArenaLayout& layout) {
         const float at = side % 2 == 0 ? wall : -wall;
         wallBody.box(
             alongX ? Vec3(wall * 2.0f + 4.0f, 3.0f, 2.0f) : Vec3(2.0f, 3.0f, wall * 2.0f + 4.0f),
-            alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0));
+            alongX ? Vec3(0, 1.5f, at) : Vec3(at, 1.5f, 0), kStanding);
     }
 
     // The ground layer under everything: the fields round the city out to the fog, then
@@ -304,14 +323,16 @@ engine::MeshPtr zombieMesh() {
     static engine::MeshPtr mesh = [] {
         MeshBuilder b;
         const Vec4 skin = rgb(120, 180, 100), shirt = rgb(120, 90, 150), pants = rgb(60, 70, 110);
+        // A zombie tumbles when hit: only the faces inside it are left out, the legs'
+        // tops under the shirt and the eyes' backs in the head.
         b.setColor(pants)
-            .box({0.35f, 0.9f, 0.35f}, {-0.2f, 0.45f, 0})
-            .box({0.35f, 0.9f, 0.35f}, {0.2f, 0.45f, 0});
+            .box({0.35f, 0.9f, 0.35f}, {-0.2f, 0.45f, 0}, kFacesAll & ~kFaceUp)
+            .box({0.35f, 0.9f, 0.35f}, {0.2f, 0.45f, 0}, kFacesAll & ~kFaceUp);
         b.setColor(shirt).box({0.8f, 0.9f, 0.45f}, {0, 1.35f, 0});
         b.setColor(skin).box({0.55f, 0.55f, 0.55f}, {0, 2.1f, 0});
         b.setColor(rgb(200, 30, 30))
-            .box({0.12f, 0.08f, 0.05f}, {-0.12f, 2.15f, 0.28f})
-            .box({0.12f, 0.08f, 0.05f}, {0.12f, 2.15f, 0.28f});
+            .box({0.12f, 0.08f, 0.05f}, {-0.12f, 2.15f, 0.28f}, kFacesAll & ~kFaceBack)
+            .box({0.12f, 0.08f, 0.05f}, {0.12f, 2.15f, 0.28f}, kFacesAll & ~kFaceBack);
         // Arms held out in front, as zombies do.
         b.setColor(skin)
             .box({0.22f, 0.22f, 0.8f}, {-0.5f, 1.6f, 0.35f})

@@ -124,14 +124,22 @@ struct Drop {
 engine::MeshPtr bloodMesh(float radius, int lobes, float stretch, int seed,
                           const std::vector<Drop>& drops) {
     engine::MeshBuilder m;
-    // Lie the outline flat on the road, a hair above it.
+    // Lie the outline flat on the road, a hair above it: only its top, a camera from
+    // above never sees the edges of a decal this thin.
+    constexpr float kTop = 0.05f;
     const engine::Mat4 flat =
-        glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(0.0f, 0.04f, 0.0f)),
+        glm::rotate(glm::translate(engine::Mat4(1.0f), Vec3(0.0f, kTop, 0.0f)),
                     -std::numbers::pi_v<float> / 2.0f, Vec3(1.0f, 0.0f, 0.0f));
-    m.setTransform(flat).extrude(splatOutline(radius, lobes, stretch, seed), 0.02f);
+    m.setTransform(flat).polygon(splatOutline(radius, lobes, stretch, seed));
+    // The drops round it: ten-sided discs.
+    constexpr int kDropSides = 10;
     for (const Drop& d : drops) {
-        m.setTransform(glm::translate(engine::Mat4(1.0f), Vec3(d.at.x, 0.04f, d.at.y)));
-        m.cylinder(d.radius, 0.02f, 10);
+        std::vector<Vec2> disc;
+        for (int i = 0; i < kDropSides; ++i) {
+            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kDropSides;
+            disc.emplace_back(d.at.x + d.radius * std::sin(a), -d.at.y - d.radius * std::cos(a));
+        }
+        m.polygon(disc);
     }
     return m.build("blood");
 }

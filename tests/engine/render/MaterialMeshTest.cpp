@@ -115,22 +115,57 @@ TEST(MeshBuilder, ShapesFaceOutwardAndMergeWithTransformAndColour) {
     EXPECT_EQ(outwardFailures(*mirror.build(), Vec3(0.0f)), 0);
 }
 
-TEST(MeshBuilder, ExtrudedCapsCoverTheOutlineArea) {
-    // The caps of the L outline must add up to its area (3), whichever winding it has.
+TEST(MeshBuilder, ABoxLaysOnlyTheFacesItIsAskedFor) {
+    struct Case {
+        const char* name;
+        unsigned faces;
+        std::size_t triangles;
+    } cases[] = {
+        {"standing on the ground", kFacesAll & ~kFaceDown, 10},
+        {"a road marking's top", kFaceUp, 2},
+        {"a pane against a wall", kFacesAll & ~kFaceBack & ~kFaceDown, 8},
+        {"a box seen from below and behind", kFaceDown | kFaceBack, 4},
+        {"none", 0u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = MeshBuilder().box({2, 1, 3}, {0, 0.5f, 0}, c.faces).build();
+        EXPECT_EQ(mesh->triangleCount(), c.triangles);
+        EXPECT_EQ(outwardFailures(*mesh, Vec3(0, 0.5f, 0)), 0);
+        bool down = false, back = false;
+        for (const MeshVertex& v : mesh->vertices()) {
+            down = down || v.normal.y < -0.5f;
+            back = back || v.normal.z < -0.5f;
+        }
+        EXPECT_EQ(down, (c.faces & kFaceDown) != 0);
+        EXPECT_EQ(back, (c.faces & kFaceBack) != 0);
+    }
+}
+
+TEST(MeshBuilder, ExtrudedCapsAndFlatPolygonsCoverTheOutlineArea) {
+    // The caps of the L outline must add up to its area (3), whichever winding it has;
+    // the flat polygon is one cap, facing +z.
     for (bool reversed : {false, true}) {
         std::vector<Vec2> outline{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
         if (reversed) std::reverse(outline.begin(), outline.end());
-        auto mesh = MeshBuilder().extrude(outline, 1.0f).build();
-        float capArea = 0.0f;
-        const auto& v = mesh->vertices();
-        const auto& idx = mesh->indices();
-        for (std::size_t t = 0; t < idx.size(); t += 3)
-            if (std::abs(v[idx[t]].normal.z) > 0.5f)
-                capArea +=
-                    0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
-                                                  v[idx[t + 2]].position - v[idx[t]].position));
-        EXPECT_NEAR(capArea, 6.0f, 1e-4f);  // two caps of 3
-        EXPECT_EQ(windingFailures(*mesh), 0);
+        auto capArea = [](const Mesh& mesh, float facing) {
+            float area = 0.0f;
+            const auto& v = mesh.vertices();
+            const auto& idx = mesh.indices();
+            for (std::size_t t = 0; t < idx.size(); t += 3)
+                if (v[idx[t]].normal.z * facing > 0.5f)
+                    area +=
+                        0.5f * glm::length(glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
+                                                      v[idx[t + 2]].position - v[idx[t]].position));
+            return area;
+        };
+        auto solid = MeshBuilder().extrude(outline, 1.0f).build();
+        EXPECT_NEAR(capArea(*solid, 1.0f) + capArea(*solid, -1.0f), 6.0f, 1e-4f);
+        EXPECT_EQ(windingFailures(*solid), 0);
+        auto flat = MeshBuilder().polygon(outline).build();
+        EXPECT_EQ(flat->triangleCount(), 4u);
+        EXPECT_NEAR(capArea(*flat, 1.0f), 3.0f, 1e-4f);
+        EXPECT_EQ(windingFailures(*flat), 0);
     }
 }
 
