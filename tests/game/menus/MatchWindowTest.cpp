@@ -155,6 +155,7 @@ TEST_F(MatchWindowTest, ARevivePressedAnywhereInTheOfferRevivesTheCarAndPaysNoth
         ASSERT_TRUE(engine::AdScreen::showing());
         const int idx = offer->idx;
         const long before = framesRun;
+        const auto shown = Clock::now();
         // Under the card nothing of the game moves: the offer's count stands.
         ASSERT_TRUE(until(
             [&] {
@@ -163,9 +164,13 @@ TEST_F(MatchWindowTest, ARevivePressedAnywhereInTheOfferRevivesTheCarAndPaysNoth
                 return engine::AdScreen::closable();
             },
             10.0));
-        EXPECT_GT(framesRun - before, 200) << "the card counted its 5 s in real frames";
+        // A card counting its 5 s in frames closes early in a window running faster
+        // than 60 frames a second; one counting real time never does.
+        const double shownFor = std::chrono::duration<double>(Clock::now() - shown).count();
+        EXPECT_GE(shownFor, engine::AdScreen::kCountdownSeconds - 0.1)
+            << "the card counted its 5 s in frames";
         std::printf("revive pressed at offer frame %d: the window ran %.0f frames a second\n",
-                    pressAt, static_cast<double>(framesRun - before) / 5.0);
+                    pressAt, static_cast<double>(framesRun - before) / shownFor);
         tap((engine::AdScreen::kCloseMin + engine::AdScreen::kCloseMax) * 0.5f);
         EXPECT_FALSE(engine::AdScreen::showing());
         ASSERT_TRUE(until([&] { return !offer->gameObject().activeSelf(); }, 2.0));
