@@ -332,6 +332,33 @@ TEST_F(LetterboxedMultisampleFixture, TheBarsComeThroughAScaledMultisampledScene
     EXPECT_TRUE(near(pic.atReference({800.0f, 1890.0f}), 140, 199, 242, 14));
 }
 
+// The ground layer takes one colour a face, but its fog still grows pixel by pixel:
+// along one long face the grass fades toward the sky the farther it lies.
+TEST_F(WindowFixture, OneGroundFaceFadesIntoTheFogWithDistance) {
+    GameObject* cam = engine.world().createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0.0f, 12.0f, 0.0f});
+    cam->transform().lookAt({0.0f, 0.0f, 60.0f});
+    Camera* camera = cam->addComponent<Camera>();
+    auto grass = std::make_shared<Material>(Vec4(0.45f, 0.72f, 0.38f, 1.0f), "Toon/Ground");
+    engine.world().createObject("ground")->addComponent<MeshRenderer>(
+        MeshBuilder().plane({400.0f, 400.0f}).build("ground"), grass);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_ground_fog.png").string();
+    ASSERT_NO_FATAL_FAILURE(screenshotAfter(2, path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    auto at = [&](Vec3 world) { return pic.atReference(Vec2(camera->worldToScreenPoint(world))); };
+    // How far toward the sky's blue from the grass's green.
+    auto blueness = [](Rgb c) { return int(c.b) - int(c.g); };
+    const Rgb nearLeft = at({-3.0f, 0.0f, 20.0f}), nearRight = at({3.0f, 0.0f, 20.0f});
+    EXPECT_TRUE(near(nearLeft, nearRight.r, nearRight.g, nearRight.b, 1)) << "one colour a face";
+    EXPECT_LT(blueness(nearLeft), -40) << "grass before the fog starts";
+    const Rgb middle = at({0.0f, 0.0f, 95.0f}), far = at({0.0f, 0.0f, 150.0f});
+    EXPECT_GT(blueness(middle), blueness(nearLeft) + 15);
+    EXPECT_GT(blueness(far), blueness(middle) + 15);
+}
+
 // Auto may draw smaller only on a software renderer (and there only with few
 // processors); a change of the settings moves the scale on the next frame.
 TEST_F(WindowFixture, TheSettingsRenderScaleTakesEffectOnTheNextFrame) {
