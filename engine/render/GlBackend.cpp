@@ -220,6 +220,9 @@ void main() {
 
 // How far the fog goes at its end: a hint of the far city stays.
 constexpr float kFogStrength = 0.85f;
+// Frames a cleared window depth serves (see GlBackend::m_depthSlices): a 32-bit buffer
+// split four ways keeps 30 bits for each frame, more than the 24 of a usual one.
+constexpr int kDepthSlices = 4;
 
 // A rectangle of drawable pixels, x0 y0 inclusive, x1 y1 exclusive.
 struct PixelRect {
@@ -431,6 +434,14 @@ private:
     GLuint m_emptyVao = 0;
     int m_windowSamples = 0;  // of the window's own framebuffer
     SkippedParts m_skip;
+    // The window's depth is cleared once every m_depthSlices frames (1: every frame).
+    // In between, each frame draws its depth into a slice of the range nearer than the
+    // last frame's (glDepthRange), so whatever an earlier frame left is behind all of
+    // it. Clearing a whole depth buffer is among the dearest things a software
+    // renderer does in a frame; the slices cost depth precision, so they are only
+    // used with a 32-bit buffer. m_depthSlice: this frame's, 0 right after a clear.
+    int m_depthSlices = 1, m_depthSlice = 0;
+    Vec2 m_depthSize{-1.0f};         // the window's size when its depth was drawn (-1: not drawn)
     bool m_cutsBelowGround = false;  // clip distances cut what is below the ground layer
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
@@ -476,6 +487,10 @@ bool GlBackend::init(bool gles) {
     // the scale on does not turn the anti-aliasing off.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLES, &m_windowSamples);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    m_depthSlices = depthBits >= 32 ? kDepthSlices : 1;
 
     // The sprite atlas need not keep its texels on the CPU: this backend holds them.
     ui::SpriteAtlas::streamToRenderer(true);
@@ -728,7 +743,14 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
     const Vec4 background = firstFills ? plan.passes.front().clearColor : kBars;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window's depth holds earlier frames' slices only when the last frame drew
+    // into the window at this size; anything else starts the slices again.
+    const bool keepsDepth = m_depthSlices > 1 && !scaled && sceneSize == m_depthSize;
+    m_depthSlice = keepsDepth ? (m_depthSlice + 1) % m_depthSlices : 0;
+    m_depthSize = scaled ? Vec2(-1.0f) : sceneSize;
+    const double slice = 1.0 / m_depthSlices;
+    glDepthRange(1.0 - (m_depthSlice + 1) * slice, 1.0 - m_depthSlice * slice);
+    glClear(GL_COLOR_BUFFER_BIT | (m_depthSlice == 0 ? GL_DEPTH_BUFFER_BIT : 0));
     if (firstFills) {
         const GLint w = static_cast<GLint>(sceneSize.x), h = static_cast<GLint>(sceneSize.y);
         const PixelRect bars[] = {{0, 0, screen.x0, h},
@@ -787,6 +809,7 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
 
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    glDepthRange(0.0, 1.0);
     glViewport(0, 0, static_cast<GLsizei>(windowSize.x), static_cast<GLsizei>(windowSize.y));
 }
 
