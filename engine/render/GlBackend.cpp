@@ -59,7 +59,7 @@ uniform float uLit;
 uniform vec4 uFogPlane;      // world position -> 0 where the fog starts, 1 where it ends
 uniform float uFogStrength;  // 0 with fog off
 uniform float uGroundTop;
-out vec4 vColor;  // lit, before the fog
+FACE_COLOR out vec4 vColor;  // lit, before the fog
 out float vFog;   // the fog's share, uFogStrength at its end; clamped per pixel
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -95,7 +95,7 @@ void main() {
 )";
 
 const char* kToonFragment = R"(
-in vec4 vColor;
+FACE_COLOR in vec4 vColor;
 in float vFog;
 uniform vec3 uFogColor;
 uniform float uFogStrength;
@@ -230,6 +230,9 @@ void main() {
 
 // How far the fog goes at its end: a hint of the far city stays.
 constexpr float kFogStrength = 0.85f;
+// Frames a cleared window depth serves (see GlBackend::m_depthSlices): a 32-bit buffer
+// split four ways keeps 30 bits for each frame, more than the 24 of a usual one.
+constexpr int kDepthSlices = 4;
 
 // A rectangle of drawable pixels, x0 y0 inclusive, x1 y1 exclusive.
 struct PixelRect {
@@ -422,7 +425,8 @@ private:
     // `cleared`: the pass's area already holds its background and a cleared depth.
     void drawPass(const FramePlan& plan, const CameraPass& pass, const Letterbox& box, bool cleared,
                   RenderStats& stats);
-    void drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
+    // With `program`, m_toon or m_ground.
+    void drawBatches(Program& program, const FramePlan& plan, const std::vector<MeshBatch>& batches,
                      const CameraPass& pass, const Mat4& viewProjection, RenderStats& stats);
     void drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats);
     // Binds the scene target at m_sceneScale of `drawableSize`, when the scene is to be
@@ -430,12 +434,21 @@ private:
     bool bindSceneTarget(Vec2 drawableSize);
     void stretchSceneTarget(Vec2 drawableSize, RenderStats& stats);
 
-    Program m_toon, m_shadow, m_particle, m_ui, m_uiPlain, m_upscale;
+    // The ground layer's program is Toon with a colour per face (see init()).
+    Program m_toon, m_ground, m_shadow, m_particle, m_ui, m_uiPlain, m_upscale;
     float m_sceneScale = 1.0f;
     SceneTarget m_target;
     GLuint m_emptyVao = 0;
     int m_windowSamples = 0;  // of the window's own framebuffer
     SkippedParts m_skip;
+    // The window's depth is cleared once every m_depthSlices frames (1: every frame).
+    // In between, each frame draws its depth into a slice of the range nearer than the
+    // last frame's (glDepthRange), so whatever an earlier frame left is behind all of
+    // it. Clearing a whole depth buffer is among the dearest things a software
+    // renderer does in a frame; the slices cost depth precision, so they are only
+    // used with a 32-bit buffer. m_depthSlice: this frame's, 0 right after a clear.
+    int m_depthSlices = 1, m_depthSlice = 0;
+    Vec2 m_depthSize{-1.0f};         // the window's size when its depth was drawn (-1: not drawn)
     bool m_cutsBelowGround = false;  // clip distances cut what is below the ground layer
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
@@ -462,7 +475,13 @@ bool GlBackend::init(bool gles) {
         (gles ? "#define CUT_BELOW_GROUND(y)\n"
               : "#define CUT_BELOW_GROUND(y) gl_ClipDistance[0] = (y) - uGroundTop\n");
     const std::string instanced = kMeshInstanceInputs;
-    if (!link(m_toon, header, instanced + kMeshVertex, kToonFragment, "toon") ||
+    // The ground layer is flat, each face one colour under one light, so its colour is
+    // taken from each triangle's last vertex instead of being interpolated: four values
+    // fewer to work out at nearly every pixel of the screen, the same picture.
+    if (!link(m_toon, header + "#define FACE_COLOR\n", instanced + kMeshVertex, kToonFragment,
+              "toon") ||
+        !link(m_ground, header + "#define FACE_COLOR flat\n", instanced + kMeshVertex,
+              kToonFragment, "ground") ||
         !link(m_shadow, header, instanced + kShadowVertex, kShadowFragment, "shadow") ||
         !link(m_particle, header, kParticleVertex, kParticleFragment, "particle") ||
         !link(m_ui, header, kUiVertex, kUiFragment, "ui") ||
@@ -475,6 +494,10 @@ bool GlBackend::init(bool gles) {
     // the scale on does not turn the anti-aliasing off.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetIntegerv(GL_SAMPLES, &m_windowSamples);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    m_depthSlices = depthBits >= 32 ? kDepthSlices : 1;
 
     // The sprite atlas need not keep its texels on the CPU: this backend holds them.
     ui::SpriteAtlas::streamToRenderer(true);
@@ -552,7 +575,7 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &m_uiVao);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteTextures(1, &m_white);
-    for (Program* p : {&m_toon, &m_shadow, &m_particle, &m_ui, &m_uiPlain, &m_upscale})
+    for (Program* p : {&m_toon, &m_ground, &m_shadow, &m_particle, &m_ui, &m_uiPlain, &m_upscale})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -727,7 +750,14 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
     const Vec4 background = firstFills ? plan.passes.front().clearColor : kBars;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window's depth holds earlier frames' slices only when the last frame drew
+    // into the window at this size; anything else starts the slices again.
+    const bool keepsDepth = m_depthSlices > 1 && !scaled && sceneSize == m_depthSize;
+    m_depthSlice = keepsDepth ? (m_depthSlice + 1) % m_depthSlices : 0;
+    m_depthSize = scaled ? Vec2(-1.0f) : sceneSize;
+    const double slice = 1.0 / m_depthSlices;
+    glDepthRange(1.0 - (m_depthSlice + 1) * slice, 1.0 - m_depthSlice * slice);
+    glClear(GL_COLOR_BUFFER_BIT | (m_depthSlice == 0 ? GL_DEPTH_BUFFER_BIT : 0));
     if (firstFills) {
         const GLint w = static_cast<GLint>(sceneSize.x), h = static_cast<GLint>(sceneSize.y);
         const PixelRect bars[] = {{0, 0, screen.x0, h},
@@ -786,6 +816,7 @@ void GlBackend::draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableS
 
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    glDepthRange(0.0, 1.0);
     glViewport(0, 0, static_cast<GLsizei>(windowSize.x), static_cast<GLsizei>(windowSize.y));
 }
 
@@ -818,22 +849,22 @@ void GlBackend::stretchSceneTarget(Vec2 drawableSize, RenderStats& stats) {
     stats.triangles += 2;
 }
 
-void GlBackend::drawBatches(const FramePlan& plan, const std::vector<MeshBatch>& batches,
-                            const CameraPass& pass, const Mat4& viewProjection,
-                            RenderStats& stats) {
+void GlBackend::drawBatches(Program& program, const FramePlan& plan,
+                            const std::vector<MeshBatch>& batches, const CameraPass& pass,
+                            const Mat4& viewProjection, RenderStats& stats) {
     if (batches.empty()) return;
-    glUseProgram(m_toon.id);
-    glUniformMatrix4fv(m_toon.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform4fv(m_toon.at("uFogPlane"), 1, &pass.fogPlane[0]);
-    glUniform3fv(m_toon.at("uLightDirection"), 1, &plan.lightDirection[0]);
-    glUniform3fv(m_toon.at("uLightColor"), 1, &plan.lightColor[0]);
-    glUniform3fv(m_toon.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
-    glUniform3fv(m_toon.at("uFogColor"), 1, &plan.settings.fogColor[0]);
-    glUniform1f(m_toon.at("uFogStrength"), plan.settings.fog ? kFogStrength : 0.0f);
-    glUniform1f(m_toon.at("uGroundTop"), pass.groundTop);
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.at("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform4fv(program.at("uFogPlane"), 1, &pass.fogPlane[0]);
+    glUniform3fv(program.at("uLightDirection"), 1, &plan.lightDirection[0]);
+    glUniform3fv(program.at("uLightColor"), 1, &plan.lightColor[0]);
+    glUniform3fv(program.at("uAmbient"), 1, &plan.settings.ambientColor[0]);
+    glUniform3fv(program.at("uFogColor"), 1, &plan.settings.fogColor[0]);
+    glUniform1f(program.at("uFogStrength"), plan.settings.fog ? kFogStrength : 0.0f);
+    glUniform1f(program.at("uGroundTop"), pass.groundTop);
     for (const MeshBatch& b : batches) {
         GpuMesh& g = upload(b.mesh);
-        glUniform1f(m_toon.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
+        glUniform1f(program.at("uLit"), b.shader->program() == ShaderProgram::Toon ? 1.0f : 0.0f);
         if (b.shader->blend() == BlendMode::Additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
@@ -888,7 +919,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
             glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
         }
-        drawBatches(plan, pass.ground, pass, viewProjection, stats);
+        drawBatches(m_ground, plan, pass.ground, pass, viewProjection, stats);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
@@ -896,7 +927,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     if (cut) glEnable(GL_CLIP_DISTANCE0);
 
     // Opaque meshes.
-    if (!m_skip.opaque) drawBatches(plan, pass.opaque, pass, viewProjection, stats);
+    if (!m_skip.opaque) drawBatches(m_toon, plan, pass.opaque, pass, viewProjection, stats);
 
     // Blob shadows: soft discs on the ground, blended, not writing depth.
     glEnable(GL_BLEND);
@@ -921,7 +952,7 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     }
 
     // Faded meshes, back to front.
-    if (!m_skip.faded) drawBatches(plan, pass.transparent, pass, viewProjection, stats);
+    if (!m_skip.faded) drawBatches(m_toon, plan, pass.transparent, pass, viewProjection, stats);
 
     // Particles: camera-facing billboards.
     if (pass.particleCount > 0 && !m_skip.particles) {

@@ -37,8 +37,10 @@ public:
     // a software rasteriser fills the ground, most of the screen, at its cheapest. Its
     // meshes must therefore be flat ground laid from the bottom up: renderers in the
     // order they were shown, each mesh's faces in their order, a later face drawn over
-    // an earlier one. Everything else in the pass is cut off below the layer's top, so
-    // nothing that sinks, falls or rises through the ground shows through it.
+    // an earlier one. Each face is drawn in one colour, its last vertex's (a flat face
+    // under one light is lit the same all over). Everything else in the pass is cut off
+    // below the layer's top, so nothing that sinks, falls or rises through the ground
+    // shows through it.
     bool groundLayer() const { return m_ground; }
 
     Shader(std::string name, ShaderProgram program, BlendMode blend, bool groundLayer = false)

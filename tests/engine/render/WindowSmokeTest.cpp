@@ -332,6 +332,65 @@ TEST_F(LetterboxedMultisampleFixture, TheBarsComeThroughAScaledMultisampledScene
     EXPECT_TRUE(near(pic.atReference({800.0f, 1890.0f}), 140, 199, 242, 14));
 }
 
+// The ground layer takes one colour a face, but its fog still grows pixel by pixel:
+// along one long face the grass fades toward the sky the farther it lies.
+TEST_F(WindowFixture, OneGroundFaceFadesIntoTheFogWithDistance) {
+    GameObject* cam = engine.world().createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0.0f, 12.0f, 0.0f});
+    cam->transform().lookAt({0.0f, 0.0f, 60.0f});
+    Camera* camera = cam->addComponent<Camera>();
+    auto grass = std::make_shared<Material>(Vec4(0.45f, 0.72f, 0.38f, 1.0f), "Toon/Ground");
+    engine.world().createObject("ground")->addComponent<MeshRenderer>(
+        MeshBuilder().plane({400.0f, 400.0f}).build("ground"), grass);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_ground_fog.png").string();
+    ASSERT_NO_FATAL_FAILURE(screenshotAfter(2, path));
+    Picture pic(path);
+    ASSERT_TRUE(pic.loaded());
+    auto at = [&](Vec3 world) { return pic.atReference(Vec2(camera->worldToScreenPoint(world))); };
+    // How far toward the sky's blue from the grass's green.
+    auto blueness = [](Rgb c) { return int(c.b) - int(c.g); };
+    const Rgb nearLeft = at({-3.0f, 0.0f, 20.0f}), nearRight = at({3.0f, 0.0f, 20.0f});
+    EXPECT_TRUE(near(nearLeft, nearRight.r, nearRight.g, nearRight.b, 1)) << "one colour a face";
+    EXPECT_LT(blueness(nearLeft), -40) << "grass before the fog starts";
+    const Rgb middle = at({0.0f, 0.0f, 95.0f}), far = at({0.0f, 0.0f, 150.0f});
+    EXPECT_GT(blueness(middle), blueness(nearLeft) + 15);
+    EXPECT_GT(blueness(far), blueness(middle) + 15);
+}
+
+// The window's depth is not cleared every frame: what an earlier frame drew there must
+// never hide what a later one draws behind where it was, in any frame of the cycle.
+TEST_F(WindowFixture, WhatWasInFrontInAnEarlierFrameHidesNothingLater) {
+    GameObject* cam = engine.world().createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0.0f, 0.0f, -10.0f});
+    cam->transform().lookAt({0.0f, 0.0f, 0.0f});
+    Camera* camera = cam->addComponent<Camera>();
+    MeshPtr cube = MeshBuilder().box(Vec3(1.0f)).build("cube");
+    GameObject* back = engine.world().createObject("back");
+    back->transform().setPosition({0.0f, 0.0f, 6.0f});
+    back->transform().setLocalScale(Vec3(5.0f));
+    back->addComponent<MeshRenderer>(
+        cube, std::make_shared<Material>(Vec4(0.9f, 0.12f, 0.1f, 1.0f), "Unlit/Color"));
+    GameObject* front = engine.world().createObject("front");
+    front->transform().setLocalScale(Vec3(2.0f));
+    front->addComponent<MeshRenderer>(
+        cube, std::make_shared<Material>(Vec4(0.1f, 0.2f, 0.9f, 1.0f), "Unlit/Color"));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "crush_render_depth_cycle.png").string();
+    ASSERT_NO_FATAL_FAILURE(screenshotAfter(2, path));
+    const Vec2 middle(camera->worldToScreenPoint({0.0f, 0.0f, 0.0f}));
+    EXPECT_GT(Picture(path).atReference(middle).b, 200) << "the front cube in front";
+    front->setActive(false);
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_NO_FATAL_FAILURE(screenshotAfter(0, path));
+        const Rgb seen = Picture(path).atReference(middle);
+        EXPECT_TRUE(near(seen, 230, 31, 26, 8)) << "frame " << frame << " after: " << int(seen.r)
+                                                << "," << int(seen.g) << "," << int(seen.b);
+    }
+}
+
 // Auto may draw smaller only on a software renderer (and there only with few
 // processors); a change of the settings moves the scale on the next frame.
 TEST_F(WindowFixture, TheSettingsRenderScaleTakesEffectOnTheNextFrame) {
