@@ -352,16 +352,6 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Mesa's llvmpipe and softpipe, the old swrast and Windows' GDI renderer draw on the CPU.
-bool isSoftwareRenderer(const char* renderer) {
-    if (!renderer) return false;
-    const std::string r(renderer);
-    for (const char* name :
-         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
-        if (r.find(name) != std::string::npos) return true;
-    return false;
-}
-
 // The processors this process may run on (taskset narrows them).
 int usableProcessors() {
     cpu_set_t set;

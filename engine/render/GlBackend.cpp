@@ -446,7 +446,8 @@ private:
     // last frame's (glDepthRange), so whatever an earlier frame left is behind all of
     // it. Clearing a whole depth buffer is among the dearest things a software
     // renderer does in a frame; the slices cost depth precision, so they are only
-    // used with a 32-bit buffer. m_depthSlice: this frame's, 0 right after a clear.
+    // used with a 32-bit buffer, and only on a software renderer (see init). m_depthSlice: this
+    // frame's, 0 right after a clear.
     int m_depthSlices = 1, m_depthSlice = 0;
     Vec2 m_depthSize{-1.0f};         // the window's size when its depth was drawn (-1: not drawn)
     bool m_cutsBelowGround = false;  // clip distances cut what is below the ground layer
@@ -497,7 +498,12 @@ bool GlBackend::init(bool gles) {
     GLint depthBits = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    m_depthSlices = depthBits >= 32 ? kDepthSlices : 1;
+    // Only a software renderer's depth buffer is plain memory that stays as it was from
+    // one swap to the next; a graphics card may drop it at a swap, and clears it for
+    // next to nothing anyway.
+    const bool software =
+        isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    m_depthSlices = software && depthBits >= 32 ? kDepthSlices : 1;
 
     // The sprite atlas need not keep its texels on the CPU: this backend holds them.
     ui::SpriteAtlas::streamToRenderer(true);
@@ -1021,6 +1027,15 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
 }
 
 }  // namespace
+
+bool isSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string_view r(renderer);
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
+        if (r.find(name) != std::string_view::npos) return true;
+    return false;
+}
 
 std::unique_ptr<RenderBackend> createGlBackend(bool gles) {
     auto backend = std::make_unique<GlBackend>();

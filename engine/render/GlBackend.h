@@ -12,4 +12,8 @@ namespace engine {
 // context cannot run them. `gles` picks the "#version 300 es" header.
 std::unique_ptr<RenderBackend> createGlBackend(bool gles);
 
+// Whether GL_RENDERER names a renderer that draws on the CPU (Mesa's llvmpipe and
+// softpipe, the old swrast, Windows' GDI renderer).
+bool isSoftwareRenderer(const char* renderer);
+
 }  // namespace engine
