@@ -446,8 +446,8 @@ private:
     // last frame's (glDepthRange), so whatever an earlier frame left is behind all of
     // it. Clearing a whole depth buffer is among the dearest things a software
     // renderer does in a frame; the slices cost depth precision, so they are only
-    // used with a 32-bit buffer, and only on a software renderer (see init). m_depthSlice: this
-    // frame's, 0 right after a clear.
+    // used with a 32-bit buffer, and only on a software renderer (see init).
+    // m_depthSlice: this frame's, 0 right after a clear.
     int m_depthSlices = 1, m_depthSlice = 0;
     Vec2 m_depthSize{-1.0f};         // the window's size when its depth was drawn (-1: not drawn)
     bool m_cutsBelowGround = false;  // clip distances cut what is below the ground layer
