@@ -205,38 +205,46 @@ Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd) {
     return (depth - Vec4(0.0f, 0.0f, 0.0f, fogStart)) / span;
 }
 
+bool opaqueRect(const ui::UiDrawList& list, std::uint32_t first, Vec2& lo, Vec2& hi) {
+    if (first + 6 > list.indices.size()) return false;
+    lo = Vec2(std::numeric_limits<float>::max());
+    hi = Vec2(std::numeric_limits<float>::lowest());
+    for (std::uint32_t k = first; k < first + 6; ++k) {
+        if (list.indices[k] >= list.vertices.size()) return false;
+        const ui::UiVertex& v = list.vertices[list.indices[k]];
+        if ((v.rgba >> 24) != 0xFF) return false;
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    if (!(hi.x > lo.x && hi.y > lo.y)) return false;
+    // The two triangles must fill the box of their corners: each one three corners of
+    // it, and the corners they leave out opposite each other (the two halves of one
+    // diagonal). Corners are numbered round the box: 0 1 2 3.
+    int missing[2] = {-1, -1};
+    for (int t = 0; t < 2; ++t) {
+        unsigned corners = 0;
+        for (std::uint32_t k = first + 3 * t; k < first + 3 * t + 3; ++k) {
+            const Vec2 p = list.vertices[list.indices[k]].position;
+            const bool right = p.x == hi.x, top = p.y == hi.y;
+            if ((!right && p.x != lo.x) || (!top && p.y != lo.y)) corners = 0xF0;
+            corners |= 1u << (top ? (right ? 2 : 3) : (right ? 1 : 0));
+        }
+        for (int m = 0; m < 4; ++m)
+            if (corners == (0xFu & ~(1u << m))) missing[t] = m;
+    }
+    return missing[0] >= 0 && missing[1] >= 0 && (missing[0] ^ missing[1]) == 2;
+}
+
 float opaqueBottomStrip(const ui::UiDrawList& list) {
     float covered = 0.0f;
     for (const ui::UiDrawCommand& c : list.commands) {
         // A texture may have holes; only plain colour is known to cover.
         if (c.texture) continue;
         for (std::uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
-            Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-            bool opaque = true;
-            for (std::uint32_t k = i; k < i + 6; ++k) {
-                const ui::UiVertex& v = list.vertices[list.indices[k]];
-                lo = glm::min(lo, v.position);
-                hi = glm::max(hi, v.position);
-                opaque = opaque && (v.rgba >> 24) == 0xFF;
-            }
-            if (!opaque || lo.x > 0.0f || hi.x < kReferenceWidth || lo.y > 0.0f) continue;
-            // The two triangles must fill the box of their corners: each one three corners
-            // of it, and the corners they leave out opposite each other (the two halves of
-            // one diagonal). Corners are numbered round the box: 0 1 2 3.
-            int missing[2] = {-1, -1};
-            for (int t = 0; t < 2; ++t) {
-                unsigned corners = 0;
-                for (std::uint32_t k = i + 3 * t; k < i + 3 * t + 3; ++k) {
-                    const Vec2 p = list.vertices[list.indices[k]].position;
-                    const bool right = p.x == hi.x, top = p.y == hi.y;
-                    if ((!right && p.x != lo.x) || (!top && p.y != lo.y)) corners = 0xF0;
-                    corners |= 1u << (top ? (right ? 2 : 3) : (right ? 1 : 0));
-                }
-                for (int m = 0; m < 4; ++m)
-                    if (corners == (0xFu & ~(1u << m))) missing[t] = m;
-            }
-            if (missing[0] >= 0 && missing[1] >= 0 && (missing[0] ^ missing[1]) == 2)
-                covered = std::max(covered, hi.y);
+            Vec2 lo, hi;
+            if (!opaqueRect(list, i, lo, hi)) continue;
+            if (lo.x > 0.0f || hi.x < kReferenceWidth || lo.y > 0.0f) continue;
+            covered = std::max(covered, hi.y);
         }
     }
     return covered;
@@ -344,20 +352,42 @@ void buildFramePlan(const World& world, const ui::UiDrawList* overlay, FramePlan
     }
     plan.stats.culled = static_cast<int>(std::count(seen.begin(), seen.end(), false));
 
-    // The overlay: runs of commands with one texture and back-to-back indices merge.
+    // The overlay: runs of commands with one texture and back-to-back indices merge;
+    // an opaque plain rectangle is a batch of its own, at its place in the order, which
+    // the backend may fill without shading or blending.
     plan.overlay = overlay;
     if (overlay) {
-        for (const ui::UiDrawCommand& c : overlay->commands) {
-            if (c.indexCount == 0) continue;
+        auto append = [&](const ui::UiTexture* texture, std::uint32_t first, std::uint32_t count) {
+            if (count == 0) return;
             if (!plan.overlayBatches.empty()) {
                 OverlayBatch& last = plan.overlayBatches.back();
-                if (last.texture == c.texture &&
-                    last.firstIndex + last.indexCount == c.firstIndex) {
-                    last.indexCount += c.indexCount;
-                    continue;
+                if (!last.fill && last.texture == texture &&
+                    last.firstIndex + last.indexCount == first) {
+                    last.indexCount += count;
+                    return;
                 }
             }
-            plan.overlayBatches.push_back(OverlayBatch{c.texture, c.firstIndex, c.indexCount});
+            plan.overlayBatches.push_back(OverlayBatch{texture, first, count});
+        };
+        for (const ui::UiDrawCommand& c : overlay->commands) {
+            const std::uint32_t end = c.firstIndex + c.indexCount;
+            std::uint32_t run = c.firstIndex;
+            for (std::uint32_t i = c.firstIndex; !c.texture && i + 6 <= end;) {
+                OverlayBatch fill{nullptr, i, 6, true};
+                bool flat = opaqueRect(*overlay, i, fill.fillMin, fill.fillMax);
+                fill.fillRgba = flat ? overlay->vertices[overlay->indices[i]].rgba : 0u;
+                for (std::uint32_t k = i + 1; flat && k < i + 6; ++k)
+                    flat = overlay->vertices[overlay->indices[k]].rgba == fill.fillRgba;
+                if (!flat) {
+                    i += 3;
+                    continue;
+                }
+                append(nullptr, run, i - run);
+                plan.overlayBatches.push_back(fill);
+                i += 6;
+                run = i;
+            }
+            append(c.texture, run, end - run);
         }
         plan.overlayCoversBottom = opaqueBottomStrip(*overlay);
         plan.stats.drawCalls += static_cast<int>(plan.overlayBatches.size());

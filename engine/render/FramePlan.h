@@ -73,10 +73,16 @@ struct CameraPass {
 };
 
 // A run of overlay commands drawn with one call (same texture, contiguous indices).
+// A fill is one opaque plain-colour rectangle (its two triangles), from fillMin to
+// fillMax in reference-screen pixels: where its edges fall on pixel edges, filling it
+// without shading or blending gives the very pixels its triangles would.
 struct OverlayBatch {
     const ui::UiTexture* texture = nullptr;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool fill = false;
+    Vec2 fillMin{0.0f}, fillMax{0.0f};
+    std::uint32_t fillRgba = 0;  // 0xAABBGGRR, alpha 0xFF
 };
 
 struct FramePlan {
@@ -101,6 +107,10 @@ struct FramePlan {
 // The fog's plane for a camera's view: dot(world, xyz) + w is 0 at `fogStart` along the
 // camera's view, 1 at `fogEnd`, and linear in between (and beyond).
 Vec4 fogPlane(const Mat4& view, float fogStart, float fogEnd);
+
+// Whether the six indices of `list` from `first` draw an opaque (alpha 0xFF at every
+// corner), axis-aligned rectangle as its two triangles, and its corners if so.
+bool opaqueRect(const ui::UiDrawList& list, std::uint32_t first, Vec2& lo, Vec2& hi);
 
 // The height of the tallest untextured, opaque, axis-aligned quad in `list` that spans
 // the reference screen's full width from its bottom edge; 0 if there is none.

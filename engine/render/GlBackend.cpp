@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -988,6 +989,22 @@ void GlBackend::drawPass(const FramePlan& plan, const CameraPass& pass, const Le
     if (cut) glDisable(GL_CLIP_DISTANCE0);
 }
 
+// The drawable pixels an overlay fill covers, when each of its edges lies on a pixel
+// edge: its two triangles then cover exactly those pixels (every sample of them, with
+// multisampling too), which a scissored clear fills alike. Otherwise none.
+std::optional<PixelRect> fillPixels(const OverlayBatch& b, const Letterbox& box) {
+    const float s = box.scale();
+    const float edges[4] = {box.x + b.fillMin.x * s, box.y + b.fillMin.y * s,
+                            box.x + b.fillMax.x * s, box.y + b.fillMax.y * s};
+    GLint pixels[4];
+    for (int i = 0; i < 4; ++i) {
+        const float rounded = std::round(edges[i]);
+        if (std::abs(edges[i] - rounded) > 1e-3f) return std::nullopt;
+        pixels[i] = static_cast<GLint>(rounded);
+    }
+    return PixelRect{pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
 void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderStats& stats) {
     if (!plan.overlay || plan.overlayBatches.empty()) return;
     const ui::UiDrawList& list = *plan.overlay;
@@ -1012,8 +1029,28 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
+    const PixelRect window = letterboxPixels(box);
     for (const OverlayBatch& b : plan.overlayBatches) {
         if (b.firstIndex + b.indexCount > list.indices.size()) continue;  // a damaged list
+        if (b.fill) {
+            if (const auto area = fillPixels(b, box)) {
+                // A scissored clear: no shading, no blending, the same pixels.
+                PixelRect r = *area;
+                r = {std::max(r.x0, window.x0), std::max(r.y0, window.y0),
+                     std::min(r.x1, window.x1), std::min(r.y1, window.y1)};
+                if (!r.empty()) {
+                    scissorTo(r);
+                    const auto channel = [&](int shift) {
+                        return static_cast<float>((b.fillRgba >> shift) & 0xFFu) / 255.0f;
+                    };
+                    glClearColor(channel(0), channel(8), channel(16), 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                    scissorTo(window);
+                    ++stats.drawCalls;
+                }
+                continue;
+            }
+        }
         const GLuint tex = texture(b.texture);
         const GLuint wanted = tex == m_white ? m_uiPlain.id : m_ui.id;
         if (wanted != program) glUseProgram(program = wanted);

@@ -11,19 +11,24 @@
 namespace engine::ui {
 
 namespace {
-// The distance from the picture's centre to the centre of its nearest texel with any
-// alpha (texels); 0 when it has none at all.
-float clearRadius(int width, int height, const std::vector<std::uint8_t>& rgba) {
+// How far the picture's ink lies from its centre: the centre of its nearest and of its
+// farthest texel with any alpha (texels); both 0 when it has none at all.
+struct InkReach {
+    float nearest = 0.0f, farthest = 0.0f;
+};
+InkReach inkReach(int width, int height, const std::vector<std::uint8_t>& rgba) {
     const Vec2 centre(0.5f * static_cast<float>(width), 0.5f * static_cast<float>(height));
-    float nearestSq = -1.0f;
+    float nearestSq = -1.0f, farthestSq = -1.0f;
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {
             if (rgba[(static_cast<std::size_t>(row) * width + col) * 4 + 3] == 0) continue;
             const Vec2 d = Vec2(col + 0.5f, row + 0.5f) - centre;
             const float dSq = glm::dot(d, d);
             if (nearestSq < 0.0f || dSq < nearestSq) nearestSq = dSq;
+            farthestSq = std::max(farthestSq, dSq);
         }
-    return nearestSq > 0.0f ? std::sqrt(nearestSq) : 0.0f;
+    if (farthestSq < 0.0f) return {};
+    return {std::sqrt(nearestSq), std::sqrt(farthestSq)};
 }
 }  // namespace
 
@@ -114,7 +119,9 @@ void SpriteAtlas::run(Pending p) const {
                  p.height);
         return;
     }
-    sprite->second.clearRadius = clearRadius(p.width, p.height, rgba);
+    const InkReach reach = inkReach(p.width, p.height, rgba);
+    sprite->second.clearRadius = reach.nearest;
+    sprite->second.inkRadius = reach.farthest;
     put(p, std::move(rgba));
     std::string name = p.name;
     m_painted.insert_or_assign(std::move(name), std::move(p));

@@ -37,6 +37,9 @@ struct Sprite {
     // distance between texel centres), worked out when it is painted: a ring has a
     // clear hole that a draw need not shade. 0 until painted, or with ink at the centre.
     float clearRadius = 0.0f;
+    // How far from the centre its farthest visible texel lies, in texels: a round picture
+    // has clear corners that a draw need not shade either. 0 until painted, or with no ink.
+    float inkRadius = 0.0f;
 };
 
 class SpriteAtlas {

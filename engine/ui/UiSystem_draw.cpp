@@ -3,9 +3,9 @@
 // same texture share one command.
 //
 // A software renderer shades every pixel a triangle covers, visible or not, so the list
-// leaves out what cannot change a pixel: anything of alpha 0 (the overlay blends), and
-// the clear hole of a ring-shaped picture (drawn as a frame round the hole instead of
-// one quad).
+// leaves out what cannot change a pixel: anything of alpha 0 (the overlay blends), the
+// clear hole of a ring-shaped picture (drawn as a frame round the hole instead of one
+// quad) and the clear corners of a round one (drawn inside an octagon).
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -157,29 +157,117 @@ float holeRadius(const Sprite* s, const UiRect& r) {
     return radius;
 }
 
+// The clear corners of a round picture: a square sprite whose ink lies within its
+// inkRadius of the centre, stretched over `r`, leaves nothing to draw outside the diamond
+// |x| + |y| <= reach round the unit square's centre, which holds the circle of that
+// radius (plus the reach of a bilinear read). The square cut by the diamond is an octagon
+// (a diamond, for ink well inside). Returns the reach, or 0 when the corners are not
+// worth the extra triangles (under kMinCornerArea reference pixels) or there are none.
+constexpr float kMinCornerArea = 1000.0f;
+float cornerReach(const Sprite* s, const UiRect& r) {
+    if (!s || s->width != s->height || s->width < 2 || s->inkRadius <= 0.0f) return 0.0f;
+    // Whatever a bilinear read outside this radius mixes is more than a texel's diagonal
+    // farther from the centre than any visible texel: transparent (see holeRadius).
+    const float radius = (s->inkRadius + 1.5f) / static_cast<float>(s->width - 1);
+    const float reach = radius * std::sqrt(2.0f);
+    if (reach >= 1.0f) return 0.0f;
+    const float cut =
+        reach >= 0.5f ? 2.0f * (1.0f - reach) * (1.0f - reach) : 1.0f - 2.0f * reach * reach;
+    const Vec2 size = r.size();
+    return cut * std::abs(size.x * size.y) < kMinCornerArea ? 0.0f : reach;
+}
+
+// The point of the unit square, cut by the diamond of `reach` (0: not cut), in direction
+// `degrees` from its centre.
+Vec2 outlinePoint(float degrees, float reach) {
+    const float a = glm::radians(degrees);
+    const Vec2 d(std::cos(a), std::sin(a));
+    float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    if (reach > 0.0f) t = std::min(t, reach / (std::abs(d.x) + std::abs(d.y)));
+    return Vec2(0.5f) + d * t;
+}
+
+// The corners of the unit square cut by the diamond of `reach` (0 < reach < 1), as
+// directions from its centre, counter-clockwise from 0 degrees: where the diamond's
+// edges meet the square's sides, or the diamond's own corners when it lies inside.
+int outlineCorners(float reach, float (&degrees)[8]) {
+    if (reach <= 0.5f) {
+        for (int q = 0; q < 4; ++q)
+            degrees[q] = 90.0f * static_cast<float>(q);
+        return 4;
+    }
+    const float low = glm::degrees(std::atan2(reach - 0.5f, 0.5f));
+    for (int q = 0; q < 4; ++q) {
+        degrees[2 * q] = 90.0f * static_cast<float>(q) + low;
+        degrees[2 * q + 1] = 90.0f * static_cast<float>(q + 1) - low;
+    }
+    return 8;
+}
+
+// Where a point of the unit square lands on `r`, and its uv as the whole quad has it.
+struct UnitSquare {
+    const UiRect& r;
+    const SpriteUv& uv;
+    Vec2 point(Vec2 unit) const { return r.min + unit * r.size(); }
+    // uv rows run top to bottom: the bottom of the rect is uv.max.y.
+    Vec2 uvAt(Vec2 unit) const {
+        return {uv.min.x + (uv.max.x - uv.min.x) * unit.x,
+                uv.max.y - (uv.max.y - uv.min.y) * unit.y};
+    }
+};
+
+// A round picture without a hole, as its octagon (see cornerReach) instead of the quad.
+void drawCornerless(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
+                    const SpriteUv& uv, float reach, std::uint32_t rgba) {
+    const UnitSquare unit{r, uv};
+    float degrees[8];
+    const int n = outlineCorners(reach, degrees);
+    Vec2 points[8], uvs[8];
+    for (int i = 0; i < n; ++i) {
+        const Vec2 u = outlinePoint(degrees[i], reach);
+        points[i] = unit.point(u);
+        uvs[i] = unit.uvAt(u);
+    }
+    std::uint32_t indices[3 * 6];
+    std::size_t indexCount = 0;
+    for (std::uint32_t i = 1; i + 1 < static_cast<std::uint32_t>(n); ++i)
+        for (std::uint32_t k : {0u, i, i + 1})
+            indices[indexCount++] = k;
+    e.triangles(tex, m, points, uvs, static_cast<std::size_t>(n), indices, indexCount, rgba);
+}
+
 // The sector of the unit square from `start` degrees, `sweep` degrees towards `dir` (1
 // counter-clockwise, -1 clockwise), less the hole polygon of radius `hole`, stretched over
 // `r` with the uvs of the whole quad: every pixel drawn is shaded as the quad (or the
-// fan) would shade it, and the hole's pixels are left out. Each piece runs from one
-// polygon edge to one side of the square.
+// fan) would shade it, and the hole's pixels are left out, and the clear corners too
+// when `reach` cuts them (see cornerReach; 0: the whole square). Each piece runs from
+// one polygon edge to one edge of the outline.
 void drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r,
-                    const SpriteUv& uv, float hole, float start, float dir, float sweep,
-                    std::uint32_t rgba) {
+                    const SpriteUv& uv, float hole, float reach, float start, float dir,
+                    float sweep, std::uint32_t rgba) {
     constexpr float kStep = 360.0f / kHoleSides;
-    float cuts[kHoleSides + 2];
+    float cuts[kHoleSides + 10];
     int n = 0;
     cuts[n++] = 0.0f;
-    for (int k = 0; k < kHoleSides; ++k) {
-        const float offset = std::fmod((45.0f + kStep * k - start) * dir + 720.0f, 360.0f);
+    auto cutAt = [&](float degrees) {
+        const float offset = std::fmod((degrees - start) * dir + 720.0f, 360.0f);
         if (offset > 0.0f && offset < sweep) cuts[n++] = offset;
+    };
+    for (int k = 0; k < kHoleSides; ++k)
+        cutAt(45.0f + kStep * k);
+    if (reach > 0.0f) {
+        float corners[8];
+        const int count = outlineCorners(reach, corners);
+        for (int k = 0; k < count; ++k)
+            cutAt(corners[k]);
     }
     cuts[n++] = sweep;
     for (int i = 1; i < n; ++i)  // a handful: insertion sort
         for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
             std::swap(cuts[j - 1], cuts[j]);
-    const Vec2 size = r.size();
-    Vec2 points[4 * (kHoleSides + 1)], uvs[4 * (kHoleSides + 1)];
-    std::uint32_t indices[6 * (kHoleSides + 1)];
+    const UnitSquare square{r, uv};
+    Vec2 points[4 * (kHoleSides + 9)], uvs[4 * (kHoleSides + 9)];
+    std::uint32_t indices[6 * (kHoleSides + 9)];
     std::uint32_t count = 0;
     std::size_t indexCount = 0;
     for (int i = 0; i + 1 < n; ++i) {
@@ -194,18 +282,29 @@ void drawAroundHole(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRec
             return Vec2(0.5f) + Vec2(std::cos(a), std::sin(a)) *
                                     (apothem / std::cos(glm::radians(degrees - edgeMiddle)));
         };
-        const Vec2 unit[4] = {inner(a0), inner(a1), squarePoint(a1), squarePoint(a0)};
+        const Vec2 unit[4] = {inner(a0), inner(a1), outlinePoint(a1, reach),
+                              outlinePoint(a0, reach)};
         for (int j = 0; j < 4; ++j) {
-            points[count + j] = r.min + unit[j] * size;
-            // uv rows run top to bottom: the bottom of the rect is uv.max.y.
-            uvs[count + j] = {uv.min.x + (uv.max.x - uv.min.x) * unit[j].x,
-                              uv.max.y - (uv.max.y - uv.min.y) * unit[j].y};
+            points[count + j] = square.point(unit[j]);
+            uvs[count + j] = square.uvAt(unit[j]);
         }
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
             indices[indexCount++] = count + k;
         count += 4;
     }
     e.triangles(tex, m, points, uvs, count, indices, indexCount, rgba);
+}
+
+// A whole picture: the frame round its clear hole, the octagon inside its clear corners,
+// or the quad (`hole`, `reach`: holeRadius and cornerReach, 0 for none).
+void drawRound(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const SpriteUv& uv,
+               float hole, float reach, std::uint32_t rgba) {
+    if (hole > 0.0f)
+        drawAroundHole(e, tex, m, r, uv, hole, reach, 45.0f, 1.0f, 360.0f, rgba);
+    else if (reach > 0.0f)
+        drawCornerless(e, tex, m, r, uv, reach, rgba);
+    else
+        e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
 }
 
 void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r, const Image& img,
@@ -239,11 +338,9 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         return;
     }
     const float hole = holeRadius(sprite, r);
+    const float reach = cornerReach(sprite, r);
     if (f >= 1.0f) {
-        if (hole > 0.0f)
-            drawAroundHole(e, tex, m, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
-        else
-            e.quad(tex, m, r.min, r.max, uv.min, uv.max, rgba);
+        drawRound(e, tex, m, r, uv, hole, reach, rgba);
         return;
     }
     // Radial: the sector from the origin's direction, swept by f of a turn, cut from
@@ -253,7 +350,7 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
     const float dir = img.fillClockwise ? -1.0f : 1.0f;
     const float sweep = f * 360.0f;
     if (hole > 0.0f) {
-        drawAroundHole(e, tex, m, r, uv, hole, start, dir, sweep, rgba);
+        drawAroundHole(e, tex, m, r, uv, hole, reach, start, dir, sweep, rgba);
         return;
     }
     std::vector<Vec2> unit{Vec2(0.5f), squarePoint(start)};
@@ -315,10 +412,9 @@ void UiSystem::buildDrawList() {
                 drawFilled(e, tex, n.draw, r, *img, sprite, uv, rgba);
             } else if (img->type == ImageType::Sliced && sprite && sprite->border != Vec4(0.0f)) {
                 drawSliced(e, tex, n.draw, r, *sprite, uv, img->pixelsPerUnitMultiplier, rgba);
-            } else if (const float hole = holeRadius(sprite, r); hole > 0.0f) {
-                drawAroundHole(e, tex, n.draw, r, uv, hole, 45.0f, 1.0f, 360.0f, rgba);
             } else {
-                e.quad(tex, n.draw, r.min, r.max, uv.min, uv.max, rgba);
+                drawRound(e, tex, n.draw, r, uv, holeRadius(sprite, r), cornerReach(sprite, r),
+                          rgba);
             }
         }
         if (const Text* text = n.text) {

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a UI element at the screen point of a world object (the experience ring
 // round its car). After every frame's updates, like the car labels, so it moves with
-// the camera; while the object is behind the camera the element stays put.
+// the camera; while the object is behind the camera the element stays put and its
+// picture (a Graphic on the same object) is hidden.
 
 #include "engine/core/Engine.h"
 

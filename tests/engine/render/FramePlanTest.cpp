@@ -314,6 +314,40 @@ TEST(OverlayCover, OnlyAFullWidthOpaquePlainStripFromTheBottomHidesTheScene) {
     EXPECT_FLOAT_EQ(opaqueBottomStrip(list), 170.0f);
 }
 
+TEST_F(PlanFixture, OpaquePlainRectanglesBecomeFillsInTheirPlaceInTheOrder) {
+    ui::UiTexture atlas;
+    atlas.id = 3;
+    ui::UiDrawList list;
+    addRect(list, {10, 10}, {60, 60}, 0xff102030u, &atlas);  // a picture under the strip
+    addRect(list, {0, 0}, {1080, 170}, 0xffe6ededu);         // the strip: a fill
+    addRect(list, {24, 40}, {124, 130}, 0xf02ec7ffu);        // see-through: drawn
+    addRect(list, {30, 50}, {40, 60}, 0xff2ec7ffu);          // opaque over it: a fill
+    addRect(list, {200, 0}, {260, 30}, 0xff000000u, nullptr, {0, 1, 2, 0, 1, 3});  // not a rect
+    // One command of plain colour after the picture, as the UI merges them.
+    list.commands.resize(2);
+    list.commands[1] = {nullptr, 6, 24};
+    // Another quad whose corners differ in colour: not one colour to fill with.
+    addRect(list, {300, 0}, {360, 30}, 0xff000000u);
+    list.vertices.back().rgba = 0xff0000ffu;
+    renderer->setOverlaySource([&] { return &list; });
+    render();
+    const auto& batches = renderer->plan().overlayBatches;
+    struct Want {
+        bool fill;
+        std::uint32_t first, count;
+    } want[] = {{false, 0, 6}, {true, 6, 6}, {false, 12, 6}, {true, 18, 6}, {false, 24, 12}};
+    ASSERT_EQ(batches.size(), std::size(want));
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        EXPECT_EQ(batches[i].fill, want[i].fill) << i;
+        EXPECT_EQ(batches[i].firstIndex, want[i].first) << i;
+        EXPECT_EQ(batches[i].indexCount, want[i].count) << i;
+    }
+    EXPECT_EQ(batches[1].fillMin, Vec2(0, 0));
+    EXPECT_EQ(batches[1].fillMax, Vec2(1080, 170));
+    EXPECT_EQ(batches[1].fillRgba, 0xffe6ededu);
+    EXPECT_EQ(batches[3].fillRgba, 0xff2ec7ffu);
+}
+
 TEST(Renderer, HeadlessEnginesWithoutARendererStillRunRenderComponents) {
     Engine engine;
     EXPECT_EQ(Renderer::get(), nullptr);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -213,8 +214,12 @@ TEST_F(DrawListTest, RadialFillCoversTheRightSector) {
             EXPECT_NEAR(u, (v.position.x - 100.0f) / 200.0f, 1e-3f);
         }
     }
+    // Whole, the disc is drawn inside the octagon that cuts off its clear corners: less
+    // than the square, all of the circle.
     ring->fillAmount = 1.0f;
-    EXPECT_NEAR(area(draw()), 200.0f * 200.0f, 0.1f);
+    const float whole = area(draw());
+    EXPECT_LT(whole, 0.86f * 200.0f * 200.0f);
+    EXPECT_GT(whole, 0.7854f * 200.0f * 200.0f);
 }
 
 TEST_F(DrawListTest, UnknownSpritesWarnOnceAndDrawPlainColour) {
@@ -469,35 +474,43 @@ TEST_F(DrawListTest, InvisibleColoursDrawNothing) {
     EXPECT_FALSE(draw().indices.empty());
 }
 
-// A ring is drawn as the frame round its clear hole, whole or filled radially: every
-// point it leaves out of its rectangle (or its sector) would only have mixed transparent
-// texels, every point it draws has the quad's own uv.
+// A ring is drawn as the frame round its clear hole, whole or filled radially, and a
+// round picture inside the octagon that cuts off its clear corners: every point it
+// leaves out of its rectangle (or its sector) would only have mixed transparent texels,
+// every point it draws has the quad's own uv.
 TEST_F(DrawListTest, RingsLeaveTheirClearHoleOut) {
     struct Case {
         const char* what;
+        const char* sprite;
         ImageType type;
         float fill;  // radial: from the top, clockwise
+        float areaShare;
     };
-    for (const Case& c :
-         {Case{"whole", ImageType::Simple, 1.0f}, Case{"radial", ImageType::Filled, 0.6f}}) {
+    for (const Case& c : {Case{"whole", "ring", ImageType::Simple, 1.0f, 0.5f},
+                          Case{"radial", "ring", ImageType::Filled, 0.6f, 0.6f * 0.6f},
+                          Case{"disc", "circle", ImageType::Simple, 1.0f, 0.86f}}) {
         SCOPED_TRACE(c.what);
         GameObject* canvas = makeCanvas();
         const Vec2 at(100, 200), size(300, 180);  // stretched: the hole is an ellipse
         Image* ring = makeImage(canvas, "ring", at, size);
-        ring->sprite = "ring";
+        ring->sprite = c.sprite;
         ring->type = c.type;
         ring->fillMethod = FillMethod::Radial360;
         ring->fillOrigin = 2;
         ring->fillClockwise = true;
         ring->fillAmount = c.fill;
         const UiDrawList& list = draw();
-        const Sprite& s = *ui->sprites().find("ring");
+        const Sprite& s = *ui->sprites().find(c.sprite);
         const UiTexture& t = ui->sprites().texture();
         ASSERT_FALSE(t.pixels.empty());
-        EXPECT_GT(s.clearRadius, 0.3f * s.width);
+        const bool holed = std::string_view(c.sprite) == "ring";
+        if (holed) {
+            EXPECT_GT(s.clearRadius, 0.3f * s.width);
+        }
+        EXPECT_LE(s.inkRadius, 0.5f * s.width);
         ASSERT_EQ(list.commands.size(), 1u);
-        EXPECT_LT(area(list), 0.6f * c.fill * size.x * size.y);
-        EXPECT_FALSE(coveredAt(list, at + size * 0.5f));
+        EXPECT_LT(area(list), c.areaShare * size.x * size.y);
+        EXPECT_EQ(coveredAt(list, at + size * 0.5f), !holed);
 
         // The quad's uv: texel centre to texel centre, v down.
         const Vec2 tex(t.width, t.height);
@@ -542,12 +555,13 @@ TEST_F(DrawListTest, RingsLeaveTheirClearHoleOut) {
         canvas->setActive(false);
     }
 
-    // A disc has ink at its centre, and a small ring's hole is not worth the triangles:
-    // one quad each, as ever.
+    // A small ring's hole and corners are not worth the triangles: one quad, as ever.
+    // A disc has ink at its centre: its octagon, a fan of six triangles.
     GameObject* canvas = makeCanvas();
-    makeImage(canvas, "disc", {500, 200}, {100, 100})->sprite = "circle";
     makeImage(canvas, "badge", {700, 200}, {60, 60})->sprite = "ring";
-    EXPECT_EQ(draw().indices.size(), 12u);
+    EXPECT_EQ(draw().indices.size(), 6u);
+    makeImage(canvas, "disc", {500, 200}, {100, 100})->sprite = "circle";
+    EXPECT_EQ(draw().indices.size(), 6u + 18u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // counter, and the video-ready sign on a rewarded video button.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/sdk/SdkKnobs.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiQueries.h"
 #include "game/ads/AdServices.h"
 #include "game/ads/RewardedVideoAdScene.h"
 #include "game/effects/Loadingsign.h"
@@ -64,6 +66,40 @@ TEST_F(EffectScriptsTest, TheRingOnACarFollowsItsExperience) {
     auto* ring = engine::find("car/aperture/Image")->getComponent<engine::ui::Image>();
     EXPECT_NEAR(ring->fillAmount, 0.478f, 1e-3f);
     EXPECT_EQ(engine::find("car/aperture")->getComponent<aperture>()->carinfo.get(), info);
+}
+
+TEST_F(EffectScriptsTest, ARingWhoseCarIsBehindTheCameraIsHiddenUntilItComesIntoView) {
+    // The camera at the origin looks down +z; a rival starts behind it, where its ring
+    // would sit at the canvas centre round nothing.
+    load([](engine::SceneBuilder& b) {
+        b.create("camera")->addComponent<engine::Camera>();
+        GameObject* car = b.create("car");
+        car->transform().setPosition({0.0f, 0.0f, -20.0f});
+        car->addComponent<Carinfo>();
+        addExperienceRing(b, car);
+    });
+    frames(1);
+    auto* track = engine::find("car/aperture/track")->getComponent<engine::ui::Image>();
+    auto* fill = engine::find("car/aperture/Image")->getComponent<engine::ui::Image>();
+    EXPECT_FALSE(track->enabled());
+    EXPECT_FALSE(fill->enabled());
+
+    engine::find("car")->transform().setPosition({2.0f, 0.0f, 20.0f});
+    frames(1);
+    EXPECT_TRUE(track->enabled());
+    EXPECT_TRUE(fill->enabled());
+    const Vec3 car = engine::Camera::main()->worldToScreenPoint({2.0f, 0.0f, 20.0f});
+    const auto centre = engine::ui::screenCenter(*track->getComponent<engine::ui::RectTransform>());
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, car.x, 0.01f);
+    EXPECT_NEAR(centre->y, car.y, 0.01f);
+
+    // Back behind: hidden again, and it keeps its last place for when it returns.
+    engine::find("car")->transform().setPosition({2.0f, 0.0f, -5.0f});
+    frames(1);
+    EXPECT_FALSE(track->enabled());
+    EXPECT_NEAR(engine::ui::screenCenter(*track->getComponent<engine::ui::RectTransform>())->x,
+                car.x, 0.01f);
 }
 
 TEST_F(EffectScriptsTest, ASoulFliesToTheGoldCounterAndItsSparklesStopEarly) {
