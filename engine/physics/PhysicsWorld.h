@@ -243,17 +243,24 @@ private:
         Vec3 lo, hi;
     };
     std::vector<Bounds> m_looseBounds;
+    // And their ids and boxes, copied by the sync while each slot is at hand: the
+    // thousands a step that touch something are tested and made into pairs from
+    // these, without going back to their slots, which the rest of the step has pushed
+    // out of the cache.
+    std::vector<std::uint64_t> m_looseIds;
+    std::vector<OrientedBox> m_looseBoxes;
     // A loose trigger's touch found this step, before it becomes a Pair.
     struct LooseTouch {
         // The pair's key as one number, lower id in the high half, while every id
         // fits in 32 bits (its order is the key's order); else 0 and the sort reads
         // the ids.
         std::uint64_t order;
-        ColliderSlot* trigger;
+        std::uint64_t triggerId;
+        std::size_t trigger;  // in m_loose
         ColliderSlot* probe;
         PairKey key() const {
-            return trigger->id < probe->id ? PairKey{trigger->id, probe->id}
-                                           : PairKey{probe->id, trigger->id};
+            return triggerId < probe->id ? PairKey{triggerId, probe->id}
+                                         : PairKey{probe->id, triggerId};
         }
     };
     std::vector<LooseTouch> m_looseTouches;

@@ -202,6 +202,8 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     m_syncStamp = Transform::latestStamp();
     m_loose.clear();
     m_looseBounds.clear();
+    m_looseIds.clear();
+    m_looseBoxes.clear();
     m_onBody.clear();
     m_standalone.clear();
     m_bulletSide.clear();
@@ -224,6 +226,8 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
         if (c->loose) {
             m_loose.push_back(c);
             m_looseBounds.push_back({c->box.lo, c->box.hi});
+            m_looseIds.push_back(c->id);
+            m_looseBoxes.push_back(c->box);
             continue;
         }
         if (c->body) m_onBody.push_back(c);
