@@ -25,7 +25,7 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(Vec3 p) {
         m_localPosition = p;
-        markMoved();
+        markShifted();
     }
     Quat localRotation() const { return m_localRotation; }
     void setLocalRotation(Quat q) {
@@ -102,23 +102,47 @@ public:
     // The newest stamp up the parent chain: when it is not newer than a stamp read
     // before, neither the world pose nor the lossy scale has changed since.
     std::uint64_t chainStamp() const;
+    // A second stamp for every change but a move of the local position alone (a turn,
+    // a new scale, a new parent, any change marked by markMoved): while no transform
+    // up the chain has a newer one, the world rotation and lossy scale are what they
+    // were and only the world position can have changed. A walker only walks.
+    std::uint64_t turnStamp() const { return m_turnStamp; }
+    struct ChainStamps {
+        std::uint64_t any = 0;   // chainStamp()
+        std::uint64_t turn = 0;  // the newest turnStamp() up the chain
+        int depth = 0;           // parents above this transform
+    };
+    // Both stamps and the chain's depth in one walk up the chain.
+    ChainStamps chainStamps() const;
+    // A change of anything, the position, rotation, scale or parent, made here or by
+    // the object (a reparent, an object made live): both stamps.
     void markMoved() {
         if (t_buildingAside) return;
         const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
         s_stamps.store(next, std::memory_order_relaxed);
         m_stamp = next;
+        m_turnStamp = next;
     }
     // For the thread that builds a scene aside, before it builds anything: from now on
     // its changes take no stamp.
     static void buildAsideOnThisThread() { t_buildingAside = true; }
 
 private:
+    // A change of the local position alone: the change stamp, not the turn stamp.
+    void markShifted() {
+        if (t_buildingAside) return;
+        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
+        s_stamps.store(next, std::memory_order_relaxed);
+        m_stamp = next;
+    }
+
     static inline std::atomic<std::uint64_t> s_stamps{0};
     static inline thread_local bool t_buildingAside = false;
 
-    // What a move writes (the stamp, the position, the rotation: 36 bytes) comes first
+    // What a move writes (the stamps, the position, the rotation: 44 bytes) comes first
     // and together, so that a walker's step dirties one cache line of its object.
     std::uint64_t m_stamp = 0;
+    std::uint64_t m_turnStamp = 0;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};

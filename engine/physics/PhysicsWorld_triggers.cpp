@@ -60,10 +60,11 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
         auto meet = [&](ColliderSlot& probe) {
             const OrientedBox& other = probe.box;
             if (!boundsTouch(bounds.lo, bounds.hi, other, kTouchDistance)) return;
-            if (!boxesTouch(m_looseBoxes[t], other, kTouchDistance)) return;
-            const std::uint64_t id = m_looseIds[t];
+            ColliderSlot& trigger = *m_loose[t];
+            if (!boxesTouch(trigger.box, other, kTouchDistance)) return;
+            const std::uint64_t id = trigger.id;
             const PairKey key = id < probe.id ? PairKey{id, probe.id} : PairKey{probe.id, id};
-            m_looseTouches.push_back({packed ? key.first << 32 | key.second : 0, id, t, &probe});
+            m_looseTouches.push_back({packed ? key.first << 32 | key.second : 0, &trigger, &probe});
         };
         m_restingGrid.forEachNear(bounds.lo - reach, bounds.hi + reach, [&](int index) {
             meet(*m_resting[static_cast<std::size_t>(index)]);
@@ -88,10 +89,13 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
     auto last = m_touching.begin();
     for (const LooseTouch& touch : m_looseTouches) {
         const PairKey key = touch.key();
+        const ColliderSlot& trigger = *touch.trigger;
         const ColliderSlot& probe = *touch.probe;
-        const OrientedBox& box = m_looseBoxes[touch.trigger];
+        const OrientedBox& box = trigger.box;
         const OrientedBox& other = probe.box;
-        const bool looseFirst = touch.triggerId < probe.id;
+        const bool looseFirst = trigger.id < probe.id;
+        const ColliderSlot& side0 = looseFirst ? trigger : probe;
+        const ColliderSlot& side1 = looseFirst ? probe : trigger;
         Pair& pair = found.emplace_back(key, Pair{}).second;
         while (last != m_touching.end() && last->first < key)
             ++last;
@@ -99,13 +103,11 @@ void PhysicsWorld::collectLooseContacts(std::vector<std::pair<PairKey, Pair>>& f
             pair.side[0] = std::move(last->second.side[0]);
             pair.side[1] = std::move(last->second.side[1]);
         } else {
-            // A new pair: the only one that reads the trigger's slot again.
-            Collider* trigger = m_loose[touch.trigger]->collider;
-            pair.side[0] = looseFirst ? trigger : probe.collider;
-            pair.side[1] = looseFirst ? probe.collider : trigger;
+            pair.side[0] = side0.collider;
+            pair.side[1] = side1.collider;
         }
-        pair.id[0] = key.first;
-        pair.id[1] = key.second;
+        pair.id[0] = side0.id;
+        pair.id[1] = side1.id;
         pair.trigger = true;
         // Trigger calls carry no point or normal; these are for the inspector.
         pair.point = (glm::max(box.lo, other.lo) + glm::min(box.hi, other.hi)) * 0.5f;
@@ -123,16 +125,16 @@ void PhysicsWorld::addLooseHits(Vec3 origin, Vec3 unit, float length,
                                 std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const {
     const Vec3 end = origin + unit * length;
     const Vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
-    // Every loose trigger's bounds, side by side; the few boxes they let through are
-    // read from the sync's copies, and the slots only for a hit.
+    // Every loose trigger's bounds, side by side: only the few boxes they let through
+    // are read from their slots.
     for (std::size_t t = 0; t < m_loose.size(); ++t) {
-        const Bounds& box = m_looseBounds[t];
-        if (box.lo.x > hi.x || box.hi.x < lo.x || box.lo.y > hi.y || box.hi.y < lo.y ||
-            box.lo.z > hi.z || box.hi.z < lo.z)
+        const Bounds& bounds = m_looseBounds[t];
+        if (bounds.lo.x > hi.x || bounds.hi.x < lo.x || bounds.lo.y > hi.y || bounds.hi.y < lo.y ||
+            bounds.lo.z > hi.z || bounds.hi.z < lo.z)
             continue;
-        const std::optional<RayEntry> entry = rayEntersBox(m_looseBoxes[t], origin, unit, length);
-        if (!entry) continue;
         const ColliderSlot* c = m_loose[t];
+        const std::optional<RayEntry> entry = rayEntersBox(c->box, origin, unit, length);
+        if (!entry) continue;
         RaycastHit hit;
         hit.collider = c->collider;
         hit.gameObject = &c->collider->gameObject();
