@@ -24,11 +24,11 @@ std::uint64_t Transform::chainStamp() const {
 }
 
 Transform::ChainStamps Transform::chainStamps() const {
-    ChainStamps stamps{m_stamp, m_turnStamp, 0};
+    ChainStamps stamps{m_stamp, turnStamp(), 0};
     for (const GameObject* p = m_owner.parent(); p; p = p->parent()) {
         const Transform& t = p->transform();
         stamps.any = std::max(stamps.any, t.m_stamp);
-        stamps.turn = std::max(stamps.turn, t.m_turnStamp);
+        stamps.turn = std::max(stamps.turn, t.turnStamp());
         ++stamps.depth;
     }
     return stamps;
