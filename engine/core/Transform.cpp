@@ -23,6 +23,17 @@ std::uint64_t Transform::chainStamp() const {
     return newest;
 }
 
+Transform::ChainStamps Transform::chainStamps() const {
+    ChainStamps stamps{m_stamp, turnStamp(), 0};
+    for (const GameObject* p = m_owner.parent(); p; p = p->parent()) {
+        const Transform& t = p->transform();
+        stamps.any = std::max(stamps.any, t.m_stamp);
+        stamps.turn = std::max(stamps.turn, t.turnStamp());
+        ++stamps.depth;
+    }
+    return stamps;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
     // Translation * rotation * scale, built in place: the rotation's columns scaled,
     // the translation as the last column.
@@ -48,7 +59,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     const GameObject* p = m_owner.parent();
     m_localPosition = p ? p->transform().inverseTransformPoint(world) : world;
-    markMoved();
+    markShifted();
 }
 
 Quat Transform::rotation() const {
@@ -92,7 +103,7 @@ void Transform::translate(Vec3 delta, Space space) {
     const GameObject* p = m_owner.parent();
     if (!p) {
         m_localPosition += space == Space::Self ? m_localRotation * delta : delta;
-        markMoved();
+        markShifted();
         return;
     }
     const Transform& pt = p->transform();
@@ -101,7 +112,7 @@ void Transform::translate(Vec3 delta, Space space) {
         const Vec3 inParent = space == Space::Self ? m_localRotation * delta
                                                    : glm::inverse(pt.m_localRotation) * delta;
         m_localPosition += inParent / pt.m_localScale;
-        markMoved();
+        markShifted();
         return;
     }
     if (space == Space::Self) delta = rotation() * delta;

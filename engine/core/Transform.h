@@ -25,7 +25,7 @@ public:
     Vec3 localPosition() const { return m_localPosition; }
     void setLocalPosition(Vec3 p) {
         m_localPosition = p;
-        markMoved();
+        markShifted();
     }
     Quat localRotation() const { return m_localRotation; }
     void setLocalRotation(Quat q) {
@@ -102,25 +102,56 @@ public:
     // The newest stamp up the parent chain: when it is not newer than a stamp read
     // before, neither the world pose nor the lossy scale has changed since.
     std::uint64_t chainStamp() const;
+    // A second stamp for every change but a move of the local position alone (a turn,
+    // a new scale, a new parent, any change marked by markMoved): while no transform
+    // up the chain has a newer one, the world rotation and lossy scale are what they
+    // were and only the world position can have changed. A walker only walks.
+    std::uint64_t turnStamp() const { return m_stamp - m_turnAge; }
+    struct ChainStamps {
+        std::uint64_t any = 0;   // chainStamp()
+        std::uint64_t turn = 0;  // the newest turnStamp() up the chain
+        int depth = 0;           // parents above this transform
+    };
+    // Both stamps and the chain's depth in one walk up the chain.
+    ChainStamps chainStamps() const;
+    // A change of anything, the position, rotation, scale or parent, made here or by
+    // the object (a reparent, an object made live): both stamps.
     void markMoved() {
         if (t_buildingAside) return;
         const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
         s_stamps.store(next, std::memory_order_relaxed);
         m_stamp = next;
+        m_turnAge = 0;
     }
     // For the thread that builds a scene aside, before it builds anything: from now on
     // its changes take no stamp.
     static void buildAsideOnThisThread() { t_buildingAside = true; }
 
 private:
+    // A change of the local position alone: the change stamp, not the turn stamp.
+    void markShifted() {
+        if (t_buildingAside) return;
+        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
+        s_stamps.store(next, std::memory_order_relaxed);
+        const std::uint64_t age = m_turnAge + (next - m_stamp);
+        m_turnAge = age > kOldestTurn ? kOldestTurn : static_cast<std::uint32_t>(age);
+        m_stamp = next;
+    }
+    // The turn stamp is kept as its distance back from the change stamp, in 32 bits
+    // so that it shares the change's bytes. A distance past them is held at the
+    // largest: the turn then reads newer than it was, which only costs a mirror a
+    // full look (after some 4 billion moves without a turn).
+    static constexpr std::uint32_t kOldestTurn = 0xFFFFFFFFu;
+
     static inline std::atomic<std::uint64_t> s_stamps{0};
     static inline thread_local bool t_buildingAside = false;
 
-    // What a move writes (the stamp, the position, the rotation: 36 bytes) comes first
+    // What a move writes (the stamps, the position, the rotation: 40 bytes) comes first
     // and together, so that a walker's step dirties one cache line of its object.
     std::uint64_t m_stamp = 0;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint32_t m_turnAge = 0;  // m_stamp less the turn stamp
     Vec3 m_localScale{1.0f};
     GameObject& m_owner;
 };

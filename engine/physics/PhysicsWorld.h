@@ -54,27 +54,13 @@ namespace engine::detail {
 
 struct BodySlot;
 
-// What a loose trigger's box was made from besides its object's position, for an
-// object with no parent or a root parent (a walker under its spawner): while every
-// one of these is the same, bit for bit, the box is the last one moved to the
-// object's new position plus `offset`, exactly as a full rebuild would make it.
-struct LooseFrame {
-    bool valid = false;  // the object had no parent or a root parent
-    bool hasParent = false;
-    Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localScale{1.0f};
-    Vec3 parentScale{1.0f};
-    Vec3 offset{0.0f};
-};
-
-// On cache lines of its own: a walker's step reads the first three lines of its slot
-// (up to the box's bounds) and no more.
+// On cache lines of its own: a walker that only walked reads and writes the first two
+// lines of its slot and no more.
 struct alignas(64) ColliderSlot {
     // The fields every step reads of every slot come first, so that a walk over a
     // crowd's slots touches as few cache lines as it can: the first line is what
-    // every slot's sync reads, and the id, the next two a loose trigger's move (its
-    // frame and its box's centre and bounds). The Bullet side and the rest follow.
+    // every slot's sync reads, the second what a loose trigger's move reads and writes
+    // (its box's centre, bounds and reach). The Bullet side and the rest follow.
     Collider* collider = nullptr;
     BodySlot* body = nullptr;  // the body it moves with, or nullptr when static
     // A standalone box's inputs at its last full sync: while no transform up its chain
@@ -82,19 +68,27 @@ struct alignas(64) ColliderSlot {
     std::uint64_t syncedStamp = 0;
     Collider::Shape syncedShape;
     // As last applied to Bullet.
-    bool trigger = false;
-    bool standaloneOnBody = false;  // standalone object is a trigger on a body
-    bool loose = false;             // a trigger of no body, kept out of Bullet
-    bool boxValid = false;
-    int childIndex = -1;  // in the body's compound, when a solid child
+    bool trigger : 1 = false;
+    bool standaloneOnBody : 1 = false;  // standalone object is a trigger on a body
+    bool loose : 1 = false;             // a trigger of no body, kept out of Bullet
+    bool boxValid : 1 = false;
+    // A loose box's frame at its last rebuild: its object had no parent or a root
+    // parent (a walker under its spawner), and `turnStamp` was the newest turn up its
+    // chain. While no transform up the chain has turned since, the world rotation and
+    // scale are the rebuild's own, bit for bit, so the box is the last one moved to the
+    // object's new position plus `offset`, exactly as a full rebuild would make it.
+    bool frameValid : 1 = false;
+    Vec3 offset{0.0f};
+    std::uint64_t turnStamp = 0;
+    OrientedBox box;
     // Read with the box by a loose trigger's touches, thousands a step in a crowd.
     std::uint64_t id = 0;
-    std::uint64_t fullSyncs = 0;  // how often the sync found it changed
-    LooseFrame looseFrame;        // a loose box's, at its last rebuild
-    OrientedBox box;
+    int childIndex = -1;          // in the body's compound, when a solid child
+    std::uint64_t fullSyncs = 0;  // how often the sync found it changed (a move of a
+                                  // loose box not counted: no pass asks for it)
     std::uint64_t stepSyncs = 0;  // fullSyncs at the last step
-    // The box in the world after full sync number boxSync: a loose trigger's, and a
-    // body collider's as the loose triggers' pass last saw it.
+    // The box in the world after full sync number boxSync: a body collider's as the
+    // loose triggers' pass last saw it.
     std::uint64_t boxSync = 0;
     Quat boxRotation{1.0f, 0.0f, 0.0f, 0.0f};  // the rotation `box` was made with
     Vec3 halfExtents{-1.0f};
@@ -183,8 +177,9 @@ private:
     void resolveAttachments();
     void syncCollider(ColliderSlot& slot, bool forQuery);
     // A loose box whose object only moved since its last rebuild is moved with it;
-    // false, with nothing done, when anything else may have changed.
-    bool moveLooseBox(ColliderSlot& slot, const Transform& transform);
+    // false, with nothing done, when anything else may have changed. `turn` is the
+    // newest turn stamp up the object's chain.
+    bool moveLooseBox(ColliderSlot& slot, const Transform& transform, std::uint64_t turn);
     void syncBody(BodySlot& slot, bool forQuery);
     void rebuildBody(BodySlot& slot, const btTransform& pose);
     void dropStandalone(ColliderSlot& slot);

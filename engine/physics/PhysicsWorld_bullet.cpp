@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,6 +28,10 @@ constexpr int kMaskNotStatic = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy:
 constexpr float kMinHalfExtent = 0.001f;
 constexpr btScalar kBoxMargin = 0.04f;
 
+// How far ahead of the slot it works on the sync asks for the memory of the slots, their
+// colliders and their objects.
+constexpr std::size_t kSlotsAhead = 24, kCollidersAhead = 12, kObjectsAhead = 5;
+
 bool samePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
            a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
@@ -40,28 +43,6 @@ bool nearPose(const btTransform& a, const btTransform& b) {
     for (int r = 0; r < 3; ++r)
         if ((a.getBasis()[r] - b.getBasis()[r]).length2() > eps * eps) return false;
     return true;
-}
-
-// Equal bit for bit: the same numbers give the same products (the signs of zeros
-// included), where == would take -0 for 0.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-LooseFrame looseFrameOf(const Transform& transform, Vec3 offset) {
-    LooseFrame frame;
-    const GameObject* parent = transform.gameObject().parent();
-    frame.valid = parent == nullptr || parent->parent() == nullptr;
-    frame.hasParent = parent != nullptr;
-    frame.localRotation = transform.localRotation();
-    frame.localScale = transform.localScale();
-    if (parent) {
-        frame.parentRotation = parent->transform().localRotation();
-        frame.parentScale = parent->transform().localScale();
-    }
-    frame.offset = offset;
-    return frame;
 }
 
 std::unique_ptr<btBoxShape> makeBox(Vec3 half) {
@@ -207,16 +188,19 @@ void PhysicsWorld::syncFromTransforms(bool forQuery) {
     m_bulletSide.clear();
     // A crowd's slots, colliders and transforms lie all over the heap and the walk
     // reads each once: ask for them a few slots ahead, so the loads overlap.
+    // Each step of the chain (slot, collider, object) is asked for once the step
+    // before it has had time to arrive: a walker's sync is short, a miss is long.
     const std::size_t count = m_colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) {
-            // The three lines a walker's sync reads (ColliderSlot).
-            const char* ahead = reinterpret_cast<const char*>(m_colliders[i + 8]);
-            for (int line = 0; line < 3; ++line)
-                __builtin_prefetch(ahead + 64 * line);
+        if (i + kSlotsAhead < count) {
+            // The two lines a walker's sync reads (ColliderSlot).
+            const char* ahead = reinterpret_cast<const char*>(m_colliders[i + kSlotsAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
-        if (i + 4 < count) m_colliders[i + 4]->collider->prefetch();
-        if (i + 2 < count) m_colliders[i + 2]->collider->gameObject().prefetch();
+        if (i + kCollidersAhead < count) m_colliders[i + kCollidersAhead]->collider->prefetch();
+        if (i + kObjectsAhead < count)
+            m_colliders[i + kObjectsAhead]->collider->gameObject().prefetch();
         ColliderSlot* c = m_colliders[i];
         syncCollider(*c, forQuery);
         // A loose slot has no body and no Bullet object: its lines past the box stay
@@ -273,9 +257,10 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
                      : !slot.object && !slot.trigger && slot.childIndex >= 0 && !slot.body->rebuild;
     if (sameKind && shape == slot.syncedShape) {
         const Transform& transform = slot.collider->transform();
-        if (transform.chainStamp() <= slot.syncedStamp) return;
+        const Transform::ChainStamps stamps = transform.chainStamps();
+        if (stamps.any <= slot.syncedStamp) return;
         // A walker that only walked: its box moves, nothing else to work out.
-        if (loose && moveLooseBox(slot, transform)) return;
+        if (loose && moveLooseBox(slot, transform, stamps.turn)) return;
     }
     slot.syncedShape = shape;
     slot.syncedStamp = m_syncStamp;
@@ -300,7 +285,10 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
         slot.halfExtents = half;
         slot.boxValid = true;
         slot.boxSync = slot.fullSyncs;
-        slot.looseFrame = looseFrameOf(slot.collider->transform(), box.offset);
+        const Transform::ChainStamps stamps = slot.collider->transform().chainStamps();
+        slot.frameValid = stamps.depth <= 1;
+        slot.turnStamp = stamps.turn;
+        slot.offset = box.offset;
         return;  // Bullet never sees it, so no Bullet pose
     }
     slot.loose = false;
@@ -347,28 +335,15 @@ void PhysicsWorld::syncCollider(ColliderSlot& slot, bool forQuery) {
     }
 }
 
-bool PhysicsWorld::moveLooseBox(ColliderSlot& slot, const Transform& transform) {
-    const LooseFrame& frame = slot.looseFrame;
-    if (!frame.valid || !slot.boxValid) return false;
-    const GameObject* parent = transform.gameObject().parent();
-    if ((parent != nullptr) != frame.hasParent) return false;
-    if (parent) {
-        if (parent->parent()) return false;
-        const Transform& above = parent->transform();
-        if (!sameBits(above.localRotation(), frame.parentRotation) ||
-            !sameBits(above.localScale(), frame.parentScale))
-            return false;
-    }
-    if (!sameBits(transform.localRotation(), frame.localRotation) ||
-        !sameBits(transform.localScale(), frame.localScale))
-        return false;
-    // The world rotation and scale are the products of the same numbers as at the
-    // rebuild, so the axes, the half extents and the offset are too; the centre is
-    // the rebuild's own sum, the world position plus the offset.
+bool PhysicsWorld::moveLooseBox(ColliderSlot& slot, const Transform& transform,
+                                std::uint64_t turn) {
+    if (!slot.frameValid || !slot.boxValid || turn > slot.turnStamp) return false;
+    // Nothing up the chain turned, scaled or changed parents since the rebuild, so the
+    // world rotation and scale are the products of the same numbers as then: the axes,
+    // the half extents and the offset are too, and the centre is the rebuild's own sum,
+    // the world position plus the offset.
     slot.syncedStamp = m_syncStamp;
-    ++slot.fullSyncs;
-    moveBox(slot.box, transform.position() + frame.offset);
-    slot.boxSync = slot.fullSyncs;
+    moveBox(slot.box, transform.position() + slot.offset);
     return true;
 }
 

@@ -125,12 +125,15 @@ void PhysicsWorld::addLooseHits(Vec3 origin, Vec3 unit, float length,
                                 std::vector<std::pair<RaycastHit, std::uint64_t>>& out) const {
     const Vec3 end = origin + unit * length;
     const Vec3 lo = glm::min(origin, end), hi = glm::max(origin, end);
-    for (const ColliderSlot* c : m_loose) {
-        const OrientedBox& box = c->box;
-        if (box.lo.x > hi.x || box.hi.x < lo.x || box.lo.y > hi.y || box.hi.y < lo.y ||
-            box.lo.z > hi.z || box.hi.z < lo.z)
+    // Every loose trigger's bounds, side by side: only the few boxes they let through
+    // are read from their slots.
+    for (std::size_t t = 0; t < m_loose.size(); ++t) {
+        const Bounds& bounds = m_looseBounds[t];
+        if (bounds.lo.x > hi.x || bounds.hi.x < lo.x || bounds.lo.y > hi.y || bounds.hi.y < lo.y ||
+            bounds.lo.z > hi.z || bounds.hi.z < lo.z)
             continue;
-        const std::optional<RayEntry> entry = rayEntersBox(box, origin, unit, length);
+        const ColliderSlot* c = m_loose[t];
+        const std::optional<RayEntry> entry = rayEntersBox(c->box, origin, unit, length);
         if (!entry) continue;
         RaycastHit hit;
         hit.collider = c->collider;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -38,6 +40,99 @@ TEST(TransformTest, TheWorldPoseAtOnceIsExactlyTheThreeAsked) {
 template <class T>
 bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A move of the position alone takes a change stamp and leaves the turn stamp; every
+// other change (a turn, a scale, a new parent) takes both. Up the chain both are the
+// newest there, with the chain's depth, as the physics reads them of a walker.
+TEST(TransformTest, OnlyAChangeBeyondThePositionTakesATurnStamp) {
+    Engine engine;
+    GameObject* holder = engine.world().createObject("holder");
+    GameObject* spawner = engine.world().createObject("spawner");
+    GameObject* walker = spawner->addChild("walker");
+    Transform& own = walker->transform();
+    Transform& above = spawner->transform();
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool turns;
+        Transform* changed;
+    };
+    const Change changes[] = {
+        {"local position",
+         [&] {
+             own.setLocalPosition({1, 0, 2});
+         },
+         false, &own},
+        {"world position",
+         [&] {
+             own.setPosition({4, 0, 1});
+         },
+         false, &own},
+        {"a step ahead",
+         [&] {
+             own.translate({0, 0, 0.05f});
+         },
+         false, &own},
+        {"a step along the world",
+         [&] {
+             own.translate({1, 0, 0}, Space::World);
+         },
+         false, &own},
+        {"the spawner moves",
+         [&] {
+             above.setPosition({0, 0, 3});
+         },
+         false, &above},
+        {"the same rotation again", [&] { own.setLocalRotation(own.localRotation()); }, true, &own},
+        {"a turn",
+         [&] {
+             own.rotate({0, 30, 0});
+         },
+         true, &own},
+        {"euler angles",
+         [&] {
+             own.setLocalEulerAngles({0, 10, 0});
+         },
+         true, &own},
+        {"a world rotation", [&] { own.setRotation(Quat(1, 0, 0, 0)); }, true, &own},
+        {"position and rotation",
+         [&] {
+             own.setLocalPositionAndRotation({0, 0, 1}, Quat(1, 0, 0, 0));
+         },
+         true, &own},
+        {"a scale",
+         [&] {
+             own.setLocalScale({1, 2, 1});
+         },
+         true, &own},
+        {"looking at a point",
+         [&] {
+             own.lookAt({9, 0, 9});
+         },
+         true, &own},
+        {"the spawner turns",
+         [&] {
+             above.setLocalEulerAngles({0, 90, 0});
+         },
+         true, &above},
+        {"the spawner is put under another", [&] { spawner->setParent(holder); }, true, &above},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t turnBefore = c.changed->turnStamp();
+        c.change();
+        EXPECT_EQ(c.changed->stamp(), Transform::latestStamp());
+        EXPECT_EQ(c.changed->turnStamp() != turnBefore, c.turns);
+        if (c.turns) {
+            EXPECT_EQ(c.changed->turnStamp(), c.changed->stamp());
+        }
+        const Transform::ChainStamps chain = own.chainStamps();
+        EXPECT_EQ(chain.any, own.chainStamp());
+        EXPECT_EQ(chain.turn, std::max({own.turnStamp(), above.turnStamp(),
+                                        spawner->parent() ? holder->transform().turnStamp() : 0}));
+        EXPECT_EQ(chain.depth, spawner->parent() ? 2 : 1);
+    }
 }
 
 // The local pose set at once is the two setters' result bit for bit, the rotation

@@ -269,6 +269,7 @@ TEST_F(ContactTest, AWalkersBoxTakesEveryChangeThatCameWithAStep) {
     GameObject* spawner = engine.world().createObject("spawner");
     GameObject* other = engine.world().createObject("other");
     other->transform().setPosition({0, 0, 20});
+    GameObject* holder = engine.world().createObject("holder");
     GameObject* walker = spawner->addChild("walker");
     auto* trigger = walker->addComponent<BoxCollider>();
     trigger->isTrigger = true;
@@ -332,6 +333,25 @@ TEST_F(ContactTest, AWalkersBoxTakesEveryChangeThatCameWithAStep) {
          [&] { walker->setParent(other, false); },
          {"trigger-exit:east"}},
         {"walking back to the post under it", -20.0f, [] {}, {"trigger-enter:east"}},
+        {"walking off with its turn set again to the same",
+         -10.0f,
+         [&] { own.setLocalRotation(own.localRotation()); },
+         {"trigger-exit:east"}},
+        {"walking back to the post", -20.0f, [] {}, {"trigger-enter:east"}},
+        // Two parents up: the turn of the one at the top turns the walker too.
+        {"its spawner under a holder turned about: x -3..1",
+         -20.0f,
+         [&] {
+             holder->transform().setEulerAngles({0, 180, 0});
+             other->setParent(holder, false);
+         },
+         {"trigger-exit:east"}},
+        {"the holder turns back",
+         -20.0f,
+         [&] {
+             holder->transform().setEulerAngles({0, 0, 0});
+         },
+         {"trigger-enter:east"}},
     };
     for (const Change& c : changes) {
         walk(c.walkTo);
