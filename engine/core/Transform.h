@@ -118,9 +118,7 @@ public:
     // the object (a reparent, an object made live): both stamps.
     void markMoved() {
         if (t_buildingAside) return;
-        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
-        s_stamps.store(next, std::memory_order_relaxed);
-        m_stamp = next;
+        m_stamp = takeStamp();
         m_turnAge = 0;
     }
     // For the thread that builds a scene aside, before it builds anything: from now on
@@ -131,8 +129,7 @@ private:
     // A change of the local position alone: the change stamp, not the turn stamp.
     void markShifted() {
         if (t_buildingAside) return;
-        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
-        s_stamps.store(next, std::memory_order_relaxed);
+        const std::uint64_t next = takeStamp();
         const std::uint64_t age = m_turnAge + (next - m_stamp);
         m_turnAge = age > kOldestTurn ? kOldestTurn : static_cast<std::uint32_t>(age);
         m_stamp = next;
@@ -142,6 +139,13 @@ private:
     // largest: the turn then reads newer than it was, which only costs a mirror a
     // full look (after some 4 billion moves without a turn).
     static constexpr std::uint32_t kOldestTurn = 0xFFFFFFFFu;
+
+    // The next stamp from the counter (frame thread only: a plain load and store).
+    static std::uint64_t takeStamp() {
+        const std::uint64_t next = s_stamps.load(std::memory_order_relaxed) + 1;
+        s_stamps.store(next, std::memory_order_relaxed);
+        return next;
+    }
 
     static inline std::atomic<std::uint64_t> s_stamps{0};
     static inline thread_local bool t_buildingAside = false;

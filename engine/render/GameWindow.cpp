@@ -352,6 +352,16 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Mesa's llvmpipe and softpipe, the old swrast and Windows' GDI renderer draw on the CPU.
+bool isSoftwareRenderer(const char* renderer) {
+    if (!renderer) return false;
+    const std::string_view r(renderer);
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
+        if (r.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
 // The processors this process may run on (taskset narrows them).
 int usableProcessors() {
     cpu_set_t set;
@@ -473,7 +483,7 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const Options& opti
     state->renderScaleSetting = engine.settings().renderScale;
 
     state->renderer = &Renderer::install(engine);
-    auto backend = createGlBackend(false);
+    auto backend = createGlBackend(false, state->software);
     if (!backend) {
         error = "the OpenGL context cannot run the game's shaders";
         return nullptr;

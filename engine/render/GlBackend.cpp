@@ -47,6 +47,11 @@ struct PixelRect {
     GLint x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     bool operator==(const PixelRect&) const = default;
+    // The part of this inside `other` (empty when none).
+    PixelRect inside(const PixelRect& other) const {
+        return {std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1),
+                std::min(y1, other.y1)};
+    }
 };
 
 PixelRect letterboxPixels(const Letterbox& box) {
@@ -71,9 +76,7 @@ PassArea passArea(const CameraPass& pass, const Letterbox& box) {
     a.vy = static_cast<GLint>(box.y + pass.pixelRect.y * s);
     a.vw = static_cast<GLsizei>(pass.pixelRect.z * s + 0.5f);
     a.vh = static_cast<GLsizei>(pass.pixelRect.w * s + 0.5f);
-    const PixelRect lb = letterboxPixels(box);
-    a.scissor = {std::max(a.vx, lb.x0), std::max(a.vy, lb.y0), std::min(a.vx + a.vw, lb.x1),
-                 std::min(a.vy + a.vh, lb.y1)};
+    a.scissor = PixelRect{a.vx, a.vy, a.vx + a.vw, a.vy + a.vh}.inside(letterboxPixels(box));
     return a;
 }
 
@@ -220,7 +223,7 @@ struct SkippedParts {
 
 class GlBackend : public RenderBackend {
 public:
-    bool init(bool gles);
+    bool init(bool gles, bool software);
     ~GlBackend() override;
     void draw(const FramePlan& plan, const Letterbox& box, Vec2 drawableSize,
               RenderStats& stats) override;
@@ -271,7 +274,7 @@ private:
     std::uint64_t m_frames = 0;
 };
 
-bool GlBackend::init(bool gles) {
+bool GlBackend::init(bool gles, bool software) {
     // The UI's draw list is in reference-screen pixels; the shader maps them to clip space.
     // A world position's height over the ground layer is the clip distance that cuts off
     // what is below it; OpenGL ES 3.0 has no clip distances, and there the ground layer
@@ -309,8 +312,6 @@ bool GlBackend::init(bool gles) {
     // Only a software renderer's depth buffer is plain memory that stays as it was from
     // one swap to the next; a graphics card may drop it at a swap, and clears it for
     // next to nothing anyway.
-    const bool software =
-        isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     m_depthSlices = software && depthBits >= 32 ? kDepthSlices : 1;
 
     // The sprite atlas need not keep its texels on the CPU: this backend holds them.
@@ -842,9 +843,7 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
         if (b.fill) {
             if (const auto area = fillPixels(b, box)) {
                 // A scissored clear: no shading, no blending, the same pixels.
-                PixelRect r = *area;
-                r = {std::max(r.x0, window.x0), std::max(r.y0, window.y0),
-                     std::min(r.x1, window.x1), std::min(r.y1, window.y1)};
+                const PixelRect r = area->inside(window);
                 if (!r.empty()) {
                     scissorTo(r);
                     const auto channel = [&](int shift) {
@@ -872,18 +871,9 @@ void GlBackend::drawOverlay(const FramePlan& plan, const Letterbox& box, RenderS
 
 }  // namespace
 
-bool isSoftwareRenderer(const char* renderer) {
-    if (!renderer) return false;
-    const std::string_view r(renderer);
-    for (const char* name :
-         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
-        if (r.find(name) != std::string_view::npos) return true;
-    return false;
-}
-
-std::unique_ptr<RenderBackend> createGlBackend(bool gles) {
+std::unique_ptr<RenderBackend> createGlBackend(bool gles, bool software) {
     auto backend = std::make_unique<GlBackend>();
-    if (!backend->init(gles)) return nullptr;
+    if (!backend->init(gles, software)) return nullptr;
     return backend;
 }
 

@@ -9,11 +9,8 @@
 namespace engine {
 
 // Compiles the programs and makes the shared buffers; nullptr (logged) when the
-// context cannot run them. `gles` picks the "#version 300 es" header.
-std::unique_ptr<RenderBackend> createGlBackend(bool gles);
-
-// Whether GL_RENDERER names a renderer that draws on the CPU (Mesa's llvmpipe and
-// softpipe, the old swrast, Windows' GDI renderer).
-bool isSoftwareRenderer(const char* renderer);
+// context cannot run them. `gles` picks the "#version 300 es" header; `software`: the
+// context draws on the CPU (its depth buffer is plain memory, kept from swap to swap).
+std::unique_ptr<RenderBackend> createGlBackend(bool gles, bool software);
 
 }  // namespace engine

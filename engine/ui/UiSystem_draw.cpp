@@ -126,11 +126,15 @@ void drawSliced(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
                    {us[i + 1], vs[j]}, rgba);
 }
 
-// The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre.
-Vec2 squarePoint(float degrees) {
+// The boundary point of the unit square [0,1]^2 in direction `degrees` from its centre,
+// the square cut by the diamond |x| + |y| <= `reach` round its centre (0: not cut; see
+// cornerReach).
+Vec2 outlinePoint(float degrees, float reach = 0.0f) {
     const float a = glm::radians(degrees);
     const Vec2 d(std::cos(a), std::sin(a));
-    return Vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
+    float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+    if (reach > 0.0f) t = std::min(t, reach / (std::abs(d.x) + std::abs(d.y)));
+    return Vec2(0.5f) + d * t;
 }
 
 // The clear hole of a square picture (a ring) stretched over `r`, as the radius in the
@@ -175,16 +179,6 @@ float cornerReach(const Sprite* s, const UiRect& r) {
         reach >= 0.5f ? 2.0f * (1.0f - reach) * (1.0f - reach) : 1.0f - 2.0f * reach * reach;
     const Vec2 size = r.size();
     return cut * std::abs(size.x * size.y) < kMinCornerArea ? 0.0f : reach;
-}
-
-// The point of the unit square, cut by the diamond of `reach` (0: not cut), in direction
-// `degrees` from its centre.
-Vec2 outlinePoint(float degrees, float reach) {
-    const float a = glm::radians(degrees);
-    const Vec2 d(std::cos(a), std::sin(a));
-    float t = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
-    if (reach > 0.0f) t = std::min(t, reach / (std::abs(d.x) + std::abs(d.y)));
-    return Vec2(0.5f) + d * t;
 }
 
 // The corners of the unit square cut by the diamond of `reach` (0 < reach < 1), as
@@ -353,7 +347,7 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         drawAroundHole(e, tex, m, r, uv, hole, reach, start, dir, sweep, rgba);
         return;
     }
-    std::vector<Vec2> unit{Vec2(0.5f), squarePoint(start)};
+    std::vector<Vec2> unit{Vec2(0.5f), outlinePoint(start)};
     float corners[4];
     int n = 0;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
@@ -364,8 +358,8 @@ void drawFilled(Emitter& e, const UiTexture* tex, const Mat4& m, const UiRect& r
         for (int j = i; j > 0 && corners[j - 1] > corners[j]; --j)
             std::swap(corners[j - 1], corners[j]);
     for (int i = 0; i < n; ++i)
-        unit.push_back(squarePoint(start + dir * corners[i]));
-    unit.push_back(squarePoint(start + dir * sweep));
+        unit.push_back(outlinePoint(start + dir * corners[i]));
+    unit.push_back(outlinePoint(start + dir * sweep));
     std::vector<Vec2> points;
     points.reserve(unit.size());
     for (const Vec2& u : unit)
